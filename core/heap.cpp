@@ -1,0 +1,778 @@
+#include "core/heap.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/log.h"
+#include "core/trace.h"
+
+// Block layout helpers. A block is a run of 8-byte words:
+//   word 0  size (positive: free, negated: used)
+//   word 1  free: previous free block   used, data heap: owner field
+//   word 2  free: next free block
+namespace {
+
+inline int64_t& sizeWord(uint8_t* b) { return *reinterpret_cast<int64_t*>(b); }
+inline int64_t sizeWord(const uint8_t* b) { return *reinterpret_cast<const int64_t*>(b); }
+inline int64_t magnitude(const uint8_t* b) {
+  const int64_t s = sizeWord(b);
+  return s < 0 ? -s : s;
+}
+inline uint8_t*& prevFree(uint8_t* b) { return *reinterpret_cast<uint8_t**>(b + 8); }
+inline uint8_t*& nextFree(uint8_t* b) { return *reinterpret_cast<uint8_t**>(b + 16); }
+inline uint8_t* nextFree(const uint8_t* b) { return *reinterpret_cast<uint8_t* const*>(b + 16); }
+inline uint8_t* prevFree(const uint8_t* b) { return *reinterpret_cast<uint8_t* const*>(b + 8); }
+inline void**& ownerWord(uint8_t* b) { return *reinterpret_cast<void***>(b + 8); }
+inline void** ownerWord(const uint8_t* b) { return *reinterpret_cast<void** const*>(b + 8); }
+
+inline uint8_t* asBytes(void* p) { return static_cast<uint8_t*>(p); }
+inline uintptr_t addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+constexpr PinSet kNoPins{};
+
+}  // namespace
+
+bool PinSet::contains(uintptr_t blockStart) const {
+  size_t lo = 0;
+  size_t hi = count;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (starts[mid] == blockStart) return true;
+    if (starts[mid] < blockStart) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+bool MemoryManager::init(int32_t size, bool movable) {
+  if (m_base != nullptr) return false;  // already holds a heap
+  if (size < kMinBlock) return false;
+  size &= ~(kHeapAlign - 1);  // blocks tile the heap in whole words
+  auto* base = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (base == nullptr) return false;
+  const size_t bits = static_cast<size_t>(size) / kHeapAlign;
+  auto* startBits = static_cast<uint64_t*>(std::calloc((bits + 63) / 64, sizeof(uint64_t)));
+  if (startBits == nullptr) {
+    std::free(base);
+    return false;
+  }
+  m_base = base;
+  m_startBits = startBits;
+  m_size = size;
+  m_movable = movable ? 1 : 0;
+  m_headerSize = movable ? kDataHeapHeader : kObjectHeapHeader;
+  m_blockCount = 1;
+  m_freeBlockCount = 1;
+  m_used = 0;
+  m_peak = 0;
+  sizeWord(base) = size;
+  prevFree(base) = nullptr;
+  nextFree(base) = nullptr;
+  m_freeHead = base;
+  m_freeTail = base;
+  markStart(base);
+  return true;
+}
+
+void MemoryManager::destroy() {
+  std::free(m_base);
+  std::free(m_startBits);
+  m_base = nullptr;
+  m_startBits = nullptr;
+  m_freeHead = nullptr;
+  m_freeTail = nullptr;
+  m_size = 0;
+  m_blockCount = 0;
+  m_freeBlockCount = 0;
+  m_used = 0;
+  m_peak = 0;
+  m_movable = 0;
+  m_headerSize = 0;
+  m_collectHook = nullptr;
+  m_collectContext = nullptr;
+}
+
+int32_t MemoryManager::needFor(int32_t n) const {
+  if (n < 0) n = 0;
+  int64_t need = ((static_cast<int64_t>(n) + kHeapAlign - 1) & ~int64_t{kHeapAlign - 1}) + m_headerSize;
+  if (need < kMinBlock) need = kMinBlock;
+  // Requests beyond int32 can never fit; keep the figure representable.
+  if (need > (INT32_MAX & ~(kHeapAlign - 1))) need = INT32_MAX & ~(kHeapAlign - 1);
+  return static_cast<int32_t>(need);
+}
+
+bool MemoryManager::contains(const void* p) const {
+  return m_base != nullptr && addr(p) >= addr(m_base) && addr(p) < addr(m_base) + static_cast<uintptr_t>(m_size);
+}
+
+// ---------------------------------------------------------------------------
+// Block-start bitmap
+
+void MemoryManager::markStart(const void* block) {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  m_startBits[i >> 6] |= uint64_t{1} << (i & 63);
+}
+
+void MemoryManager::clearStart(const void* block) {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  m_startBits[i >> 6] &= ~(uint64_t{1} << (i & 63));
+}
+
+bool MemoryManager::isStart(const void* block) const {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  return (m_startBits[i >> 6] >> (i & 63)) & 1;
+}
+
+uint8_t* MemoryManager::blockStartAtOrBelow(const uint8_t* p) const {
+  const size_t i = (addr(p) - addr(m_base)) / kHeapAlign;
+  size_t w = i >> 6;
+  const unsigned bit = static_cast<unsigned>(i & 63);
+  uint64_t word = m_startBits[w] & (bit == 63 ? ~uint64_t{0} : ((uint64_t{1} << (bit + 1)) - 1));
+  // The first word always has bit 0 set (the heap's first block), so the
+  // scan ends inside the bitmap.
+  while (word == 0) word = m_startBits[--w];
+  const size_t found = (w << 6) + 63 - static_cast<size_t>(__builtin_clzll(word));
+  return m_base + found * kHeapAlign;
+}
+
+uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
+  if (!contains(payload)) return nullptr;
+  const uintptr_t off = addr(payload) - addr(m_base);
+  if (off < static_cast<uintptr_t>(m_headerSize) || (off & (kHeapAlign - 1)) != 0) return nullptr;
+  uint8_t* block = m_base + off - m_headerSize;
+  if (!isStart(block) || sizeWord(block) >= 0) return nullptr;
+  return block;
+}
+
+// ---------------------------------------------------------------------------
+// Free list
+
+void* MemoryManager::findBestFit(int32_t need) const { return findFit(need, nullptr, nullptr); }
+
+void* MemoryManager::findFit(int32_t need, const void* excludeA, const void* excludeB) const {
+  uint8_t* best = nullptr;
+  for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) {
+    if (b == excludeA || b == excludeB) continue;
+    const int64_t s = sizeWord(b);
+    if (s < need) continue;
+    if (s == need) return b;
+    if (best == nullptr || s < sizeWord(best)) best = b;
+  }
+  return best;
+}
+
+void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, const void* excludeB) const {
+  platform::LockGuard guard(m_lock);
+  return findFit(need, excludeA, excludeB);
+}
+
+void MemoryManager::carve(void* blockPtr, int32_t need) {
+  uint8_t* block = asBytes(blockPtr);
+  const int64_t size = sizeWord(block);
+  const int64_t rest = size - need;
+  uint8_t* prev = prevFree(block);
+  uint8_t* next = nextFree(block);
+  if (rest <= m_headerSize + kSplitSlack) {
+    // Used whole: the request may receive up to header + 32 spare bytes.
+    if (prev != nullptr) {
+      nextFree(prev) = next;
+    } else {
+      m_freeHead = next;
+    }
+    if (next != nullptr) {
+      prevFree(next) = prev;
+    } else {
+      m_freeTail = prev;
+    }
+    sizeWord(block) = -size;
+    --m_freeBlockCount;
+  } else {
+    uint8_t* restBlock = block + need;
+    sizeWord(restBlock) = rest;
+    prevFree(restBlock) = prev;
+    nextFree(restBlock) = next;
+    if (prev != nullptr) {
+      nextFree(prev) = restBlock;
+    } else {
+      m_freeHead = restBlock;
+    }
+    if (next != nullptr) {
+      prevFree(next) = restBlock;
+    } else {
+      m_freeTail = restBlock;
+    }
+    markStart(restBlock);
+    sizeWord(block) = -static_cast<int64_t>(need);
+    ++m_blockCount;
+  }
+  if (m_movable) ownerWord(block) = nullptr;
+  m_used += static_cast<int32_t>(-sizeWord(block));
+  if (m_used > m_peak) m_peak = m_used;
+}
+
+// The free block a absorbs its successor in the free list, which begins
+// exactly where a ends.
+void MemoryManager::absorbNextFree(uint8_t* a) {
+  uint8_t* next = nextFree(a);
+  sizeWord(a) += sizeWord(next);
+  nextFree(a) = nextFree(next);
+  if (nextFree(a) != nullptr) {
+    prevFree(nextFree(a)) = a;
+  } else {
+    m_freeTail = a;
+  }
+  clearStart(next);
+  --m_blockCount;
+  --m_freeBlockCount;
+}
+
+void MemoryManager::coalesce(void* blockPtr) {
+  uint8_t* block = asBytes(blockPtr);
+  uint8_t* prev = prevFree(block);
+  if (prev != nullptr && prev + sizeWord(prev) == block) {
+    absorbNextFree(prev);
+    block = prev;
+  }
+  uint8_t* next = nextFree(block);
+  if (next != nullptr && block + sizeWord(block) == next) absorbNextFree(block);
+}
+
+// Links a block whose size word is already positive into the free list in
+// address order and merges it with free neighbours. Gives the start of the
+// merged block. The caller has already counted it as free.
+void* MemoryManager::releaseBlock(uint8_t* block) {
+  uint8_t* const end = m_base + m_size;
+  uint8_t* after = nullptr;  // free block that will precede this one
+  uint8_t* before = nullptr; // free block that will follow it
+  uint8_t* physNext = block + sizeWord(block);
+  if (m_freeHead == nullptr) {
+    // empty list: the only block
+  } else if (block < asBytes(m_freeHead)) {
+    before = asBytes(m_freeHead);
+  } else if (block > asBytes(m_freeTail)) {
+    after = asBytes(m_freeTail);
+  } else if (physNext < end && sizeWord(physNext) > 0) {
+    // The next block in memory is free: it is the successor in the list.
+    before = physNext;
+    after = prevFree(before);
+  } else {
+    uint8_t* physPrev = block > m_base ? blockStartAtOrBelow(block - 1) : nullptr;
+    if (physPrev != nullptr && sizeWord(physPrev) > 0) {
+      after = physPrev;
+      before = nextFree(after);
+    } else {
+      after = asBytes(m_freeHead);
+      while (nextFree(after) != nullptr && nextFree(after) < block) after = nextFree(after);
+      before = nextFree(after);
+    }
+  }
+  prevFree(block) = after;
+  nextFree(block) = before;
+  if (after != nullptr) {
+    nextFree(after) = block;
+  } else {
+    m_freeHead = block;
+  }
+  if (before != nullptr) {
+    prevFree(before) = block;
+  } else {
+    m_freeTail = block;
+  }
+  uint8_t* merged = (after != nullptr && after + sizeWord(after) == block) ? after : block;
+  coalesce(block);
+  return merged;
+}
+
+int32_t MemoryManager::freeLocked(void* p) {
+  if (!contains(p)) return 0;
+  uint8_t* block = usedBlockOf(p);
+  if (block == nullptr) {
+    debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(p)));
+    return -1;
+  }
+  sizeWord(block) = -sizeWord(block);
+  ++m_freeBlockCount;
+  m_used -= static_cast<int32_t>(sizeWord(block));
+  releaseBlock(block);
+  return 1;
+}
+
+int32_t MemoryManager::free(void* p) {
+  if (!contains(p)) return 0;
+  platform::LockGuard guard(m_lock);
+  return freeLocked(p);
+}
+
+// ---------------------------------------------------------------------------
+// Allocation
+
+void* MemoryManager::allocate(int32_t n, void** ownerField) {
+  if (m_base == nullptr) return nullptr;
+  if (n < 0) {
+    debugLog("MemoryManager::alloc: bad size %d", n);
+    return nullptr;
+  }
+  const int32_t need = needFor(n);
+  m_lock.enter();
+  auto* block = asBytes(findBestFit(need));
+  if (block == nullptr) {
+    if (m_collectHook != nullptr) {
+      // The collector frees into this heap, possibly from other threads.
+      m_lock.leave();
+      m_collectHook(this, need, m_collectContext);
+      m_lock.enter();
+      block = asBytes(findBestFit(need));
+    }
+    if (block == nullptr && m_movable) {
+      if (static_cast<int64_t>(m_used) + need >= m_size) {
+        debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+        m_lock.leave();
+        return nullptr;
+      }
+      // With a hook, the collector compacts while the other threads stand still.
+      if (m_collectHook == nullptr) {
+        block = asBytes(compactBetweenFree(need, kNoPins));
+        if (block == nullptr) block = asBytes(compactAfterLargest(need, kNoPins));
+      }
+    }
+    if (block == nullptr) {
+      debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+      m_lock.leave();
+      return nullptr;
+    }
+  }
+  carve(block, need);
+  void* payload = block + m_headerSize;
+  if (ownerField != nullptr) {
+    if (m_movable) ownerWord(block) = ownerField;
+    *ownerField = payload;
+  }
+  m_lock.leave();
+  return payload;
+}
+
+void* MemoryManager::alloc(int32_t n) { return allocate(n, nullptr); }
+
+void* MemoryManager::allocOwned(int32_t n, void** ownerField) { return allocate(n, ownerField); }
+
+void MemoryManager::setOwner(void* p, void** ownerField) {
+  if (!m_movable || !contains(p)) return;
+  platform::LockGuard guard(m_lock);
+  uint8_t* block = usedBlockOf(p);
+  if (block == nullptr) {
+    debugLog("MemoryManager::setOwner: bad block 0x%llx", static_cast<unsigned long long>(addr(p)));
+    return;
+  }
+  ownerWord(block) = ownerField;
+}
+
+int32_t MemoryManager::blockSize(const void* p) const {
+  if (!contains(p)) return 0;
+  platform::LockGuard guard(m_lock);
+  const uint8_t* block = usedBlockOf(p);
+  return block == nullptr ? 0 : static_cast<int32_t>(-sizeWord(block) - m_headerSize);
+}
+
+void** MemoryManager::ownerOf(const void* p) const {
+  if (!m_movable || !contains(p)) return nullptr;
+  platform::LockGuard guard(m_lock);
+  const uint8_t* block = usedBlockOf(p);
+  return block == nullptr ? nullptr : ownerWord(block);
+}
+
+void* MemoryManager::usedPayloadContaining(const void* p) const {
+  if (!contains(p)) return nullptr;
+  platform::LockGuard guard(m_lock);
+  uint8_t* block = blockStartAtOrBelow(static_cast<const uint8_t*>(p));
+  const int64_t s = sizeWord(block);
+  if (s >= 0 || addr(p) >= addr(block) + static_cast<uintptr_t>(-s)) return nullptr;
+  return block + m_headerSize;
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+bool MemoryManager::canMove(uint8_t* block, const PinSet& pins) const {
+  return m_movable && ownerWord(block) != nullptr && !pins.contains(addr(block));
+}
+
+// Moves the run of used blocks [src, src + bytes) into the free block dst.
+// Owners are patched; the old place is freed and merges with its free
+// neighbours. Gives the start of the merged free block.
+void* MemoryManager::moveRun(uint8_t* src, int32_t bytes, uint8_t* dst) {
+  carve(dst, bytes);
+  const int64_t dstBytes = -sizeWord(dst);
+  std::memcpy(dst, src, static_cast<size_t>(bytes));
+  int32_t blocks = 0;
+  uint8_t* last = dst;
+  for (uint8_t* b = dst; b < dst + bytes; b += -sizeWord(b)) {
+    markStart(b);
+    if (void** owner = ownerWord(b); owner != nullptr) *owner = b + m_headerSize;
+    last = b;
+    ++blocks;
+  }
+  // The slack of an unsplit destination joins the last block moved.
+  sizeWord(last) -= dstBytes - bytes;
+  m_blockCount += blocks - 1;
+
+  // The old run becomes one used block and is freed.
+  for (uint8_t* b = src + (-sizeWord(src)); b < src + bytes; b += -sizeWord(b)) clearStart(b);
+  m_blockCount -= blocks - 1;
+  sizeWord(src) = bytes;
+  ++m_freeBlockCount;
+  m_used -= bytes;
+  return releaseBlock(src);
+}
+
+void* MemoryManager::compactBetweenFree(int32_t need, const PinSet& pins) {
+  for (int32_t moves = 0; moves < kCompactMoves; ++moves) {
+    uint8_t* bestF = nullptr;
+    uint8_t* bestDst = nullptr;
+    int64_t bestGain = INT64_MIN;
+    for (uint8_t* f = asBytes(m_freeHead); f != nullptr && nextFree(f) != nullptr; f = nextFree(f)) {
+      uint8_t* g = nextFree(f);
+      uint8_t* run = f + sizeWord(f);
+      const int64_t gap = g - run;
+      const int64_t gain = sizeWord(f) + sizeWord(g) - gap;
+      if (gain <= bestGain) continue;
+      bool movable = true;
+      for (uint8_t* b = run; b < g && movable; b += -sizeWord(b)) movable = canMove(b, pins);
+      if (!movable) continue;
+      uint8_t* dst = asBytes(findFit(static_cast<int32_t>(gap), f, g));
+      if (dst == nullptr) continue;
+      bestF = f;
+      bestDst = dst;
+      bestGain = gain;
+    }
+    if (bestF == nullptr) return nullptr;
+    uint8_t* run = bestF + sizeWord(bestF);
+    const auto gap = static_cast<int32_t>(nextFree(bestF) - run);
+    auto* f = asBytes(moveRun(run, gap, bestDst));
+    if (sizeWord(f) >= need) return f;
+  }
+  return nullptr;
+}
+
+void* MemoryManager::compactAfterLargest(int32_t need, const PinSet& pins) {
+  uint8_t* const end = m_base + m_size;
+  for (int32_t round = 0; round < kCompactRounds; ++round) {
+    uint8_t* largest = nullptr;
+    for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) {
+      if (end - b < need) break;  // cannot grow to need before the heap ends
+      if (largest == nullptr || sizeWord(b) > sizeWord(largest)) largest = b;
+    }
+    if (largest == nullptr) return nullptr;
+    if (sizeWord(largest) >= need) return largest;
+    while (largest + sizeWord(largest) < end) {
+      uint8_t* follower = largest + sizeWord(largest);
+      if (!canMove(follower, pins)) break;
+      const auto bytes = static_cast<int32_t>(-sizeWord(follower));
+      uint8_t* dst = asBytes(findFit(bytes, largest, follower));
+      if (dst == nullptr) break;
+      largest = asBytes(moveRun(follower, bytes, dst));
+      if (sizeWord(largest) >= need) return largest;
+    }
+  }
+  return nullptr;
+}
+
+void* MemoryManager::compactFor(int32_t need, const PinSet& pins) {
+  if (m_base == nullptr) return nullptr;
+  platform::LockGuard guard(m_lock);
+  if (void* fit = findBestFit(need); fit != nullptr) return fit;
+  if (!m_movable || static_cast<int64_t>(m_used) + need >= m_size) return nullptr;
+  if (void* f = compactBetweenFree(need, pins); f != nullptr) return f;
+  return compactAfterLargest(need, pins);
+}
+
+void* MemoryManager::compact(int32_t need) { return compactFor(need, kNoPins); }
+
+// ---------------------------------------------------------------------------
+// Maintenance and diagnostics
+
+void MemoryManager::rebuildFreeList() {
+  if (m_base == nullptr) return;
+  platform::LockGuard guard(m_lock);
+  uint8_t* const end = m_base + m_size;
+  uint8_t* last = nullptr;
+  int32_t frees = 0;
+  m_freeHead = nullptr;
+  for (uint8_t* b = m_base; b < end; b += magnitude(b)) {
+    if (sizeWord(b) <= 0) continue;
+    prevFree(b) = last;
+    nextFree(b) = nullptr;
+    if (last != nullptr) {
+      nextFree(last) = b;
+    } else {
+      m_freeHead = b;
+    }
+    last = b;
+    ++frees;
+  }
+  m_freeTail = last;
+  m_freeBlockCount = frees;
+}
+
+void MemoryManager::walkBlocks() const {
+  if (m_base == nullptr) return;
+  platform::LockGuard guard(m_lock);
+  const uint8_t* const end = m_base + m_size;
+  for (const uint8_t* b = m_base; b < end; b += magnitude(b)) {
+  }
+}
+
+void MemoryManager::walkFreeList() const {
+  platform::LockGuard guard(m_lock);
+  for (const uint8_t* b = static_cast<const uint8_t*>(m_freeHead); b != nullptr; b = nextFree(b)) {
+  }
+}
+
+bool MemoryManager::checkInvariants(char* why, size_t whyBytes) const {
+  auto fail = [&](const char* format, auto... args) {
+    if (why != nullptr && whyBytes > 0) std::snprintf(why, whyBytes, format, args...);
+    return false;
+  };
+  if (m_base == nullptr) return fail("heap not initialised");
+  platform::LockGuard guard(m_lock);
+  const uint8_t* const end = m_base + m_size;
+
+  int32_t blocks = 0;
+  int32_t frees = 0;
+  int64_t used = 0;
+  bool prevWasFree = false;
+  for (const uint8_t* b = m_base; b < end;) {
+    const long long off = b - m_base;
+    const int64_t s = sizeWord(b);
+    const int64_t m = s < 0 ? -s : s;
+    if (m < kMinBlock || (m & (kHeapAlign - 1)) != 0 || m > end - b)
+      return fail("block at +%lld has bad size %lld", off, static_cast<long long>(s));
+    if (!isStart(b)) return fail("block at +%lld has no start bit", off);
+    ++blocks;
+    if (s > 0) {
+      if (prevWasFree) return fail("free block at +%lld follows a free block", off);
+      ++frees;
+    } else {
+      used += m;
+      if (m_movable) {
+        void** owner = ownerWord(b);
+        if (owner != nullptr && *owner != b + m_headerSize)
+          return fail("owner of block at +%lld does not point at it", off);
+      }
+    }
+    prevWasFree = s > 0;
+    b += m;
+  }
+  if (blocks != m_blockCount) return fail("block count %d, found %d", m_blockCount, blocks);
+  if (frees != m_freeBlockCount) return fail("free count %d, found %d", m_freeBlockCount, frees);
+  if (used != m_used) return fail("used %d, found %lld", m_used, static_cast<long long>(used));
+  if (m_peak < m_used) return fail("peak %d below used %d", m_peak, m_used);
+
+  int64_t bits = 0;
+  const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
+  for (size_t w = 0; w < words; ++w) bits += __builtin_popcountll(m_startBits[w]);
+  if (bits != blocks) return fail("%lld start bits for %d blocks", static_cast<long long>(bits), blocks);
+
+  const uint8_t* prev = nullptr;
+  int32_t listed = 0;
+  for (const uint8_t* b = static_cast<const uint8_t*>(m_freeHead); b != nullptr; b = nextFree(b)) {
+    if (b < m_base || b >= end || !isStart(b) || sizeWord(b) <= 0)
+      return fail("free list holds a non-free block 0x%llx", static_cast<unsigned long long>(addr(b)));
+    if (prevFree(b) != prev) return fail("free block at +%lld has a wrong back link", static_cast<long long>(b - m_base));
+    if (prev != nullptr && prev >= b) return fail("free list out of address order at +%lld", static_cast<long long>(b - m_base));
+    if (++listed > frees) return fail("free list longer than the free blocks");
+    prev = b;
+  }
+  if (prev != m_freeTail) return fail("free tail is not the last listed block");
+  if (listed != frees) return fail("free list holds %d of %d free blocks", listed, frees);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void newHandlerOutOfStore() {
+  std::printf("ERROR: Operator new failed: out of store.\n");
+  std::fflush(stdout);
+  throw std::bad_alloc();
+}
+
+// ---------------------------------------------------------------------------
+// CMemory: a fragment list over one block. Each fragment starts with a node
+// {previous, next, payload bytes}; free fragments form an address-ordered
+// list. Requests are rounded up to 8 bytes so that every node stays aligned
+// to the word.
+
+CMemory::~CMemory() { release(); }
+
+int32_t CMemory::init(int32_t size) {
+  if (size < 1) return 0;
+  release();
+  if (size < kNodeBytes) return 0;
+  auto* base = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (base == nullptr) return 0;
+  std::memset(base, 0, static_cast<size_t>(size));
+  m_base = base;
+  m_size = size;
+  m_head = reinterpret_cast<Fragment*>(base);
+  m_head->prev = nullptr;
+  m_head->next = nullptr;
+  m_head->payload = size - kNodeBytes;
+  m_tail = m_head;
+  return 1;
+}
+
+void* CMemory::Malloc(int32_t size) {
+  if (size < 0) size = 0;
+  const int64_t need = (static_cast<int64_t>(size) + 7) & ~int64_t{7};
+  Fragment* best = nullptr;
+  for (Fragment* f = m_head; f != nullptr; f = f->next) {
+    if (f->payload < need) continue;
+    if (best == nullptr || f->payload < best->payload) best = f;
+    if (f->payload == need) break;
+  }
+  if (best == nullptr) {
+    reportFailure("CMemory::Malloc");
+    return nullptr;
+  }
+  if (best->payload - need <= kWholeSlack) {
+    if (best->prev != nullptr) {
+      best->prev->next = best->next;
+    } else {
+      if (m_head != best) debugLog("m_pMemHead null");
+      m_head = best->next;
+    }
+    if (best->next != nullptr) {
+      best->next->prev = best->prev;
+    } else {
+      if (m_tail != best) debugLog("m_pMemTail null");
+      m_tail = best->prev;
+    }
+  } else {
+    auto* rest = reinterpret_cast<Fragment*>(reinterpret_cast<uint8_t*>(best) + kNodeBytes + need);
+    rest->payload = best->payload - need - kNodeBytes;
+    rest->prev = best->prev;
+    rest->next = best->next;
+    if (rest->prev != nullptr) {
+      rest->prev->next = rest;
+    } else {
+      m_head = rest;
+    }
+    if (rest->next != nullptr) {
+      rest->next->prev = rest;
+    } else {
+      m_tail = rest;
+    }
+    best->payload = need;
+  }
+  best->prev = nullptr;
+  best->next = nullptr;
+  uint8_t* payload = reinterpret_cast<uint8_t*>(best) + kNodeBytes;
+  std::memset(payload, 0, static_cast<size_t>(best->payload));
+  return payload;
+}
+
+CMemory::Fragment* CMemory::GetAfterFragment(uint8_t* node) {
+  Fragment* after = nullptr;
+  for (Fragment* f = m_head; f != nullptr && reinterpret_cast<uint8_t*>(f) < node; f = f->next) after = f;
+  if (after == nullptr) debugLog("GetAfterFragment null");
+  return after;
+}
+
+int32_t CMemory::Free(void* p) {
+  auto* bytes = static_cast<uint8_t*>(p);
+  if (m_base == nullptr || bytes < m_base + kNodeBytes || bytes >= m_base + m_size) return 0;
+  auto* node = reinterpret_cast<Fragment*>(bytes - kNodeBytes);
+  auto endOf = [](Fragment* f) { return reinterpret_cast<uint8_t*>(f) + kNodeBytes + f->payload; };
+  auto* start = reinterpret_cast<uint8_t*>(node);
+
+  if (m_head == nullptr) {
+    node->prev = nullptr;
+    node->next = nullptr;
+    m_head = node;
+    m_tail = node;
+    return 1;
+  }
+  if (node < m_head) {
+    if (endOf(node) > reinterpret_cast<uint8_t*>(m_head)) {
+      debugLog("<= m_pMemHead");
+      return -1;
+    }
+    node->prev = nullptr;
+    if (endOf(node) == reinterpret_cast<uint8_t*>(m_head)) {
+      node->payload += kNodeBytes + m_head->payload;
+      node->next = m_head->next;
+      if (node->next != nullptr) {
+        node->next->prev = node;
+      } else {
+        m_tail = node;
+      }
+    } else {
+      node->next = m_head;
+      m_head->prev = node;
+    }
+    m_head = node;
+    return 1;
+  }
+  if (node > m_tail) {
+    if (endOf(m_tail) > start) {
+      debugLog("add to tail");
+      return -1;
+    }
+    if (endOf(m_tail) == start) {
+      m_tail->payload += kNodeBytes + node->payload;
+    } else {
+      node->prev = m_tail;
+      node->next = nullptr;
+      m_tail->next = node;
+      m_tail = node;
+    }
+    return 1;
+  }
+  Fragment* after = GetAfterFragment(start);
+  if (after == nullptr) {
+    debugLog("pAfter != null");
+    return -1;
+  }
+  Fragment* before = after->next;
+  if (endOf(after) > start || before == nullptr || endOf(node) > reinterpret_cast<uint8_t*>(before)) {
+    debugLog("pNode->pPrev");
+    return -1;
+  }
+  node->prev = after;
+  node->next = before;
+  after->next = node;
+  before->prev = node;
+  if (endOf(after) == start) {
+    after->payload += kNodeBytes + node->payload;
+    after->next = before;
+    before->prev = after;
+    node = after;
+  }
+  if (endOf(node) == reinterpret_cast<uint8_t*>(before)) {
+    node->payload += kNodeBytes + before->payload;
+    node->next = before->next;
+    if (node->next != nullptr) {
+      node->next->prev = node;
+    } else {
+      m_tail = node;
+    }
+  }
+  return 1;
+}
+
+void CMemory::release() {
+  std::free(m_base);
+  m_base = nullptr;
+  m_size = 0;
+  m_head = nullptr;
+  m_tail = nullptr;
+}

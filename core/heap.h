@@ -1,0 +1,186 @@
+#pragma once
+// The two managed heaps: one large block each, carved into adjacent blocks
+// with an address-ordered, doubly linked free list and best-fit allocation.
+// The data heap is movable: every used block records the address of the one
+// field that points at its payload (its owner), so compaction can move the
+// block and patch the owner.
+//
+// Geometry on this 64-bit host (everything follows the 8-byte word):
+//   object heap  header 8  = size word
+//   data heap    header 16 = size word, owner
+//   free block   size word, previous free, next free (24 bytes at least)
+//   requests are rounded up to 8, plus the header, and take 24 at least;
+//   a free block is split unless the rest would be no more than header + 32.
+// The size word is positive for a free block and negated for a used one.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/lock.h"
+
+constexpr int32_t kObjectHeapSize = 6 * 1024 * 1024;
+constexpr int32_t kDataHeapSize = 8 * 1024 * 1024;
+
+constexpr int32_t kHeapAlign = 8;
+constexpr int32_t kObjectHeapHeader = 8;
+constexpr int32_t kDataHeapHeader = 16;
+constexpr int32_t kMinBlock = 24;
+constexpr int32_t kSplitSlack = 32;           // rest <= header + 32 is not split off
+constexpr int32_t kCompactMoves = 20;         // pass 1 bound
+constexpr int32_t kCompactRounds = 20;        // pass 2 bound
+
+// Block starts that compaction must not move (sorted ascending).
+struct PinSet {
+  const uintptr_t* starts = nullptr;
+  size_t count = 0;
+  bool contains(uintptr_t blockStart) const;
+};
+
+class MemoryManager {
+ public:
+  // Called by alloc when no free block fits, with the heap lock released.
+  // The runtime installs the collector here (a mode-9 collection that, for
+  // the movable heap, also compacts while every other thread is stopped).
+  // Without a hook, alloc compacts in place as a bare heap.
+  using CollectHook = void (*)(MemoryManager* heap, int32_t need, void* context);
+
+  // Takes size bytes from the C heap as one free block. False when the C
+  // heap cannot supply them.
+  bool init(int32_t size, bool movable);
+  void destroy();
+
+  // A payload of at least n bytes (not zeroed), or null.
+  void* alloc(int32_t n);
+  // Movable heap: allocates, stores the payload address into *ownerField and
+  // records ownerField as the owner, all under the heap lock, so no block is
+  // ever without its owner. Null (and *ownerField untouched) on failure.
+  void* allocOwned(int32_t n, void** ownerField);
+  // 1: p was the payload of a used block and is freed. 0: p lies outside the
+  // heap (nothing happens). -1: p lies inside but is not the payload of a
+  // used block; logged and ignored.
+  int32_t free(void* p);
+  // Records ownerField as the owner of the used block whose payload is p.
+  void setOwner(void* p, void** ownerField);
+  // Payload size of the used block at p; 0 when p is not such a payload.
+  int32_t blockSize(const void* p) const;
+  bool contains(const void* p) const;
+
+  // The payload start of the used block whose block (header included)
+  // contains p; null when p lies in a free block or outside the heap.
+  void* usedPayloadContaining(const void* p) const;
+  // Owner recorded for the used block whose payload is p (movable heap).
+  void** ownerOf(const void* p) const;
+
+  // Compaction for a request of need bytes (header included): when no free
+  // block fits and used + need < size, runs pass 1 and then pass 2, never
+  // moving a pinned block or a block without owner. Returns the free block
+  // (its start) that fits, or null. Takes the heap lock.
+  void* compactFor(int32_t need, const PinSet& pins);
+
+  void setCollectHook(CollectHook hook, void* context) {
+    m_collectHook = hook;
+    m_collectContext = context;
+  }
+
+  // Present for completeness; nothing in the program calls them.
+  void rebuildFreeList();
+  void walkBlocks() const;
+  void walkFreeList() const;
+  void* findBestFitExcluding(int32_t need, const void* excludeA, const void* excludeB) const;
+  void* compact(int32_t need);
+
+  // Diagnostics used by tests: checks that blocks tile the heap, the free
+  // list is ordered and doubly linked, no two free blocks are adjacent,
+  // the counts and used figure agree and peak >= used, and (movable) every
+  // recorded owner points at its block. Writes the first fault into why.
+  bool checkInvariants(char* why, size_t whyBytes) const;
+
+  uint8_t* base() const { return m_base; }
+  int32_t size() const { return m_size; }
+  int32_t blockCount() const { return m_blockCount; }
+  int32_t freeBlockCount() const { return m_freeBlockCount; }
+  int32_t used() const { return m_used; }
+  int32_t peak() const { return m_peak; }
+  bool movable() const { return m_movable != 0; }
+  int32_t headerSize() const { return m_headerSize; }
+  void* freeHead() const { return m_freeHead; }
+  void* freeTail() const { return m_freeTail; }
+  platform::RecursiveLock& lock() const { return m_lock; }
+
+  // Bytes needed for a request of n payload bytes.
+  int32_t needFor(int32_t n) const;
+
+ private:
+  // The Part's named steps (see heap.cpp).
+  void* findBestFit(int32_t need) const;
+  void carve(void* block, int32_t need);
+  void coalesce(void* block);
+  void absorbNextFree(uint8_t* block);
+  int32_t freeLocked(void* p);
+  void* moveRun(uint8_t* src, int32_t bytes, uint8_t* dst);
+  void* compactBetweenFree(int32_t need, const PinSet& pins);
+  void* compactAfterLargest(int32_t need, const PinSet& pins);
+
+  // Block-start bitmap: one bit per 8 bytes of the heap, set at the start of
+  // every block. Makes free() checks and interior-pointer lookups O(1).
+  void markStart(const void* block);
+  void clearStart(const void* block);
+  bool isStart(const void* block) const;
+  // Start of the block that contains p (p inside the heap).
+  uint8_t* blockStartAtOrBelow(const uint8_t* p) const;
+
+  // alloc and allocOwned (ownerField may be null).
+  void* allocate(int32_t n, void** ownerField);
+  // Helpers that run with the lock held.
+  void* findFit(int32_t need, const void* excludeA, const void* excludeB) const;
+  uint8_t* usedBlockOf(const void* payload) const;
+  bool canMove(uint8_t* block, const PinSet& pins) const;
+  void* releaseBlock(uint8_t* block);
+
+  uint8_t* m_base = nullptr;
+  void* m_freeHead = nullptr;
+  void* m_freeTail = nullptr;
+  int32_t m_size = 0;
+  int32_t m_blockCount = 0;
+  int32_t m_freeBlockCount = 0;
+  int32_t m_used = 0;
+  int32_t m_peak = 0;
+  int32_t m_movable = 0;
+  int32_t m_headerSize = 0;
+  mutable platform::RecursiveLock m_lock;
+  uint64_t* m_startBits = nullptr;
+  CollectHook m_collectHook = nullptr;
+  void* m_collectContext = nullptr;
+};
+
+// The failure handler of the global allocation operator.
+void newHandlerOutOfStore();
+
+// A second, fragment-list allocator. Present; nothing in the program uses it.
+class CMemory {
+ public:
+  CMemory() = default;
+  virtual ~CMemory();
+  int32_t init(int32_t size);
+  void* Malloc(int32_t size);
+  int32_t Free(void* p);
+  void release();
+
+  struct Fragment {
+    Fragment* prev;
+    Fragment* next;
+    int64_t payload;  // payload bytes after this node
+  };
+  static constexpr int32_t kNodeBytes = static_cast<int32_t>(sizeof(Fragment));  // 24 here
+  static constexpr int32_t kWholeSlack = 256;
+
+  Fragment* head() const { return m_head; }
+  Fragment* tail() const { return m_tail; }
+
+ private:
+  Fragment* GetAfterFragment(uint8_t* node);
+  uint8_t* m_base = nullptr;
+  int32_t m_size = 0;
+  Fragment* m_head = nullptr;
+  Fragment* m_tail = nullptr;
+};

@@ -1,0 +1,448 @@
+#include "core/object_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/application.h"
+#include "core/array.h"
+#include "core/heap.h"
+#include "core/log.h"
+#include "core/memory.h"
+#include "core/object.h"
+#include "core/statics.h"
+#include "core/string.h"
+#include "core/threads.h"
+#include "core/trace.h"
+#include "platform/stack.h"
+#include "platform/tick.h"
+
+namespace {
+
+constexpr uint8_t kMarkBits = 0x0F;
+
+inline bool isMarked(const Object* obj) { return (obj->mark & kMarkBits) != 0; }
+
+void heapCollectHook(MemoryManager* heap, int32_t need, void* context) {
+  static_cast<ObjectManager*>(context)->gcForHeap(heap, need);
+}
+
+// Whether tracing obj can reach further objects.
+bool hasReferences(const Object* obj) {
+  return obj->classId == cid::ObjectArray || referenceMapOf(obj) != nullptr;
+}
+
+}  // namespace
+
+bool ObjectManager::init(Application* application) {
+  m_rootFrameCount = 0;
+  m_registry = nullptr;
+  m_registryCapacity = 0;
+  m_registryCount = 0;
+  m_application = application;
+  m_traceDepth = 0;
+  MemoryManager* objects = application->m_objectHeap;
+  size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
+  m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  if (!m_registeredBits) return false;
+  objects->setCollectHook(heapCollectHook, this);
+  application->m_dataHeap->setCollectHook(heapCollectHook, this);
+  return true;
+}
+
+void ObjectManager::destroy() {
+  std::free(m_registry);
+  m_registry = nullptr;
+  m_registryCapacity = 0;
+  m_registryCount = 0;
+  std::free(m_registeredBits);
+  m_registeredBits = nullptr;
+  if (m_application) {
+    if (m_application->m_objectHeap) m_application->m_objectHeap->setCollectHook(nullptr, nullptr);
+    if (m_application->m_dataHeap) m_application->m_dataHeap->setCollectHook(nullptr, nullptr);
+  }
+}
+
+// ---- Registry -------------------------------------------------------------
+
+bool ObjectManager::registeredBit(const void* p) const {
+  const MemoryManager* heap = m_application->m_objectHeap;
+  if (!heap->contains(p)) return false;
+  size_t bit = static_cast<size_t>(static_cast<const uint8_t*>(p) - heap->base()) / kHeapAlign;
+  return (m_registeredBits[bit / 64] >> (bit % 64)) & 1u;
+}
+
+void ObjectManager::setRegisteredBit(const void* p, bool on) {
+  const MemoryManager* heap = m_application->m_objectHeap;
+  if (!heap->contains(p)) return;
+  size_t bit = static_cast<size_t>(static_cast<const uint8_t*>(p) - heap->base()) / kHeapAlign;
+  uint64_t mask = uint64_t{1} << (bit % 64);
+  if (on) {
+    m_registeredBits[bit / 64] |= mask;
+  } else {
+    m_registeredBits[bit / 64] &= ~mask;
+  }
+}
+
+bool ObjectManager::registerObject(Object* obj, int32_t) {
+  platform::LockGuard guard(m_registryLock);
+  if (m_registryCount + 1 > m_registryCapacity) {
+    int32_t capacity = m_registryCapacity == 0 ? kRegistryInitialCapacity : m_registryCapacity * 2;
+    auto* grown = static_cast<Object**>(std::calloc(static_cast<size_t>(capacity), sizeof(Object*)));
+    if (!grown) {
+      debugLog("ObjectManager::registerObject: the registry cannot grow to %d entries", capacity);
+      return false;
+    }
+    if (m_registry) std::memcpy(grown, m_registry, sizeof(Object*) * static_cast<size_t>(m_registryCount));
+    std::free(m_registry);
+    m_registry = grown;
+    m_registryCapacity = capacity;
+  }
+  m_registry[m_registryCount++] = obj;
+  setRegisteredBit(obj, true);
+  return true;
+}
+
+bool ObjectManager::isRegistered(const Object* obj) {
+  platform::LockGuard guard(m_registryLock);
+  for (int32_t i = 0; i < m_registryCount; ++i) {
+    if (m_registry[i] == obj) return true;
+  }
+  return false;
+}
+
+Object* ObjectManager::objectContaining(const void* p) const {
+  const MemoryManager* heap = m_application->m_objectHeap;
+  if (!heap->contains(p)) return nullptr;
+  void* payload = heap->usedPayloadContaining(p);
+  if (!payload || !registeredBit(payload)) return nullptr;
+  return static_cast<Object*>(payload);
+}
+
+// ---- Collection -----------------------------------------------------------
+
+void ObjectManager::gc(int32_t mode) { runCollection(mode, nullptr, 0); }
+
+void ObjectManager::gcForHeap(MemoryManager* heap, int32_t need) {
+  runCollection(kGcAllocFailed, heap->movable() ? heap : nullptr, need);
+}
+
+// The collecting thread's stack is scanned from here up: the callers' frames
+// and the registers spilled here, but none of the collector's own frames,
+// whose temporaries hold registry entries that must not count as roots.
+__attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need) {
+  NF_SPILL_REGISTERS();
+  volatile uintptr_t anchor = 0;
+  m_scanFrom = reinterpret_cast<uintptr_t>(&anchor);
+  collect(mode, compactHeap, need);
+  m_scanFrom = 0;
+}
+
+namespace {
+
+// The calling thread waits for the collector lock as a parked thread, with
+// its stack pointer recorded, so a running collection scans its stack.
+__attribute__((noinline)) void waitForCollectorLock(platform::RecursiveLock& lock, ThreadEntry& self) {
+  NF_SPILL_REGISTERS();
+  volatile uintptr_t here = 0;
+  if (lock.tryEnter()) return;
+  self.savedStackPointer = reinterpret_cast<uintptr_t>(&here);
+  __atomic_store_n(&self.parked, 1, __ATOMIC_RELEASE);
+  lock.enter();
+  __atomic_store_n(&self.parked, 0, __ATOMIC_RELEASE);
+}
+
+}  // namespace
+
+void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need) {
+  pushMethodName("ObjectManager::gc()");
+  ApplicationImpl* impl = getApplicationImpl();
+  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick < kGcThrottleMs) {
+    popMethodName();
+    return;
+  }
+  int32_t self = currentThreadIndex();
+  if (self < 0) {
+    debugLog("ObjectManager::gc(): called from a thread that is not managed");
+    popMethodName();
+    return;
+  }
+  impl->m_lastCollectionTick = platform::tickCount();
+  waitForCollectorLock(m_collectorLock, impl->m_threads[self]);
+  suspendOtherThreads();
+
+  for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
+  m_pins.clear();
+
+  if (mode & kGcShutdown) {
+    for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->collectable = 1;
+  } else {
+    if (StaticClass* statics = m_application->m_staticClass) {
+      for (int32_t i = 0; i < statics->gcRoots.count; ++i) markFrom(*statics->gcRoots.entries[i]);
+      markFrom(statics->constantPool);
+    }
+    markFrom(m_application->m_midlet);
+    markFrom(m_application->m_displayable);
+    markFrom(m_application->m_screenImage);
+    markFrom(m_application->m_screenGraphics);
+    markFrom(m_application->m_decodeBuffer);
+    for (const ThreadEntry& entry : impl->m_threads) {
+      if (entry.thread) markFrom(entry.state.pendingException);
+    }
+    scanThreadStacks();
+    if ((mode & kGcMarkNewestBit) && m_registryCount > 0) markFrom(m_registry[m_registryCount - 1]);
+  }
+
+  sweep();
+
+  if (compactHeap) {
+    std::sort(m_pins.begin(), m_pins.end());
+    PinSet pins{m_pins.data(), m_pins.size()};
+    compactHeap->compactFor(need, pins);
+  }
+
+  impl->m_lastCollectionTick = platform::tickCount();
+  m_collectorLock.leave();
+  resumeOtherThreads();
+  popMethodName();
+}
+
+void ObjectManager::sweep() {
+  for (int32_t i = m_registryCount - 1; i >= 0; --i) {
+    Object* obj = m_registry[i];
+    if (isMarked(obj) || obj->collectable == 0) continue;
+    m_registry[i] = m_registry[m_registryCount - 1];
+    m_registry[m_registryCount - 1] = nullptr;
+    --m_registryCount;
+    setRegisteredBit(obj, false);
+    if (vtableOf(obj)) obj->finalize();
+    obj->classId = kCollectedClassId;
+    freeData(obj);
+  }
+}
+
+// ---- Marking --------------------------------------------------------------
+
+void ObjectManager::markFrom(Object* obj) {
+  if (!obj || isMarked(obj)) return;
+  obj->mark = 1;
+  if (hasReferences(obj)) trace(obj);
+  while (!m_traceOverflow.empty()) {
+    Object* next = m_traceOverflow.back();
+    m_traceOverflow.pop_back();
+    trace(next);
+  }
+}
+
+// Depth-first over reference fields and ObjectArray elements with the
+// explicit trace stack. obj is marked already. A path deeper than the stack
+// leaves its next object on the overflow list, traced after this one.
+void ObjectManager::trace(Object* obj) {
+  m_traceDepth = 0;
+  m_traceObjects[0] = obj;
+  m_tracePositions[0] = 0;
+  for (;;) {
+    Object* current = m_traceObjects[m_traceDepth];
+    int32_t position = m_tracePositions[m_traceDepth];
+    Object* descend = nullptr;
+
+    Object** elements = nullptr;
+    int32_t count = 0;
+    const int32_t* offsets = nullptr;
+    if (current->classId == cid::ObjectArray) {
+      auto* array = static_cast<ObjectArray*>(current);
+      elements = array->elements();
+      count = elements ? array->length : 0;
+    } else if (const ReferenceMap* map = referenceMapOf(current)) {
+      offsets = map->offsets;
+      count = map->count;
+    }
+    while (position < count) {
+      Object* value = elements ? elements[position]
+                               : *reinterpret_cast<Object**>(reinterpret_cast<char*>(current) + offsets[position]);
+      ++position;
+      if (!value || isMarked(value)) continue;
+      value->mark = 1;
+      if (hasReferences(value)) {
+        descend = value;
+        break;
+      }
+    }
+
+    if (descend) {
+      m_tracePositions[m_traceDepth] = position;
+      if (m_traceDepth + 1 < kTraceDepth) {
+        ++m_traceDepth;
+        m_traceObjects[m_traceDepth] = descend;
+        m_tracePositions[m_traceDepth] = 0;
+      } else {
+        m_traceOverflow.push_back(descend);
+      }
+      continue;
+    }
+    m_tracePositions[m_traceDepth] = 0;
+    if (m_traceDepth == 0) break;
+    --m_traceDepth;
+  }
+}
+
+// A stack word into the data heap keeps the owner of its block alive and
+// pins the block against compaction.
+void ObjectManager::noteDataPointer(uintptr_t word) {
+  MemoryManager* data = m_application->m_dataHeap;
+  void* payload = data->usedPayloadContaining(reinterpret_cast<void*>(word));
+  if (!payload) return;
+  m_pins.push_back(reinterpret_cast<uintptr_t>(payload) - static_cast<uintptr_t>(data->headerSize()));
+  if (void** owner = data->ownerOf(payload)) markFrom(objectContaining(owner));
+}
+
+__attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintptr_t from, uintptr_t to) {
+  uintptr_t low = std::min(from, to);
+  uintptr_t high = std::max(from, to);
+  low = (low + 7) & ~uintptr_t{7};
+  const MemoryManager* objects = m_application->m_objectHeap;
+  const MemoryManager* data = m_application->m_dataHeap;
+  for (uintptr_t at = low; at + sizeof(uintptr_t) <= high; at += sizeof(uintptr_t)) {
+    uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
+    const void* p = reinterpret_cast<const void*>(word);
+    if (objects->contains(p)) {
+      Object* obj = objectContaining(p);
+      if (obj && !isMarked(obj)) markFrom(obj);
+    } else if (data->contains(p)) {
+      noteDataPointer(word);
+    }
+  }
+}
+
+void ObjectManager::scanThreadStacks() {
+  ApplicationImpl* impl = getApplicationImpl();
+  int32_t self = currentThreadIndex();
+  for (int32_t i = 0; i < kThreadTableSize; ++i) {
+    const ThreadEntry& entry = impl->m_threads[i];
+    if (!entry.thread || !entry.stackBase) continue;
+    if (i == self) {
+      scanStackRange(m_scanFrom, entry.stackBase);
+    } else if (entry.savedStackPointer) {
+      scanStackRange(entry.savedStackPointer, entry.stackBase);
+    }
+  }
+}
+
+// ---- Root frames, statistics, memory dump ---------------------------------
+
+void ObjectManager::pushRootFrame(Object** slots, int32_t n) {
+  if (m_rootFrameCount >= kRootFrames) return;
+  for (int32_t i = 0; i < n; ++i) slots[i] = nullptr;
+  m_rootFrames[m_rootFrameCount] = slots;
+  m_rootFrameSizes[m_rootFrameCount] = n;
+  ++m_rootFrameCount;
+}
+
+void ObjectManager::popRootFrame() {
+  if (m_rootFrameCount > 0) --m_rootFrameCount;
+}
+
+int32_t ObjectManager::storageBytes(Object* obj) const {
+  switch (obj->classId) {
+    case cid::String:
+      return static_cast<String*>(obj)->length();
+    default:
+      if (obj->classId >= cid::ObjectArray && obj->classId <= cid::Long64Array) {
+        auto* array = static_cast<Array*>(obj);
+        return array->length * array->elementSize();
+      }
+      return 0;
+  }
+}
+
+int32_t ObjectManager::usedBytes() {
+  platform::LockGuard guard(m_registryLock);
+  int32_t total = 0;
+  for (int32_t i = 0; i < m_registryCount; ++i) total += 8 + storageBytes(m_registry[i]);
+  return total;
+}
+
+void ObjectManager::printStatistics() {
+  platform::LockGuard guard(m_registryLock);
+  int32_t bytes[kClassCount] = {};
+  int32_t objects[kClassCount] = {};
+  int32_t total = 0;
+  for (int32_t i = 0; i < m_registryCount; ++i) {
+    Object* obj = m_registry[i];
+    if (obj->classId >= kClassCount) continue;
+    int32_t size = m_application->m_objectHeap->blockSize(obj) + storageBytes(obj);
+    bytes[obj->classId] += size;
+    objects[obj->classId] += 1;
+    total += size;
+  }
+  debugLog("Memory allocation:");
+  for (int32_t id = 0; id < kClassCount; ++id) {
+    if (objects[id]) debugLog("\t%s: %d (%d)", classInfoTable()[id].name, bytes[id], objects[id]);
+  }
+  int32_t statics = static_cast<int32_t>(sizeof(StaticClass));
+  debugLog("\tStaticClass: %d", statics);
+  debugLog("\tTOTAL: %d (%d)", total + statics, m_registryCount);
+}
+
+namespace {
+// Big-endian writers for the dump's framing, host order for its records.
+void putBE(FILE* f, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+}
+template <class T>
+void putHost(FILE* f, T v) {
+  std::fwrite(&v, sizeof v, 1, f);
+}
+void dumpFreeList(FILE* f, MemoryManager* heap) {
+  platform::LockGuard guard(heap->lock());
+  putBE(f, static_cast<uint32_t>(heap->freeBlockCount()), 4);
+  for (auto* block = static_cast<uint8_t*>(heap->freeHead()); block;
+       block = *reinterpret_cast<uint8_t**>(block + 2 * sizeof(void*))) {
+    putHost<uint64_t>(f, reinterpret_cast<uintptr_t>(block + heap->headerSize()));
+    putHost<int64_t>(f, *reinterpret_cast<int64_t*>(block));
+  }
+}
+}  // namespace
+
+bool ObjectManager::writeMemDump(const char* path) {
+  platform::LockGuard guard(m_registryLock);
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const uint8_t lead[4] = {1, 0, 0, 0};
+  std::fwrite(lead, 1, sizeof lead, f);
+  putBE(f, kClassCount, 4);
+  for (int32_t id = 0; id < kClassCount; ++id) {
+    const char* name = classInfoTable()[id].name ? classInfoTable()[id].name : "";
+    uint32_t len = static_cast<uint32_t>(std::strlen(name));
+    putBE(f, len, 2);
+    std::fwrite(name, 1, len, f);
+  }
+  putBE(f, static_cast<uint32_t>(m_registryCount), 4);
+  MemoryManager* objects = m_application->m_objectHeap;
+  MemoryManager* data = m_application->m_dataHeap;
+  for (int32_t i = 0; i < m_registryCount; ++i) {
+    Object* obj = m_registry[i];
+    const void* storage = nullptr;
+    if (obj->classId == cid::String) {
+      auto* s = static_cast<String*>(obj);
+      if (s->units != s->inlineUnits) storage = s->units;
+    } else if (isArrayClassId(obj->classId)) {
+      storage = static_cast<Array*>(obj)->storage;
+    }
+    putHost<int32_t>(f, obj->classId);
+    putHost<uint64_t>(f, reinterpret_cast<uintptr_t>(obj));
+    putHost<int32_t>(f, objects->blockSize(obj) + objects->headerSize());
+    putHost<int32_t>(f, 0);
+    putHost<int32_t>(f, storage ? 1 : 0);
+    if (storage) {
+      putHost<uint64_t>(f, reinterpret_cast<uintptr_t>(storage));
+      putHost<int32_t>(f, data->contains(storage) ? data->blockSize(storage) + data->headerSize() : -1);
+      putHost<int32_t>(f, storageBytes(obj) * (obj->classId == cid::String ? 2 : 1));
+    }
+  }
+  dumpFreeList(f, objects);
+  dumpFreeList(f, data);
+  bool ok = std::ferror(f) == 0;
+  return std::fclose(f) == 0 && ok;
+}

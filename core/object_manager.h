@@ -1,0 +1,99 @@
+#pragma once
+// The object registry and the stop-the-world mark-and-sweep collector.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/lock.h"
+
+class Object;
+class Application;
+class MemoryManager;
+
+// Collection modes (bit flags).
+constexpr int32_t kGcThrottled = 0;   // skipped within 2000 ms of the last collection
+constexpr int32_t kGcShutdown = 2;    // marks nothing; every object is collectable
+constexpr int32_t kGcFull = 4;        // always runs
+constexpr int32_t kGcAllocFailed = 9; // always runs; also marks the newest object
+constexpr int32_t kGcMarkNewestBit = 8;
+constexpr uint32_t kGcThrottleMs = 2000;
+
+constexpr int32_t kRootFrames = 256;
+constexpr int32_t kTraceDepth = 500;
+constexpr int32_t kRegistryInitialCapacity = 512;
+
+class ObjectManager {
+ public:
+  bool init(Application* application);
+  void destroy();
+
+  // Appends obj to the registry. False when the registry cannot grow (the
+  // object is then not registered).
+  bool registerObject(Object* obj, int32_t size);
+
+  // One collection.
+  void gc(int32_t mode);
+  // A collection for a heap that has no fitting block: mode 9, and for the
+  // movable heap a compaction towards need bytes while the other threads are
+  // still stopped.
+  void gcForHeap(MemoryManager* heap, int32_t need);
+
+  void markFrom(Object* obj);
+  // Conservative marking from the 8-byte words between two addresses (both
+  // ends included, either direction).
+  void scanStackRange(uintptr_t from, uintptr_t to);
+  void scanThreadStacks();
+
+  // The object whose block contains p (an exact or interior pointer), when
+  // it is registered; else null.
+  Object* objectContaining(const void* p) const;
+
+  // Present; nothing in the program calls them.
+  void pushRootFrame(Object** slots, int32_t n);
+  void popRootFrame();
+  int32_t usedBytes();
+  bool isRegistered(const Object* obj);
+  void printStatistics();
+  bool writeMemDump(const char* path = "memdump.dat");
+
+  int32_t registryCount() const { return m_registryCount; }
+  int32_t registryCapacity() const { return m_registryCapacity; }
+  Object* registryAt(int32_t i) const { return m_registry[i]; }
+
+ private:
+  void runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need);
+  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need);
+  void markAndTrace(Object* obj);
+  void trace(Object* obj);
+  void noteDataPointer(uintptr_t word);
+  void sweep();
+  bool registeredBit(const void* p) const;
+  void setRegisteredBit(const void* p, bool on);
+  int32_t storageBytes(Object* obj) const;
+
+  // Explicit root frames (nothing pushes one; the collector does not read them).
+  Object** m_rootFrames[kRootFrames];
+  int32_t m_rootFrameSizes[kRootFrames];
+  int32_t m_rootFrameCount;
+
+  Object** m_registry;
+  int32_t m_registryCapacity;
+  int32_t m_registryCount;
+  Application* m_application;
+
+  Object* m_traceObjects[kTraceDepth];
+  int32_t m_tracePositions[kTraceDepth];
+  int32_t m_traceDepth;
+
+  platform::RecursiveLock m_registryLock;
+  platform::RecursiveLock m_collectorLock;
+
+  // One bit per 8 bytes of the object heap, set at every registered object.
+  uint64_t* m_registeredBits;
+  // Objects whose tracing did not fit the trace stack.
+  std::vector<Object*> m_traceOverflow;
+  // Data-heap blocks that stack words point into (not moved by compaction).
+  std::vector<uintptr_t> m_pins;
+  // Where the scan of the collecting thread's own stack starts.
+  uintptr_t m_scanFrom;
+};

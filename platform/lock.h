@@ -1,0 +1,29 @@
+#pragma once
+#include <mutex>
+
+namespace platform {
+
+// A recursive lock, the stand-in for the device's critical section.
+class RecursiveLock {
+ public:
+  void enter() { m_mutex.lock(); }
+  bool tryEnter() { return m_mutex.try_lock(); }
+  void leave() { m_mutex.unlock(); }
+
+ private:
+  std::recursive_mutex m_mutex;
+};
+
+// Scoped enter/leave.
+class LockGuard {
+ public:
+  explicit LockGuard(RecursiveLock& lock) : m_lock(lock) { m_lock.enter(); }
+  ~LockGuard() { m_lock.leave(); }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+
+ private:
+  RecursiveLock& m_lock;
+};
+
+}  // namespace platform

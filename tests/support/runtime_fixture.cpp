@@ -1,0 +1,29 @@
+#include "tests/support/runtime_fixture.h"
+
+#include <cstring>
+
+#include "core/string.h"
+#include "platform/tick.h"
+
+void RuntimeTest::SetUp() {
+  platform::clearFakeTick();
+  ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+}
+
+void RuntimeTest::TearDown() {
+  getApplicationImpl()->destroyRuntime();
+  platform::clearFakeTick();
+}
+
+__attribute__((noinline)) void scrubStack() {
+  volatile char area[64 * 1024];
+  std::memset(const_cast<char*>(area), 0, sizeof area);
+  __asm__ volatile("" : : "r"(area) : "memory");
+}
+
+std::string narrow(String* s) {
+  std::string out;
+  if (!s) return out;
+  for (int32_t i = 0; i < s->length(); ++i) out += static_cast<char>(s->units[i]);
+  return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A running runtime for tests: the calling thread is managed thread 0 and
+// the Application has its heaps, registry and class records. Closed (every
+// object collected, heaps released) when the fixture ends.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/application.h"
+#include "core/object.h"
+#include "core/object_manager.h"
+
+class RuntimeTest : public testing::Test {
+ protected:
+  // Heap sizes for this fixture; tests of memory pressure use small ones.
+  virtual int32_t objectHeapBytes() const { return 1 << 20; }
+  virtual int32_t dataHeapBytes() const { return 1 << 20; }
+
+  void SetUp() override;
+  void TearDown() override;
+
+  Application* app() const { return getApplication(); }
+  ObjectManager* om() const { return getObjectManager(); }
+  // A collection that is not throttled.
+  void collect() const { om()->gc(kGcFull); }
+  bool isLive(const Object* obj) const { return om()->objectContaining(obj) == obj; }
+};
+
+// Overwrites the stack below the caller with zeros, so values left behind by
+// finished calls cannot keep objects alive in a conservative scan.
+void scrubStack();
+
+// The text of a String as UTF-8 (units below 0x80 only) for comparisons.
+class String;
+std::string narrow(String* s);
