@@ -323,6 +323,10 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     return nullptr;
   }
   const int32_t need = needFor(n);
+  // Debug switch: every allocation of the movable heap first moves every
+  // block it can, so code that keeps a raw pointer into a block across an
+  // allocation shows up at once.
+  if (m_stressCompaction && m_movable && m_collectHook != nullptr) m_collectHook(this, kMoveEverything, m_collectContext);
   m_lock.enter();
   auto* block = asBytes(findBestFit(need));
   if (block == nullptr) {
@@ -432,6 +436,34 @@ void* MemoryManager::moveRun(uint8_t* src, int32_t bytes, uint8_t* dst) {
   ++m_freeBlockCount;
   m_used -= bytes;
   return releaseBlock(src);
+}
+
+int32_t MemoryManager::moveAllDown(const PinSet& pins) {
+  platform::LockGuard guard(m_lock);
+  int32_t moves = 0;
+  uint8_t* const end = m_base + m_size;
+  uint8_t* b = m_base;
+  while (b < end) {
+    const int64_t size = sizeWord(b);
+    if (size < 0 && canMove(b, pins)) {
+      const int32_t bytes = static_cast<int32_t>(-size);
+      uint8_t* dst = nullptr;
+      for (uint8_t* f = asBytes(m_freeHead); f != nullptr && f < b; f = nextFree(f)) {
+        if (sizeWord(f) >= bytes) {
+          dst = f;
+          break;
+        }
+      }
+      if (dst != nullptr) {
+        auto* merged = asBytes(moveRun(b, bytes, dst));
+        ++moves;
+        b = merged + sizeWord(merged);
+        continue;
+      }
+    }
+    b += size < 0 ? -size : size;
+  }
+  return moves;
 }
 
 void* MemoryManager::compactBetweenFree(int32_t need, const PinSet& pins) {

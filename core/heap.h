@@ -77,6 +77,17 @@ class MemoryManager {
   // (its start) that fits, or null. Takes the heap lock.
   void* compactFor(int32_t need, const PinSet& pins);
 
+  // Moves every movable, unpinned block to the lowest free block below it
+  // that can take it. Gives the number of moves. Takes the heap lock.
+  int32_t moveAllDown(const PinSet& pins);
+
+  // The need a collect hook receives when the stress switch asks it to move
+  // every block (see setStressCompaction).
+  static constexpr int32_t kMoveEverything = -1;
+  // Debug switch for the movable heap: every allocation first asks the hook
+  // to collect and move every block it can.
+  void setStressCompaction(bool on) { m_stressCompaction = on; }
+
   void setCollectHook(CollectHook hook, void* context) {
     m_collectHook = hook;
     m_collectContext = context;
@@ -150,6 +161,7 @@ class MemoryManager {
   mutable platform::RecursiveLock m_lock;
   uint64_t* m_startBits = nullptr;
   CollectHook m_collectHook = nullptr;
+  bool m_stressCompaction = false;
   void* m_collectContext = nullptr;
 };
 

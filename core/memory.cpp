@@ -74,3 +74,7 @@ void* allocObject(int32_t size, int32_t kind) {
 }
 
 void* allocObjectAlt(int32_t size, int32_t kind) { return allocObject(size, kind); }
+
+void setDataHeapStressCompaction(bool on) {
+  if (MemoryManager* heap = dataHeap()) heap->setStressCompaction(on);
+}

@@ -16,3 +16,8 @@ void freeData(void* p);
 void freeDataAlt(void* p);
 // When the field holds a data-heap block, records the field as its owner.
 void registerDataOwner(void** ownerField);
+
+// Debug switch: while on, every data-heap allocation first collects and moves
+// every data block it can (see MemoryManager::setStressCompaction). Tests of
+// code that handles data-heap storage run under it.
+void setDataHeapStressCompaction(bool on);

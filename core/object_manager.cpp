@@ -199,7 +199,11 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   if (compactHeap) {
     std::sort(m_pins.begin(), m_pins.end());
     PinSet pins{m_pins.data(), m_pins.size()};
-    compactHeap->compactFor(need, pins);
+    if (need == MemoryManager::kMoveEverything) {
+      compactHeap->moveAllDown(pins);
+    } else {
+      compactHeap->compactFor(need, pins);
+    }
   }
 
   impl->m_lastCollectionTick = platform::tickCount();

@@ -397,6 +397,33 @@ class NameProbe : public Object {
   }
 };
 
+__attribute__((noinline)) void makeHoleThenKeep() {
+  newIntArray(100);  // garbage below the kept array
+  IntArray* kept = newIntArray(4);
+  for (int32_t k = 0; k < 4; ++k) kept->elements()[k] = 10 + k;
+  getApplication()->m_midlet = kept;
+}
+
+TEST_F(CompactionTest, StressSwitchMovesBlocksOnEveryDataAllocation) {
+  makeHoleThenKeep();
+  auto* kept = static_cast<IntArray*>(app()->m_midlet);
+  // Kept off the stack: a stack word holding the address would pin the block.
+  static uintptr_t before;
+  before = reinterpret_cast<uintptr_t>(kept->storage);
+  kept = nullptr;
+  scrubStack();
+  setDataHeapStressCompaction(true);
+  ASSERT_NE(newStringFromCString("a string long enough to need a data block"), nullptr);
+  setDataHeapStressCompaction(false);
+  kept = static_cast<IntArray*>(app()->m_midlet);
+  EXPECT_LT(reinterpret_cast<uintptr_t>(kept->storage), before);
+  EXPECT_EQ(app()->m_dataHeap->ownerOf(kept->storage), &kept->storage);
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(kept->elements()[k], 10 + k);
+  char why[256] = "";
+  EXPECT_TRUE(app()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
+  app()->m_midlet = nullptr;
+}
+
 TEST_F(CollectorTest, GcPushesItsNameWhileItRuns) {
   makeUnreferenced<NameProbe>();
   collectClean();
