@@ -2,17 +2,19 @@
 #   make deps   install the Debian packages the build needs (only the missing ones)
 #   make test   deps + configure + build + run every test
 #   make asan   the same with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make tsan   the thread and monitor tests under ThreadSanitizer
 #   make bench  build and run the benchmarks
 #   make run    build and run the game
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := build-essential cmake ninja-build libgtest-dev libbenchmark-dev \
               libpng-dev zlib1g-dev liblzma-dev libvorbisidec-dev libsdl2-dev xvfb
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test asan bench run clean
+.PHONY: all deps configure build test asan tsan bench run clean
 
 all: build
 
@@ -42,6 +44,14 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+$(TSAN_BUILD)/build.ninja:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTFOLD_TSAN=ON
+
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*'
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -50,4 +60,4 @@ run: build
 	@echo "The game is not built yet: the runtime core builds and its tests run with 'make test'."
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/classlib/java_lang_Thread.h"
 #include "core/log.h"
 #include "core/object.h"
 #include "core/object_manager.h"
@@ -47,21 +48,23 @@ bool ApplicationImpl::startRuntime(int32_t objectHeapSize, int32_t dataHeapSize)
   // allocator that is never collected.
   for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
   if (!m_firstThreadObject) {
-    void* mem = std::calloc(1, sizeof(Object));
+    void* mem = std::calloc(1, sizeof(java_lang_Thread));
     if (!mem) return false;
-    m_firstThreadObject = ::new (mem) Object;
-    Object::rawInit(m_firstThreadObject, cid::java_lang_Thread);
+    m_firstThreadObject = ::new (mem) java_lang_Thread;
+    Object::rawInit(m_firstThreadObject, java_lang_Thread::kClassId);
   }
+  m_firstThreadObject->priority = 9 - kPlatformNormalPriority;
   ThreadEntry& first = m_threads[0];
   first.thread = m_firstThreadObject;
   first.handle = pthread_self();
   first.id = currentPlatformThreadId();
   first.stackBase = platform::currentStackBase();
   first.parked = 0;
+  first.platformPriority = kPlatformNormalPriority;
   bindCurrentThread(0);
 
   m_parkRequest = 0;
-  for (MonitorEntry& entry : m_monitors) entry = MonitorEntry{};
+  clearMonitorTable();
   m_lastCollectionTick = platform::tickCount();
 
   void* mem = std::calloc(1, sizeof(Application));
@@ -84,11 +87,8 @@ void ApplicationImpl::destroyRuntime() {
     std::free(m_application);
     m_application = nullptr;
   }
-  resumeOtherThreads();
-  for (MonitorEntry& entry : m_monitors) {
-    delete entry.lock;
-    entry = MonitorEntry{};
-  }
+  // The other threads stay stopped: nothing of the runtime they ran on is left.
+  clearMonitorTable();
   for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
   bindCurrentThread(-1);
 }

@@ -10,6 +10,7 @@
 #include "platform/lock.h"
 
 class Object;
+class java_lang_Thread;
 class ObjectManager;
 class StaticClass;
 class ScreenDevice;
@@ -46,7 +47,7 @@ class ApplicationImpl {
   uint32_t m_lastCollectionTick;
 
  private:
-  Object* m_firstThreadObject;  // managed thread 0's object, C heap: never collected
+  java_lang_Thread* m_firstThreadObject;  // managed thread 0's object, C heap: never collected
 };
 
 class Application {

@@ -141,16 +141,10 @@ __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, Memory
 
 namespace {
 
-// The calling thread waits for the collector lock as a parked thread, with
-// its stack pointer recorded, so a running collection scans its stack.
-__attribute__((noinline)) void waitForCollectorLock(platform::RecursiveLock& lock, ThreadEntry& self) {
-  NF_SPILL_REGISTERS();
-  volatile uintptr_t here = 0;
-  if (lock.tryEnter()) return;
-  self.savedStackPointer = reinterpret_cast<uintptr_t>(&here);
-  __atomic_store_n(&self.parked, 1, __ATOMIC_RELEASE);
-  lock.enter();
-  __atomic_store_n(&self.parked, 0, __ATOMIC_RELEASE);
+// The calling thread waits for the collector lock as a parked thread, so a
+// running collection scans its stack instead of waiting for it.
+void waitForCollectorLock(platform::RecursiveLock& lock) {
+  if (!lock.tryEnter()) runParked([&lock] { lock.enter(); });
 }
 
 }  // namespace
@@ -169,7 +163,7 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     return;
   }
   impl->m_lastCollectionTick = platform::tickCount();
-  waitForCollectorLock(m_collectorLock, impl->m_threads[self]);
+  waitForCollectorLock(m_collectorLock);
   suspendOtherThreads();
 
   for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
@@ -188,7 +182,9 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     markFrom(m_application->m_screenGraphics);
     markFrom(m_application->m_decodeBuffer);
     for (const ThreadEntry& entry : impl->m_threads) {
-      if (entry.thread) markFrom(entry.state.pendingException);
+      if (!entry.thread) continue;
+      markFrom(entry.thread);  // a running thread's object stays
+      markFrom(entry.state.pendingException);
     }
     scanThreadStacks();
     if ((mode & kGcMarkNewestBit) && m_registryCount > 0) markFrom(m_registry[m_registryCount - 1]);

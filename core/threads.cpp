@@ -1,18 +1,39 @@
 #include "core/threads.h"
 
+#include <sched.h>
 #include <sys/syscall.h>
-
-#include <atomic>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/application.h"
+#include "core/classlib/java_lang_Thread.h"
+#include "core/log.h"
+#include "core/trace.h"
 
 namespace {
+
 thread_local int32_t t_threadIndex = -1;
+thread_local ThreadState t_unmanagedState;
+
+// The park protocol: the stop request count and every entry's parked flag
+// and saved stack pointer change under this mutex; both sides wait on the
+// condition.
+std::mutex g_parkMutex;
+std::condition_variable g_parkChanged;
+
 // Occupied monitor entries: most finalised objects never had a monitor, and
 // with none in use the table need not be searched.
 std::atomic<int32_t> g_monitorsInUse{0};
-thread_local ThreadState t_unmanagedState;
+
+ThreadEntry* currentEntry() {
+  int32_t index = t_threadIndex;
+  return index >= 0 ? &getApplicationImpl()->m_threads[index] : nullptr;
+}
+
 }  // namespace
 
 uint32_t currentPlatformThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
@@ -22,25 +43,330 @@ int32_t currentThreadIndex() { return t_threadIndex; }
 void bindCurrentThread(int32_t index) { t_threadIndex = index; }
 
 ThreadState* currentThreadState() {
-  int32_t index = t_threadIndex;
-  ApplicationImpl* impl = getApplicationImpl();
-  if (index < 0 || !impl) return &t_unmanagedState;
-  return &impl->m_threads[index].state;
+  ThreadEntry* entry = currentEntry();
+  return entry ? &entry->state : &t_unmanagedState;
 }
 
-// With a single managed thread there is nobody to stop yet.
-void suspendOtherThreads() {}
-void resumeOtherThreads() {}
+// ---- Thread table ---------------------------------------------------------
+
+// Lock order: the park mutex, then the thread-table lock.
+
+int32_t ThreadTable::allocSlot(Object* thread) {
+  ApplicationImpl* impl = getApplicationImpl();
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  platform::LockGuard guard(impl->m_threadTableLock);
+  for (int32_t i = 0; i < kThreadTableSize; ++i) {
+    ThreadEntry& entry = impl->m_threads[i];
+    if (entry.thread) continue;
+    entry = ThreadEntry{};
+    entry.thread = thread;
+    entry.parked = 1;  // not running managed code until its body begins
+    return i;
+  }
+  reportFailure("ThreadTable::allocSlot: all threads are taken");
+  return -1;
+}
+
+int32_t ThreadTable::findByObject(const Object* thread) {
+  ApplicationImpl* impl = getApplicationImpl();
+  platform::LockGuard guard(impl->m_threadTableLock);
+  for (int32_t i = 0; i < kThreadTableSize; ++i) {
+    if (thread && impl->m_threads[i].thread == thread) return i;
+  }
+  return -1;
+}
+
+int32_t ThreadTable::findById(uint32_t id) {
+  ApplicationImpl* impl = getApplicationImpl();
+  platform::LockGuard guard(impl->m_threadTableLock);
+  for (int32_t i = 0; i < kThreadTableSize; ++i) {
+    if (impl->m_threads[i].thread && impl->m_threads[i].id == id) return i;
+  }
+  return -1;
+}
+
+int32_t ThreadTable::activeCount() {
+  ApplicationImpl* impl = getApplicationImpl();
+  platform::LockGuard guard(impl->m_threadTableLock);
+  int32_t n = 0;
+  for (const ThreadEntry& entry : impl->m_threads) n += entry.thread ? 1 : 0;
+  return n;
+}
+
+void beginManagedThread(int32_t index, int32_t classPriority) {
+  ApplicationImpl* impl = getApplicationImpl();
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  platform::LockGuard guard(impl->m_threadTableLock);
+  ThreadEntry& entry = impl->m_threads[index];
+  entry.id = currentPlatformThreadId();
+  entry.stackBase = platform::currentStackBase();
+  entry.platformPriority = platformPriorityFor(classPriority);
+  t_threadIndex = index;
+}
+
+__attribute__((noinline)) void retireCurrentThread() {
+  ThreadEntry* entry = currentEntry();
+  if (!entry) return;
+  ApplicationImpl* impl = getApplicationImpl();
+  volatile uintptr_t anchor = 0;
+  std::unique_lock<std::mutex> park(g_parkMutex);
+  // While the park mutex is held no stop can begin; wait out one in progress.
+  if (impl->m_parkRequest != 0) {
+    entry->savedStackPointer = reinterpret_cast<uintptr_t>(&anchor);
+    entry->parked = 1;
+    g_parkChanged.notify_all();
+    g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
+  }
+  {
+    platform::LockGuard guard(impl->m_threadTableLock);
+    if (entry->thread) entry->thread->collectable = 1;
+    *entry = ThreadEntry{};
+  }
+  g_parkChanged.notify_all();
+  t_threadIndex = -1;
+}
+
+void releaseThreadSlot(int32_t index) {
+  ApplicationImpl* impl = getApplicationImpl();
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  platform::LockGuard guard(impl->m_threadTableLock);
+  impl->m_threads[index] = ThreadEntry{};
+  g_parkChanged.notify_all();
+}
+
+// ---- Park protocol --------------------------------------------------------
+
+void enterParked(uintptr_t stackPointer) {
+  ThreadEntry* entry = currentEntry();
+  if (!entry) return;
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  entry->savedStackPointer = stackPointer;
+  entry->parked = 1;
+  g_parkChanged.notify_all();
+}
+
+void leaveParked() {
+  ThreadEntry* entry = currentEntry();
+  if (!entry) return;
+  std::unique_lock<std::mutex> park(g_parkMutex);
+  ApplicationImpl* impl = getApplicationImpl();
+  g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
+  entry->parked = 0;
+}
+
+bool parkRequested() {
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  return getApplicationImpl()->m_parkRequest != 0;
+}
+
+void suspendOtherThreads() {
+  ApplicationImpl* impl = getApplicationImpl();
+  int32_t self = t_threadIndex;
+  std::unique_lock<std::mutex> park(g_parkMutex);
+  ++impl->m_parkRequest;
+  g_parkChanged.wait(park, [impl, self] {
+    for (int32_t i = 0; i < kThreadTableSize; ++i) {
+      const ThreadEntry& entry = impl->m_threads[i];
+      if (i != self && entry.thread && !entry.parked) return false;
+    }
+    return true;
+  });
+}
+
+void resumeOtherThreads() {
+  ApplicationImpl* impl = getApplicationImpl();
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  if (impl->m_parkRequest > 0) --impl->m_parkRequest;
+  g_parkChanged.notify_all();
+}
+
+// ---- Monitors -------------------------------------------------------------
+
+// A waiter's own record, on its stack while it waits.
+struct MonitorWaitRecord {
+  bool released;
+};
+
+// The wait and notify signal of one monitor.
+struct MonitorSignal {
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint64_t generation;  // counts notify rounds, for waiters that found no slot
+};
+
+namespace {
+
+MonitorEntry* entryAt(int32_t index) { return index >= 0 ? &getApplicationImpl()->m_monitors[index] : nullptr; }
+
+// The entry of obj when the calling thread holds its monitor; else reported.
+MonitorEntry* ownedEntry(Object* obj, const char* operation) {
+  if (!obj) {
+    reportNullPointer();
+    return nullptr;
+  }
+  MonitorEntry* entry = entryAt(MonitorTable::findOrCreate(obj, false));
+  if (!entry || entry->owner != currentPlatformThreadId()) {
+    debugLog("%s: the monitor is not held by this thread", operation);
+    printCurrentStackTrace();
+    return nullptr;
+  }
+  return entry;
+}
+
+MonitorSignal* signalOf(MonitorEntry* entry) {
+  platform::LockGuard guard(getApplicationImpl()->m_monitorTableLock);
+  if (!entry->event) entry->event = new MonitorSignal{};
+  return entry->event;
+}
+
+// Takes the monitor's lock count times, waiting as a parked thread when it
+// is held by another.
+void enterLock(MonitorEntry* entry, int32_t count) {
+  platform::RecursiveLock* lock = entry->lock;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!lock->tryEnter()) runParked([lock] { lock->enter(); });
+  }
+}
+
+}  // namespace
+
+int32_t MonitorTable::findOrCreate(Object* obj, bool create) {
+  ApplicationImpl* impl = getApplicationImpl();
+  platform::LockGuard guard(impl->m_monitorTableLock);
+  int32_t freeIndex = -1;
+  for (int32_t i = 0; i < kMonitorTableSize; ++i) {
+    Object* holder = impl->m_monitors[i].object;
+    if (holder == obj) return i;
+    if (!holder && freeIndex < 0) freeIndex = i;
+  }
+  if (!create) return -1;
+  if (freeIndex < 0) {
+    reportFailure("MonitorTable::findOrCreate: all monitors are taken");
+    return -1;
+  }
+  MonitorEntry& entry = impl->m_monitors[freeIndex];
+  entry = MonitorEntry{};
+  entry.object = obj;
+  entry.lock = new platform::RecursiveLock;
+  g_monitorsInUse.fetch_add(1, std::memory_order_acq_rel);
+  return freeIndex;
+}
+
+void monitorEnter(Object* obj) {
+  if (!obj) {
+    reportNullPointer();
+    return;
+  }
+  MonitorEntry* entry = entryAt(MonitorTable::findOrCreate(obj, true));
+  if (!entry) return;
+  enterLock(entry, 1);
+  entry->owner = currentPlatformThreadId();
+  ++entry->count;
+}
+
+void monitorExit(Object* obj) {
+  MonitorEntry* entry = ownedEntry(obj, "monitorExit");
+  if (!entry) return;
+  if (--entry->count == 0) entry->owner = 0;
+  entry->lock->leave();
+}
+
+void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
+  MonitorEntry* entry = ownedEntry(obj, "monitorWait");
+  if (!entry) return;
+  uint64_t ms = (static_cast<uint64_t>(msHigh) << 32) | msLow;
+  bool unlimited = ms == 0;
+  if (ms > kMaxWaitMs) ms = kMaxWaitMs;
+  MonitorSignal* signal = signalOf(entry);
+  uint32_t self = currentPlatformThreadId();
+
+  MonitorWaitRecord record{false};
+  int32_t slot = -1;
+  uint64_t generation;
+  {
+    std::lock_guard<std::mutex> g(signal->mutex);
+    generation = signal->generation;
+    for (int32_t i = 0; i < kMonitorWaiters && slot < 0; ++i) {
+      if (entry->waiters[i] == 0) {
+        slot = i;
+        entry->waiters[i] = self;
+        entry->records[i] = &record;
+      }
+    }
+  }
+
+  // Release the monitor completely, remembering how often it was entered.
+  int32_t count = entry->count;
+  entry->count = 0;
+  entry->owner = 0;
+  for (int32_t i = 0; i < count; ++i) entry->lock->leave();
+
+  runParked([&] {
+    std::unique_lock<std::mutex> g(signal->mutex);
+    // A listed waiter goes on when a notify released it; one that found no
+    // slot goes on at the next notify round.
+    auto done = [&] { return slot >= 0 ? record.released : signal->generation != generation; };
+    if (unlimited) {
+      signal->changed.wait(g, done);
+    } else {
+      signal->changed.wait_for(g, std::chrono::milliseconds(ms), done);
+    }
+    if (slot >= 0 && !record.released) {
+      entry->waiters[slot] = 0;
+      entry->records[slot] = nullptr;
+    }
+  });
+
+  enterLock(entry, count);
+  entry->owner = self;
+  entry->count = count;
+  entry->acknowledged = 1;
+}
+
+void monitorNotify(Object* obj, int32_t n) {
+  MonitorEntry* entry = ownedEntry(obj, "monitorNotify");
+  if (!entry) return;
+  MonitorSignal* signal = signalOf(entry);
+  std::lock_guard<std::mutex> g(signal->mutex);
+  int32_t listed = 0;
+  for (uint32_t id : entry->waiters) listed += id != 0 ? 1 : 0;
+  if (n < 0 || n > listed) n = listed;
+  if (n == 0) return;
+  ++signal->generation;
+  entry->acknowledged = 0;
+  for (int32_t i = 0; i < kMonitorWaiters && n > 0; ++i) {
+    if (entry->waiters[i] == 0) continue;
+    entry->records[i]->released = true;
+    entry->waiters[i] = 0;
+    entry->records[i] = nullptr;
+    --n;
+  }
+  signal->changed.notify_all();
+}
+
+void monitorNotifyAll(Object* obj) { monitorNotify(obj, -1); }
 
 void releaseMonitorOf(Object* obj) {
   ApplicationImpl* impl = getApplicationImpl();
   if (!impl || !obj || g_monitorsInUse.load(std::memory_order_acquire) == 0) return;
+  platform::LockGuard guard(impl->m_monitorTableLock);
   for (MonitorEntry& entry : impl->m_monitors) {
     if (entry.object != obj) continue;
-    platform::LockGuard guard(impl->m_monitorTableLock);
+    delete entry.event;
     delete entry.lock;
     entry = MonitorEntry{};
     g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
     return;
+  }
+}
+
+void clearMonitorTable() {
+  ApplicationImpl* impl = getApplicationImpl();
+  platform::LockGuard guard(impl->m_monitorTableLock);
+  for (MonitorEntry& entry : impl->m_monitors) {
+    if (entry.object) g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
+    delete entry.event;
+    delete entry.lock;
+    entry = MonitorEntry{};
   }
 }

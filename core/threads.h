@@ -1,13 +1,21 @@
 #pragma once
-// Managed threads as the collector sees them: the thread table, each
-// thread's own exception and method-name state, and the stop/resume of the
-// other threads around a collection.
+// Managed threads and monitors: the thread table, each thread's own
+// exception and method-name state, the park protocol that stops the other
+// threads around a collection, and the object monitors.
+//
+// A managed thread counts as parked while it is inside a safe region: it
+// recorded its stack pointer (registers spilled), touches no managed object
+// until it leaves, and leaving waits while a stop is requested. Every
+// blocking wait of a managed thread (sleep, a contended monitor, wait, the
+// collector lock) runs inside one, so a collection never waits for a thread
+// that is blocked, and never finds one half-way through a managed step.
 
 #include <pthread.h>
 
 #include <cstdint>
 
 #include "platform/lock.h"
+#include "platform/stack.h"
 
 class Object;
 
@@ -15,6 +23,10 @@ constexpr int32_t kThreadTableSize = 8;
 constexpr int32_t kMonitorTableSize = 128;
 constexpr int32_t kMethodNameStackSize = 256;
 constexpr int32_t kMonitorWaiters = 8;
+// The device's normal thread priority, as the platform reports it.
+constexpr int32_t kPlatformNormalPriority = 3;
+// Longest sleep or wait, in milliseconds; longer ones are clamped.
+constexpr uint32_t kMaxWaitMs = 0xFFFFFFFEu;
 
 // What each managed thread keeps of its own: the pending exception with the
 // position of the last positive test, and the method-name stack.
@@ -32,16 +44,22 @@ struct ThreadEntry {
   uintptr_t stackBase;
   uintptr_t savedStackPointer;
   uint8_t parked;
+  int32_t platformPriority;  // stored and answered; not applied to the host thread
   ThreadState state;
 };
 
+struct MonitorWaitRecord;
+struct MonitorSignal;
+
 struct MonitorEntry {
-  uint32_t waiters[kMonitorWaiters];
-  Object* object;  // null = free entry
-  platform::RecursiveLock* lock;
-  int32_t count;
-  void* event;
+  uint32_t waiters[kMonitorWaiters];  // ids of the listed waiters; 0 = free slot
+  Object* object;                     // null = free entry
+  platform::RecursiveLock* lock;      // C heap, owned by the entry
+  int32_t count;                      // entries by the owning thread
+  MonitorSignal* event;               // wait and notify; made on the first of them
   uint8_t acknowledged;
+  uint32_t owner;                                   // id of the thread holding the lock; 0 = none
+  MonitorWaitRecord* records[kMonitorWaiters];      // the listed waiters' own records
 };
 
 // The calling thread's platform id.
@@ -57,9 +75,87 @@ void bindCurrentThread(int32_t index);
 // own that nothing else sees.
 ThreadState* currentThreadState();
 
-// Stop and restart every managed thread but the caller, for the collector.
+struct ThreadTable {
+  // Under the thread-table lock: the first free entry gets the thread; its
+  // index, or -1 (reported) when all entries are taken. The entry starts
+  // parked: the thread leaves that state when its body begins.
+  static int32_t allocSlot(Object* thread);
+  static int32_t findByObject(const Object* thread);
+  static int32_t findById(uint32_t id);
+  static int32_t activeCount();
+};
+
+// A new host thread takes over its table entry (allocated by the starter):
+// records its id, stack base and platform priority and binds itself. It is
+// still parked; leaveParked() begins its managed life.
+void beginManagedThread(int32_t index, int32_t classPriority);
+// The last managed step of a thread whose run returned: its object becomes
+// collectable and its entry free, while no collection runs.
+void retireCurrentThread();
+// Frees an entry whose thread never started.
+void releaseThreadSlot(int32_t index);
+
+// Safe regions (see above). Use runParked rather than the two halves.
+void enterParked(uintptr_t stackPointer);
+void leaveParked();
+
+// Runs body as a safe region of the calling managed thread (on a thread
+// outside the table it just runs it). The body must not touch managed
+// objects.
+template <class Body>
+__attribute__((noinline)) void runParkedBody(Body& body) {
+  body();
+}
+
+template <class Body>
+__attribute__((noinline)) void runParked(Body&& body) {
+  NF_SPILL_REGISTERS();
+  volatile uintptr_t anchor = 0;
+  enterParked(reinterpret_cast<uintptr_t>(&anchor));
+  // The body runs in a frame below the anchor: what it writes is never part
+  // of the scanned stack.
+  runParkedBody(body);
+  leaveParked();
+}
+
+// Whether a stop of the managed threads is requested now.
+bool parkRequested();
+
+// Stop and restart every managed thread but the caller, for the collector
+// and for teardown. Requests nest: a collection inside teardown does not
+// wake the threads that teardown stopped.
 void suspendOtherThreads();
 void resumeOtherThreads();
 
+// Object monitors. Class code calls monitorEnter and monitorExit around every
+// synchronized body (or uses Synchronized below).
+struct MonitorTable {
+  // Search and, when create is set, creation under the monitor-table lock;
+  // -1 when none exists, or (reported) when all entries are taken.
+  static int32_t findOrCreate(Object* obj, bool create);
+};
+void monitorEnter(Object* obj);
+void monitorExit(Object* obj);
+// Object.wait; a time of 0 (both words) waits without limit.
+void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh);
+// Object.notify for up to n waiters; -1 wakes all.
+void monitorNotify(Object* obj, int32_t n);
+void monitorNotifyAll(Object* obj);
 // Releases obj's monitor entry, if it has one (Object's finaliser).
 void releaseMonitorOf(Object* obj);
+
+// Enters obj's monitor for the lifetime of the guard: a synchronized body
+// leaves its monitor on every way out.
+class Synchronized {
+ public:
+  explicit Synchronized(Object* obj) : m_obj(obj) { monitorEnter(obj); }
+  ~Synchronized() { monitorExit(m_obj); }
+  Synchronized(const Synchronized&) = delete;
+  Synchronized& operator=(const Synchronized&) = delete;
+
+ private:
+  Object* m_obj;
+};
+
+// Frees every monitor entry (start-up and teardown).
+void clearMonitorTable();
