@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/object.h"
 #include "core/object_manager.h"
+#include "core/statics.h"
 #include "platform/stack.h"
 #include "platform/tick.h"
 
@@ -111,6 +112,10 @@ bool Application::init(int32_t objectHeapSize, int32_t dataHeapSize) {
   m_objectManager = ::new (om) ObjectManager;
   if (!m_objectManager->init(this)) return false;
 
+  debugLog("new StaticClass");
+  m_staticClass = StaticClass::create();
+  if (!m_staticClass) return false;
+
   m_fullCollectRequest = 0;
   m_decodeBuffer = nullptr;
   m_paused = 0;
@@ -129,7 +134,12 @@ void Application::close() {
   m_screenGraphics = nullptr;
   m_midlet = nullptr;
   m_decodeBuffer = nullptr;
-  freeReferenceFieldTables();
+  if (m_staticClass) {
+    m_staticClass->constantPool = nullptr;
+    freeReferenceFieldTables();
+    StaticClass::destroy(m_staticClass);
+    m_staticClass = nullptr;
+  }
   for (ThreadEntry& entry : getApplicationImpl()->m_threads) entry.state.pendingException = nullptr;
   if (m_objectManager) {
     m_objectManager->gc(kGcShutdown);

@@ -1,6 +1,20 @@
 #include "core/statics.h"
 
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "core/application.h"
 #include "core/log.h"
+
+namespace {
+// Reference statics noted while a block is being constructed, in order.
+thread_local std::vector<Object**>* t_noted = nullptr;
+}  // namespace
+
+void noteStaticRef(Object** slot) {
+  if (t_noted) t_noted->push_back(slot);
+}
 
 bool GcRootTable::add(Object** field) {
   if (count >= kGcRootCount) {
@@ -9,4 +23,28 @@ bool GcRootTable::add(Object** field) {
   }
   entries[count++] = field;
   return true;
+}
+
+StaticClass::StaticClass() : gcRoots{}, constantPool(nullptr) {}
+
+StaticClass* StaticClass::create() {
+  void* mem = std::calloc(1, sizeof(StaticClass));
+  if (!mem) return nullptr;
+  std::vector<Object**> noted;
+  t_noted = &noted;
+  auto* block = ::new (mem) StaticClass;
+  t_noted = nullptr;
+  for (Object** slot : noted) block->gcRoots.add(slot);
+  return block;
+}
+
+void StaticClass::destroy(StaticClass* block) {
+  if (!block) return;
+  block->~StaticClass();
+  std::free(block);
+}
+
+StaticClass* getStaticClass() {
+  Application* app = getApplication();
+  return app ? app->m_staticClass : nullptr;
 }

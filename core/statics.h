@@ -1,13 +1,55 @@
 #pragma once
-// The statics block: every static field of every class, followed by the
-// collector's table of reference statics and the constant pool.
+// The statics block: every static field of every class, class by class in
+// a fixed order, followed by the collector's table of reference statics and
+// the constant pool.
+//
+// Each class with static fields has a structure of its own here, named after
+// the class, so class code writes `getStaticClass()->java_lang_Boolean.TRUE`
+// for the static field java_lang_Boolean.TRUE. A reference-typed static is a
+// StaticRef: constructing the block enters the address of every StaticRef
+// into the root table in declaration order, which is block order, so the
+// table is never kept by hand.
 
 #include <cstdint>
 
 class Object;
 class ObjectArray;
+class java_io_PrintStream;
+class java_util_Hashtable;
+class java_lang_Runtime;
+class java_lang_Boolean;
 
 constexpr int32_t kGcRootCount = 313;
+
+// A reference-typed static field.
+template <class T>
+class StaticRef {
+ public:
+  StaticRef();
+  StaticRef(const StaticRef&) = delete;
+  StaticRef& operator=(const StaticRef&) = delete;
+
+  T* get() const { return m_value; }
+  operator T*() const { return m_value; }
+  T* operator->() const { return m_value; }
+  StaticRef& operator=(T* value) {
+    m_value = value;
+    return *this;
+  }
+  // The field as the collector sees it.
+  Object** slot() { return reinterpret_cast<Object**>(&m_value); }
+
+ private:
+  T* m_value;
+};
+
+// Called by every StaticRef as the block is constructed.
+void noteStaticRef(Object** slot);
+
+template <class T>
+StaticRef<T>::StaticRef() : m_value(nullptr) {
+  noteStaticRef(slot());
+}
 
 // The addresses of the reference-typed static fields, in block order.
 struct GcRootTable {
@@ -18,8 +60,48 @@ struct GcRootTable {
   bool add(Object** field);
 };
 
+// ---- Static fields, one structure per class, in block order ---------------
+
+struct java_lang_System_Statics {
+  StaticRef<java_io_PrintStream> out;
+  StaticRef<java_io_PrintStream> err;
+  StaticRef<java_util_Hashtable> properties;
+  StaticRef<Object> unused;  // read only by a getter that nothing calls
+};
+
+struct java_lang_Runtime_Statics {
+  StaticRef<java_lang_Runtime> runtime;
+};
+
+struct java_lang_Character_Statics {
+  StaticRef<Object> caseConverter;  // stays null
+};
+
+struct java_lang_Boolean_Statics {
+  StaticRef<java_lang_Boolean> TRUE;
+  StaticRef<java_lang_Boolean> FALSE;
+};
+
 class StaticClass {
  public:
+  // Constructs the block: every static is 0, false or null, and the root
+  // table holds the address of every reference static.
+  StaticClass();
+  StaticClass(const StaticClass&) = delete;
+  StaticClass& operator=(const StaticClass&) = delete;
+
+  // A zeroed, constructed block from the C heap; null when it cannot be had.
+  static StaticClass* create();
+  static void destroy(StaticClass* block);
+
+  java_lang_System_Statics java_lang_System;
+  java_lang_Runtime_Statics java_lang_Runtime;
+  java_lang_Character_Statics java_lang_Character;
+  java_lang_Boolean_Statics java_lang_Boolean;
+
   GcRootTable gcRoots;
   ObjectArray* constantPool;
 };
+
+// The statics block of the running Application; null before start-up.
+StaticClass* getStaticClass();

@@ -134,27 +134,43 @@ TEST_F(CollectorTest, EachLayoutIsTracedByItsOwnMap) {
 }
 
 TEST_F(CollectorTest, HeadReferencesStaticsAndPendingExceptionsAreRoots) {
-  StaticClass statics{};
-  Object* staticField = nullptr;
-  statics.gcRoots.add(&staticField);
-  app()->m_staticClass = &statics;
-
+  StaticClass* statics = getStaticClass();
+  ASSERT_NE(statics, nullptr);
   auto keepNew = [](Object*& slot) { slot = newInstance<TestNode>(); };
-  keepNew(staticField);
+  statics->java_lang_Character.caseConverter = newInstance<TestNode>();
   keepNew(app()->m_midlet);
   keepNew(app()->m_displayable);
   keepNew(app()->m_screenImage);
   keepNew(app()->m_screenGraphics);
   keepNew(app()->m_decodeBuffer);
   keepNew(currentThreadState()->pendingException);
-  statics.constantPool = newObjectArray(nullptr, 1);
-  statics.constantPool->elements()[0] = newStringFromCString("constant");
+  statics->constantPool = newObjectArray(nullptr, 1);
+  statics->constantPool->elements()[0] = newStringFromCString("constant");
   makeGarbage(5);
 
   collectClean();
   EXPECT_EQ(count(), 9);
-  app()->m_staticClass = nullptr;
   currentThreadState()->pendingException = nullptr;
+}
+
+TEST_F(CollectorTest, RootTableHoldsEveryReferenceStaticOfTheBlock) {
+  StaticClass* statics = getStaticClass();
+  const GcRootTable& roots = statics->gcRoots;
+  // System 4, Runtime 1, Character 1, Boolean 2, in block order.
+  ASSERT_EQ(roots.count, 8);
+  EXPECT_EQ(roots.entries[0], statics->java_lang_System.out.slot());
+  EXPECT_EQ(roots.entries[4], statics->java_lang_Runtime.runtime.slot());
+  EXPECT_EQ(roots.entries[7], statics->java_lang_Boolean.FALSE.slot());
+  auto* begin = reinterpret_cast<char*>(statics);
+  auto* end = reinterpret_cast<char*>(&statics->gcRoots);
+  for (int32_t i = 0; i < roots.count; ++i) {
+    auto* at = reinterpret_cast<char*>(roots.entries[i]);
+    EXPECT_TRUE(at >= begin && at < end) << i;
+    EXPECT_EQ(*roots.entries[i], nullptr);
+    if (i > 0) {
+      EXPECT_GT(at, reinterpret_cast<char*>(roots.entries[i - 1]));
+    }
+  }
 }
 
 TEST_F(CollectorTest, LocalReferenceOnTheStackKeepsAnObject) {
