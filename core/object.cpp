@@ -10,6 +10,7 @@
 #include "core/array.h"
 #include "core/log.h"
 #include "core/string.h"
+#include "core/string_buffer.h"
 #include "core/threads.h"
 #include "core/trace.h"
 
@@ -219,6 +220,8 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<Object>();
     case cid::String:
       return rawNew<String>();
+    case cid::StringBuffer:
+      return rawNew<StringBuffer>();
     // The other classes this creates are added as they are built.
     default:
       return nullptr;

@@ -13,6 +13,7 @@
 #include "core/object.h"
 #include "core/statics.h"
 #include "core/string.h"
+#include "core/string_buffer.h"
 #include "core/threads.h"
 #include "core/trace.h"
 #include "platform/stack.h"
@@ -347,6 +348,8 @@ int32_t ObjectManager::storageBytes(Object* obj) const {
   switch (obj->classId) {
     case cid::String:
       return static_cast<String*>(obj)->length();
+    case cid::StringBuffer:
+      return static_cast<StringBuffer*>(obj)->used;
     default:
       if (obj->classId >= cid::ObjectArray && obj->classId <= cid::Long64Array) {
         auto* array = static_cast<Array*>(obj);
@@ -427,6 +430,8 @@ bool ObjectManager::writeMemDump(const char* path) {
     if (obj->classId == cid::String) {
       auto* s = static_cast<String*>(obj);
       if (s->units != s->inlineUnits) storage = s->units;
+    } else if (obj->classId == cid::StringBuffer) {
+      storage = static_cast<StringBuffer*>(obj)->block;
     } else if (isArrayClassId(obj->classId)) {
       storage = static_cast<Array*>(obj)->storage;
     }
@@ -438,7 +443,8 @@ bool ObjectManager::writeMemDump(const char* path) {
     if (storage) {
       putHost<uint64_t>(f, reinterpret_cast<uintptr_t>(storage));
       putHost<int32_t>(f, data->contains(storage) ? data->blockSize(storage) + data->headerSize() : -1);
-      putHost<int32_t>(f, storageBytes(obj) * (obj->classId == cid::String ? 2 : 1));
+      bool units = obj->classId == cid::String || obj->classId == cid::StringBuffer;
+      putHost<int32_t>(f, storageBytes(obj) * (units ? 2 : 1));
     }
   }
   dumpFreeList(f, objects);

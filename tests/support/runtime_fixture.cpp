@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/heap.h"
+#include "core/memory.h"
 #include "core/string.h"
 #include "platform/tick.h"
 
@@ -14,6 +16,20 @@ void RuntimeTest::TearDown() {
   getApplicationImpl()->destroyRuntime();
   platform::clearFakeTick();
 }
+
+void MovingHeapTest::SetUp() {
+  RuntimeTest::SetUp();
+  setDataHeapStressCompaction(GetParam());
+}
+
+void MovingHeapTest::TearDown() {
+  setDataHeapStressCompaction(false);
+  char why[256] = "";
+  EXPECT_TRUE(app()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
+  RuntimeTest::TearDown();
+}
+
+std::string movingHeapName(const testing::TestParamInfo<bool>& info) { return info.param ? "Moving" : "Still"; }
 
 __attribute__((noinline)) void scrubStack() {
   volatile char area[64 * 1024];

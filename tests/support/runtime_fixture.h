@@ -28,6 +28,19 @@ class RuntimeTest : public testing::Test {
   bool isLive(const Object* obj) const { return om()->objectContaining(obj) == obj; }
 };
 
+// A RuntimeTest run twice: on a still data heap, and on one that collects
+// and moves every movable block on each data-heap allocation. The data
+// heap's invariants are checked when each test ends.
+class MovingHeapTest : public RuntimeTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Names the two runs of a MovingHeapTest suite.
+std::string movingHeapName(const testing::TestParamInfo<bool>& info);
+#define NF_MOVING_HEAP_SUITE(Suite) INSTANTIATE_TEST_SUITE_P(Heap, Suite, testing::Bool(), movingHeapName)
+
 // Overwrites the stack below the caller with zeros, so values left behind by
 // finished calls cannot keep objects alive in a conservative scan.
 void scrubStack();
