@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "core/array.h"
+#include "core/classlib/java_lang_Runtime.h"
+#include "core/classlib/java_lang_Throwable.h"
 #include "core/log.h"
 #include "core/string.h"
 #include "core/string_buffer.h"
@@ -222,6 +224,40 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<String>();
     case cid::StringBuffer:
       return rawNew<StringBuffer>();
+    case cid::java_io_EOFException:
+      return rawNew<java_io_EOFException>();
+    case cid::java_io_UTFDataFormatException:
+      return rawNew<java_io_UTFDataFormatException>();
+    case cid::java_lang_ArrayIndexOutOfBoundsException:
+      return rawNew<java_lang_ArrayIndexOutOfBoundsException>();
+    case cid::java_lang_Exception:
+      return rawNew<java_lang_Exception>();
+    case cid::java_lang_IllegalArgumentException:
+      return rawNew<java_lang_IllegalArgumentException>();
+    case cid::java_lang_IllegalStateException:
+      return rawNew<java_lang_IllegalStateException>();
+    case cid::java_lang_IndexOutOfBoundsException:
+      return rawNew<java_lang_IndexOutOfBoundsException>();
+    case cid::java_lang_NullPointerException:
+      return rawNew<java_lang_NullPointerException>();
+    case cid::java_lang_NumberFormatException:
+      return rawNew<java_lang_NumberFormatException>();
+    case cid::java_lang_Runtime:
+      return rawNew<java_lang_Runtime>();
+    case cid::java_lang_RuntimeException:
+      return rawNew<java_lang_RuntimeException>();
+    case cid::java_util_EmptyStackException:
+      return rawNew<java_util_EmptyStackException>();
+    case cid::java_util_NoSuchElementException:
+      return rawNew<java_util_NoSuchElementException>();
+    case cid::javax_microedition_rms_InvalidRecordIDException:
+      return rawNew<javax_microedition_rms_InvalidRecordIDException>();
+    case cid::javax_microedition_rms_RecordStoreException:
+      return rawNew<javax_microedition_rms_RecordStoreException>();
+    case cid::javax_microedition_rms_RecordStoreFullException:
+      return rawNew<javax_microedition_rms_RecordStoreFullException>();
+    case cid::javax_microedition_rms_RecordStoreNotFoundException:
+      return rawNew<javax_microedition_rms_RecordStoreNotFoundException>();
     // The other classes this creates are added as they are built.
     default:
       return nullptr;

@@ -210,6 +210,13 @@ TEST_F(ObjectModelTest, NewObjectByClassId) {
   Object* str = newObjectByClassId(cid::String);
   ASSERT_NE(str, nullptr);
   EXPECT_EQ(str->classId, cid::String);
+  for (int32_t id : {cid::StringBuffer, cid::java_lang_ArrayIndexOutOfBoundsException, cid::java_lang_Runtime,
+                     cid::javax_microedition_rms_RecordStoreNotFoundException}) {
+    Object* made = newObjectByClassId(id);
+    ASSERT_NE(made, nullptr) << id;
+    EXPECT_EQ(made->classId, id);
+    EXPECT_TRUE(instanceOf(made, id));
+  }
   EXPECT_EQ(newObjectByClassId(129), nullptr);
   EXPECT_EQ(newObjectByClassId(-1), nullptr);
   EXPECT_EQ(newObjectByClassId(cid::java_lang_Runnable), nullptr);  // an interface

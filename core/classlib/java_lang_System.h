@@ -1,0 +1,24 @@
+#pragma once
+// java_lang_System: no instances; class code calls its static operations.
+// (Its statics, staticInit, currentTimeMillis and getProperty come with the
+// statics block, the clock and the application properties.)
+
+#include <cstdint>
+
+#include "core/object.h"
+
+class java_lang_System : public Object {
+ public:
+  static constexpr uint16_t kClassId = cid::java_lang_System;
+
+  // Copies length elements of src from srcPos to dst at dstPos, with the
+  // element size of src's class; src and dst may be the same array and the
+  // ranges may overlap. Copies nothing when length is 0. Copies nothing and
+  // reports ("NullPointer", "ArrayStore" for a non-array or a dst of another
+  // element size, "ArrayIndexOutOfBounds" for a negative position or length
+  // or a range past either end) when the copy cannot be made.
+  static void arraycopy(Object* src, int32_t srcPos, Object* dst, int32_t dstPos, int32_t length);
+
+  // System.gc: a throttled collection.
+  static void gc();
+};

@@ -1,0 +1,21 @@
+#include "core/constants.h"
+
+#include "core/application.h"
+#include "core/array.h"
+#include "core/statics.h"
+#include "core/string.h"
+#include "core/trace.h"
+
+String* getStringConstant(int32_t n) {
+  Application* app = getApplication();
+  ObjectArray* pool = app && app->m_staticClass ? app->m_staticClass->constantPool : nullptr;
+  if (!pool) {
+    reportNullPointer();
+    return nullptr;
+  }
+  if (n < 0 || n >= pool->length || !pool->elements()) {
+    reportFailure("getStringConstant OOB");
+    return nullptr;
+  }
+  return static_cast<String*>(pool->elements()[n]);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The string constants of class code: the strings of the constant pool,
+// addressed by index.
+
+#include <cstdint>
+
+class String;
+
+// String constant n of the pool. Before the pool exists the failure is
+// reported ("NullPointer") and null is given; an index outside the pool is
+// reported ("getStringConstant OOB") and gives null.
+String* getStringConstant(int32_t n);
