@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "core/application.h"
+#include "core/classlib/java_lang_Throwable.h"
+#include "core/constants.h"
+#include "core/exceptions.h"
+#include "core/string_buffer.h"
 #include "core/log.h"
 #include "core/threads.h"
 #include "core/trace.h"
@@ -25,9 +29,6 @@ struct StartGate {
   bool filled;
   bool ready;
 };
-
-// Until the exception classes exist, a bad priority is reported.
-void throwIllegalPriority() { reportFailure("java_lang_Thread::setPriority: priority outside 1..10"); }
 
 }  // namespace
 
@@ -57,6 +58,17 @@ void* java_lang_Thread::queryInterface(int32_t interfaceId) {
 }
 
 int32_t java_lang_Thread::getPriority() { return priority; }
+
+String* java_lang_Thread::toString() {
+  StringBuffer* text = newStringBuffer(16);
+  if (!text) return nullptr;
+  return text->appendString(getStringConstant(218))
+      ->appendInt(hashCode())
+      ->appendString(getStringConstant(151))
+      ->appendInt(getPriority())
+      ->appendString(getStringConstant(219))
+      ->toString();
+}
 
 bool java_lang_Thread::isAlive() { return ThreadTable::findByObject(this) >= 0; }
 
@@ -150,7 +162,7 @@ void setNativePriority(java_lang_Thread* thread, int32_t priority) {
 
 void java_lang_Thread::setPriority(int32_t p) {
   if (p < 1 || p > 10) {
-    throwIllegalPriority();
+    throwNew<java_lang_IllegalArgumentException>();
     return;
   }
   priority = p;

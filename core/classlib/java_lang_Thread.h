@@ -11,6 +11,7 @@ class java_lang_Thread : public Object, public java_lang_Runnable {
  public:
   static constexpr uint16_t kClassId = cid::java_lang_Thread;
 
+  String* toString() override;                        // slot 3
   void* queryInterface(int32_t interfaceId) override;  // slot 5
   virtual int32_t start();                            // slot 6
   virtual bool isAlive();                             // slot 7

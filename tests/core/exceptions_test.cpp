@@ -13,7 +13,7 @@
 #include "core/threads.h"
 #include "core/trace.h"
 #include "platform/stack.h"
-#include "tests/core/classlib/constant_pool_fixture.h"
+#include "tests/support/constant_pool_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/test_objects.h"

@@ -17,7 +17,7 @@
 #include "core/exceptions.h"
 #include "core/string.h"
 #include "core/threads.h"
-#include "tests/core/classlib/constant_pool_fixture.h"
+#include "tests/support/constant_pool_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/test_objects.h"

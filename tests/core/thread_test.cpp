@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/classlib/java_lang_Thread.h"
+#include "core/classlib/java_lang_Throwable.h"
+#include "core/exceptions.h"
+#include "tests/support/constant_pool_fixture.h"
 #include "core/memory.h"
 #include "core/threads.h"
 #include "tests/support/log_capture.h"
@@ -112,6 +115,33 @@ TEST_F(ThreadTest, PrioritiesAreInheritedStoredAndMappedToThePlatform) {
   EXPECT_EQ(getApplicationImpl()->m_threads[ThreadTable::findByObject(running)].platformPriority, 0);
   flags.release = 1;
   running->join();
+}
+
+TEST_F(ThreadTest, BadPriorityLeavesIllegalArgumentPending) {
+  auto* thread = rawNew<java_lang_Thread>();
+  thread->construct();
+  ASSERT_EQ(getPendingException(), nullptr);
+  for (int32_t bad : {0, 11, -1}) {
+    thread->setPriority(bad);
+    java_lang_Throwable* pending = getPendingException();
+    ASSERT_NE(pending, nullptr) << bad;
+    EXPECT_EQ(pending->classId, cid::java_lang_IllegalArgumentException);
+    EXPECT_EQ(thread->getPriority(), 6);
+    currentThreadState()->pendingException = nullptr;
+  }
+}
+
+class ThreadTextTest : public ConstantPoolTest {};
+
+TEST_F(ThreadTextTest, ToStringJoinsHashAndPriorityWithTheConstants) {
+  putConstant(218, "Thread[");
+  putConstant(151, ",");
+  putConstant(219, "]");
+  auto* thread = rawNew<java_lang_Thread>();
+  thread->construct();
+  thread->setPriority(3);
+  std::string expected = "Thread[" + std::to_string(thread->hashCode()) + ",3]";
+  EXPECT_EQ(narrow(thread->toString()), expected);
 }
 
 TEST_F(ThreadTest, FullThreadTableRefusesAStart) {

@@ -10,7 +10,7 @@
 #include "core/constants.h"
 #include "core/exceptions.h"
 #include "core/threads.h"
-#include "tests/core/classlib/constant_pool_fixture.h"
+#include "tests/support/constant_pool_fixture.h"
 
 namespace {
 
