@@ -124,7 +124,7 @@ bool Application::init(int32_t objectHeapSize, int32_t dataHeapSize) {
   state->pendingException = nullptr;
 
   debugLog("Application::init");
-  initClassInfoNames(classInfoTable());
+  m_staticClass->initialize();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/classlib/java_lang_Runtime.h"
 #include "core/classlib/java_lang_Throwable.h"
 #include "core/log.h"
+#include "core/statics.h"
 #include "core/string.h"
 #include "core/string_buffer.h"
 #include "core/threads.h"
@@ -47,10 +48,15 @@ void Object::rawInit(Object* obj, int32_t id) {
 // ---- Class records --------------------------------------------------------
 
 namespace {
-ClassInfo g_classInfos[kClassCount];
+// Records for the time before a statics block exists (and after it is gone).
+ClassInfo g_recordsWithoutBlock[kClassCount];
 }  // namespace
 
-ClassInfo* classInfoTable() { return g_classInfos; }
+ClassInfo* classInfoTable() {
+  if (StaticClass* statics = getStaticClass()) return statics->classInfos;
+  if (!g_recordsWithoutBlock[0].name) initClassInfoNames(g_recordsWithoutBlock);
+  return g_recordsWithoutBlock;
+}
 
 void initClassInfoNames(ClassInfo* records) {
   const char* name = kClassNameTable;

@@ -10,7 +10,22 @@
 namespace {
 // Reference statics noted while a block is being constructed, in order.
 thread_local std::vector<Object**>* t_noted = nullptr;
+
+StaticInitializer g_initializers[static_cast<int32_t>(StaticInit::kCount)];
+ConstantPoolLoader g_poolLoader = nullptr;
 }  // namespace
+
+void setStaticInitializer(StaticInit step, StaticInitializer fn) { g_initializers[static_cast<int32_t>(step)] = fn; }
+
+void setConstantPoolLoader(ConstantPoolLoader loader) { g_poolLoader = loader; }
+
+void StaticClass::initialize() {
+  initClassInfoNames(classInfos);
+  if (g_poolLoader) g_poolLoader(this);
+  for (StaticInitializer fn : g_initializers) {
+    if (fn) fn();
+  }
+}
 
 void noteStaticRef(Object** slot) {
   if (t_noted) t_noted->push_back(slot);
@@ -25,7 +40,7 @@ bool GcRootTable::add(Object** field) {
   return true;
 }
 
-StaticClass::StaticClass() : gcRoots{}, constantPool(nullptr) {}
+StaticClass::StaticClass() : gcRoots{}, constantPool(nullptr), classInfos{} {}
 
 StaticClass* StaticClass::create() {
   void* mem = std::calloc(1, sizeof(StaticClass));

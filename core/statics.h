@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "core/class_ids.h"
+#include "core/object.h"
+
 class Object;
 class ObjectArray;
 class java_io_PrintStream;
@@ -82,6 +85,39 @@ struct java_lang_Boolean_Statics {
   StaticRef<java_lang_Boolean> FALSE;
 };
 
+// The static initialisers, in the order start-up runs them: later ones read
+// what earlier ones made (string constants, java_lang_System.out, the
+// configuration values). Each library installs its own with
+// setStaticInitializer before the application starts; a step nobody
+// installed is skipped.
+enum class StaticInit : int32_t {
+  java_lang_System,
+  PlayerSound,
+  java_lang_Boolean,
+  ASpriteEx,
+  DLevel,
+  CGame,
+  ASprite,
+  CEnemy,
+  CActor,
+  CTouch,
+  Pravo,
+  VtLibConfiguration,
+  CHero,
+  VtLibPlayer,
+  java_lang_Runtime,
+  VantoNFD,
+  kCount
+};
+
+class StaticClass;
+using StaticInitializer = void (*)();
+using ConstantPoolLoader = void (*)(StaticClass* block);
+
+void setStaticInitializer(StaticInit step, StaticInitializer fn);
+// The loader of the string-constant pool (it reads the resource archive).
+void setConstantPoolLoader(ConstantPoolLoader loader);
+
 class StaticClass {
  public:
   // Constructs the block: every static is 0, false or null, and the root
@@ -94,6 +130,11 @@ class StaticClass {
   static StaticClass* create();
   static void destroy(StaticClass* block);
 
+  // Start-up, once, on the first thread before any class code runs: the
+  // class records, the constant pool, then every installed static
+  // initialiser in order.
+  void initialize();
+
   java_lang_System_Statics java_lang_System;
   java_lang_Runtime_Statics java_lang_Runtime;
   java_lang_Character_Statics java_lang_Character;
@@ -101,6 +142,7 @@ class StaticClass {
 
   GcRootTable gcRoots;
   ObjectArray* constantPool;
+  ClassInfo classInfos[kClassCount];
 };
 
 // The statics block of the running Application; null before start-up.

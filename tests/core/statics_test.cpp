@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/statics.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_order;
+
+class StaticsTest : public RuntimeTest {
+ protected:
+  void TearDown() override {
+    for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
+      setStaticInitializer(static_cast<StaticInit>(i), nullptr);
+    }
+    setConstantPoolLoader(nullptr);
+    RuntimeTest::TearDown();
+  }
+};
+
+TEST_F(StaticsTest, InitializeFillsRecordsLoadsThePoolThenRunsInitialisersInOrder) {
+  g_order.clear();
+  // Installed out of order on purpose: the run follows the fixed order.
+  setStaticInitializer(StaticInit::java_lang_Runtime, [] { g_order.push_back("Runtime"); });
+  setStaticInitializer(StaticInit::VantoNFD, [] { g_order.push_back("VantoNFD"); });
+  setStaticInitializer(StaticInit::java_lang_System, [] { g_order.push_back("System"); });
+  setStaticInitializer(StaticInit::java_lang_Boolean, [] { g_order.push_back("Boolean"); });
+  setConstantPoolLoader([](StaticClass* block) {
+    g_order.push_back(block->classInfos[cid::String].name ? "pool after records" : "pool before records");
+  });
+
+  StaticClass* block = StaticClass::create();
+  ASSERT_NE(block, nullptr);
+  block->initialize();
+  EXPECT_EQ(g_order, (std::vector<std::string>{"pool after records", "System", "Boolean", "Runtime", "VantoNFD"}));
+  EXPECT_STREQ(block->classInfos[cid::java_util_Vector].name, "java_util_Vector");
+  EXPECT_EQ(block->classInfos[cid::java_util_Stack].superclassId, cid::java_util_Vector);
+  StaticClass::destroy(block);
+}
+
+TEST_F(StaticsTest, ClassRecordsLiveInTheRunningBlock) {
+  StaticClass* block = getStaticClass();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(classInfoById(cid::CHero), &block->classInfos[cid::CHero]);
+  EXPECT_EQ(Class::forName("java.lang.Thread"), &block->classInfos[cid::java_lang_Thread]);
+}
+
+}  // namespace
