@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "core/array.h"
+#include "core/classlib/java_lang_Boolean.h"
+#include "core/classlib/java_lang_Integer.h"
 #include "core/classlib/java_lang_Runtime.h"
 #include "core/classlib/java_lang_Throwable.h"
 #include "core/log.h"
@@ -248,6 +250,10 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<java_lang_NullPointerException>();
     case cid::java_lang_NumberFormatException:
       return rawNew<java_lang_NumberFormatException>();
+    case cid::java_lang_Boolean:
+      return rawNew<java_lang_Boolean>();
+    case cid::java_lang_Integer:
+      return rawNew<java_lang_Integer>();
     case cid::java_lang_Runtime:
       return rawNew<java_lang_Runtime>();
     case cid::java_lang_RuntimeException:

@@ -6,6 +6,7 @@
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "core/trace.h"
+#include "platform/tick.h"
 
 void java_lang_System::arraycopy(Object* src, int32_t srcPos, Object* dst, int32_t dstPos, int32_t length) {
   if (length == 0) return;
@@ -32,3 +33,5 @@ void java_lang_System::arraycopy(Object* src, int32_t srcPos, Object* dst, int32
 void java_lang_System::gc() {
   if (ObjectManager* om = getObjectManager()) om->gc(kGcThrottled);
 }
+
+int64_t java_lang_System::currentTimeMillis() { return static_cast<int64_t>(platform::tickCount()); }

@@ -1,7 +1,7 @@
 #pragma once
 // java_lang_System: no instances; class code calls its static operations.
-// (Its statics, staticInit, currentTimeMillis and getProperty come with the
-// statics block, the clock and the application properties.)
+// (Its statics, staticInit and getProperty come with the statics block and
+// the application properties.)
 
 #include <cstdint>
 
@@ -21,4 +21,8 @@ class java_lang_System : public Object {
 
   // System.gc: a throttled collection.
   static void gc();
+
+  // The platform's millisecond tick (time since the device started, wrapping
+  // after 2^32 ms) as a long whose high word is 0.
+  static int64_t currentTimeMillis();
 };

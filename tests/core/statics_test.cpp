@@ -49,3 +49,29 @@ TEST_F(StaticsTest, ClassRecordsLiveInTheRunningBlock) {
 }
 
 }  // namespace
+
+#include "core/classlib/classlib_statics.h"
+#include "core/classlib/java_lang_Boolean.h"
+#include "core/classlib/java_lang_Runtime.h"
+
+namespace {
+
+TEST_F(StaticsTest, ClassLibraryInitialisersMakeBooleansAndTheRuntime) {
+  installClassLibraryStatics();
+  StaticClass* block = getStaticClass();
+  block->initialize();
+  java_lang_Boolean* yes = block->java_lang_Boolean.TRUE;
+  java_lang_Boolean* no = block->java_lang_Boolean.FALSE;
+  ASSERT_TRUE(yes && no);
+  EXPECT_EQ(yes->value, 1);
+  EXPECT_EQ(no->value, 0);
+  ASSERT_NE(java_lang_Runtime::getRuntime(), nullptr);
+  EXPECT_EQ(java_lang_Runtime::getRuntime()->classId, cid::java_lang_Runtime);
+  // Reachable only from the block: they survive a collection.
+  scrubStack();
+  collect();
+  EXPECT_TRUE(isLive(yes));
+  EXPECT_TRUE(isLive(java_lang_Runtime::getRuntime()));
+}
+
+}  // namespace

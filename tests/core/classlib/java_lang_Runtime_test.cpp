@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 
+#include "platform/clock.h"
+#include "tests/core/classlib/vtable_slot.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
-
-// The vtable slot a virtual member function pointer names (Itanium C++ ABI:
-// the pointer holds 1 + the slot's byte offset).
-template <class F>
-int64_t slotOf(F member) {
-  static_assert(sizeof member == 16);
-  int64_t word;
-  std::memcpy(&word, &member, sizeof word);
-  return (word - 1) / static_cast<int64_t>(sizeof(void*));
-}
 
 class RuntimeClassTest : public RuntimeTest {};
 
@@ -36,6 +28,25 @@ TEST_F(RuntimeClassTest, ExitAndGcFollowTheCommonSlots) {
   runtime->gc();  // does nothing: the garbage stays
   runtime->exit(3);
   EXPECT_EQ(om()->registryCount(), before);
+}
+
+TEST_F(RuntimeClassTest, MemoryFiguresAreTheDevicesClampedTo32Bits) {
+  struct Case {
+    uint64_t freeBytes, totalBytes;
+    int64_t freeMemory, totalMemory;
+  } cases[] = {
+      {3u << 20, 5u << 20, 3 << 20, 5 << 20},
+      {0xFFFFFFFFull, 6ull << 30, 0xFFFFFFFF, 0xFFFFFFFF},  // a 64-bit host's figures: the high word stays 0
+  };
+  for (const Case& c : cases) {
+    platform::setFakeMemory(c.freeBytes, c.totalBytes);
+    EXPECT_EQ(java_lang_Runtime::freeMemory(), c.freeMemory) << c.freeBytes;
+    EXPECT_EQ(java_lang_Runtime::totalMemory(), c.totalMemory) << c.totalBytes;
+  }
+  platform::clearFakeMemory();
+  EXPECT_GT(java_lang_Runtime::totalMemory(), 0);
+  EXPECT_LE(java_lang_Runtime::freeMemory(), java_lang_Runtime::totalMemory());
+  EXPECT_EQ(java_lang_Runtime::totalMemory() >> 32, 0);
 }
 
 }  // namespace

@@ -183,4 +183,21 @@ TEST_F(SystemTest, GcIsAThrottledCollection) {
   EXPECT_EQ(om()->registryCount(), before - 5);
 }
 
+TEST_F(SystemTest, CurrentTimeMillisIsTheTickWithAZeroHighWord) {
+  for (uint32_t tick : {0u, 1u, 66u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    platform::setFakeTick(tick);
+    int64_t now = java_lang_System::currentTimeMillis();
+    EXPECT_EQ(now, static_cast<int64_t>(tick)) << tick;
+    EXPECT_EQ(now >> 32, 0) << tick;
+  }
+  platform::advanceFakeTick(1);  // the tick wraps, and so does the time
+  EXPECT_EQ(java_lang_System::currentTimeMillis(), 0);
+
+  platform::clearFakeTick();
+  int64_t before = platform::tickCount();
+  int64_t now = java_lang_System::currentTimeMillis();
+  EXPECT_EQ(now >> 32, 0);
+  EXPECT_LE(now - before, 1000);
+}
+
 }  // namespace
