@@ -48,9 +48,11 @@ $(TSAN_BUILD)/build.ninja:
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTFOLD_TSAN=ON
 
 tsan: deps $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/classlib_tests --gtest_filter='*TwoThreads*:*Timer*'
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -12,6 +12,9 @@
 #include "core/classlib/java_lang_Integer.h"
 #include "core/classlib/java_lang_Runtime.h"
 #include "core/classlib/java_lang_Throwable.h"
+#include "core/classlib/java_util_Hashtable.h"
+#include "core/classlib/java_util_Random.h"
+#include "core/classlib/java_util_Vector.h"
 #include "core/log.h"
 #include "core/statics.h"
 #include "core/string.h"
@@ -254,6 +257,16 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<java_lang_Boolean>();
     case cid::java_lang_Integer:
       return rawNew<java_lang_Integer>();
+    case cid::java_util_Hashtable_HashtableEnumerator:
+      return rawNew<java_util_Hashtable_HashtableEnumerator>();
+    case cid::java_util_Hashtable:
+      return rawNew<java_util_Hashtable>();
+    case cid::java_util_HashtableEntry:
+      return rawNew<java_util_HashtableEntry>();
+    case cid::java_util_Random:
+      return rawNew<java_util_Random>();
+    case cid::java_util_Vector:
+      return rawNew<java_util_Vector>();
     case cid::java_lang_Runtime:
       return rawNew<java_lang_Runtime>();
     case cid::java_lang_RuntimeException:

@@ -95,7 +95,10 @@ int32_t ThreadTable::activeCount() {
 
 void beginManagedThread(int32_t index, int32_t classPriority) {
   ApplicationImpl* impl = getApplicationImpl();
-  std::lock_guard<std::mutex> park(g_parkMutex);
+  std::unique_lock<std::mutex> park(g_parkMutex);
+  // The entry counts as parked already, so a running collection may be
+  // reading it: write it only while no stop is in progress.
+  g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
   platform::LockGuard guard(impl->m_threadTableLock);
   ThreadEntry& entry = impl->m_threads[index];
   entry.id = currentPlatformThreadId();

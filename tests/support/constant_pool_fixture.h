@@ -37,3 +37,5 @@ class ConstantPoolTest : public RuntimeTest {
 
   StaticClass* m_statics = nullptr;
 };
+
+using MovingConstantPoolTest = MovingHeapOf<ConstantPoolTest>;

@@ -17,16 +17,9 @@ void RuntimeTest::TearDown() {
   platform::clearFakeTick();
 }
 
-void MovingHeapTest::SetUp() {
-  RuntimeTest::SetUp();
-  setDataHeapStressCompaction(GetParam());
-}
-
-void MovingHeapTest::TearDown() {
-  setDataHeapStressCompaction(false);
+void expectDataHeapSound() {
   char why[256] = "";
-  EXPECT_TRUE(app()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
-  RuntimeTest::TearDown();
+  EXPECT_TRUE(getApplication()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
 }
 
 std::string movingHeapName(const testing::TestParamInfo<bool>& info) { return info.param ? "Moving" : "Still"; }

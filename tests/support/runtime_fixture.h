@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/memory.h"
 #include "core/object.h"
 #include "core/object_manager.h"
 
@@ -28,14 +29,26 @@ class RuntimeTest : public testing::Test {
   bool isLive(const Object* obj) const { return om()->objectContaining(obj) == obj; }
 };
 
-// A RuntimeTest run twice: on a still data heap, and on one that collects
-// and moves every movable block on each data-heap allocation. The data
-// heap's invariants are checked when each test ends.
-class MovingHeapTest : public RuntimeTest, public testing::WithParamInterface<bool> {
+// Checks the data heap's invariants (a test failure names the first fault).
+void expectDataHeapSound();
+
+// A runtime fixture run twice: on a still data heap, and on one that
+// collects and moves every movable block on each data-heap allocation. The
+// data heap's invariants are checked when each test ends.
+template <class Base>
+class MovingHeapOf : public Base, public testing::WithParamInterface<bool> {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override {
+    Base::SetUp();
+    setDataHeapStressCompaction(this->GetParam());
+  }
+  void TearDown() override {
+    setDataHeapStressCompaction(false);
+    expectDataHeapSound();
+    Base::TearDown();
+  }
 };
+using MovingHeapTest = MovingHeapOf<RuntimeTest>;
 
 // Names the two runs of a MovingHeapTest suite.
 std::string movingHeapName(const testing::TestParamInfo<bool>& info);
