@@ -227,6 +227,14 @@ bool Class::isInstance(ClassInfo* info, Object* obj) { return info && instanceOf
 
 // ---- Creation by class id -------------------------------------------------
 
+namespace {
+ObjectFactory g_factories[kClassCount];
+}  // namespace
+
+void setObjectFactory(int32_t classId, ObjectFactory factory) {
+  if (classId >= 0 && classId < kClassCount) g_factories[classId] = factory;
+}
+
 Object* newObjectByClassId(int32_t id) {
   switch (id) {
     case cid::Object:
@@ -283,8 +291,8 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<javax_microedition_rms_RecordStoreFullException>();
     case cid::javax_microedition_rms_RecordStoreNotFoundException:
       return rawNew<javax_microedition_rms_RecordStoreNotFoundException>();
-    // The other classes this creates are added as they are built.
+    // The classes of the device and game layers come from their factories.
     default:
-      return nullptr;
+      return id >= 0 && id < kClassCount && g_factories[id] ? g_factories[id]() : nullptr;
   }
 }

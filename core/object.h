@@ -128,5 +128,14 @@ T* newInstance(Args&&... args) {
 // constructed; null for an id it does not create.
 Object* newObjectByClassId(int32_t classId);
 
+// Classes of the layers above the runtime make their objects through a
+// factory they install here (newObjectByClassId asks it for their ids).
+using ObjectFactory = Object* (*)();
+void setObjectFactory(int32_t classId, ObjectFactory factory);
+template <class T>
+Object* rawNewObject() {
+  return rawNew<T>();
+}
+
 // Whether obj is null or a collected object (class id 0xFEEE).
 inline bool isNullOrCollected(const Object* obj) { return !obj || obj->classId == kCollectedClassId; }

@@ -1,7 +1,7 @@
 #pragma once
 // java_lang_System: no instances; class code calls its static operations.
-// (Its statics, staticInit and getProperty come with the statics block and
-// the application properties.)
+// Its statics (out, err, properties) live in the statics block; getProperty
+// comes with the application properties.
 
 #include <cstdint>
 
@@ -25,4 +25,10 @@ class java_lang_System : public Object {
   // The platform's millisecond tick (time since the device started, wrapping
   // after 2^32 ms) as a long whose high word is 0.
   static int64_t currentTimeMillis();
+
+  // The static initialiser: System.out and System.err are one print stream
+  // over the console (which discards everything), and the properties hold
+  // one entry, string constant 220 → 221. Defined with the print streams, in
+  // the device layer.
+  static void staticInit();
 };

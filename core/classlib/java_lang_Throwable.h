@@ -31,6 +31,9 @@ class java_lang_Throwable : public Object {
   void construct(String* text);
 
   String* getMessage() { return message; }
+  // Prints the stack-trace text on java_lang_System.err, then a line end.
+  // Defined with the print streams, in the device layer.
+  void printStackTrace();
 
   String* message;
   String* stackTrace;  // "stacktrace:\n" and the method names, set by a throw

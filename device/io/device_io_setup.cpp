@@ -1,0 +1,93 @@
+#include "device/io/device_io_setup.h"
+
+#include "core/array.h"
+#include "core/classlib/java_lang_System.h"
+#include "core/classlib/java_lang_Throwable.h"
+#include "core/classlib/java_util_Hashtable.h"
+#include "core/constants.h"
+#include "core/exceptions.h"
+#include "core/log.h"
+#include "core/statics.h"
+#include "core/string.h"
+#include "device/io/java_io_ByteArrayInputStream.h"
+#include "device/io/java_io_ByteArrayOutputStream.h"
+#include "device/io/java_io_ConsoleOutputStream.h"
+#include "device/io/java_io_DataInputStream.h"
+#include "device/io/java_io_DataOutputStream.h"
+#include "device/io/java_io_PrintStream.h"
+#include "device/io/javax_microedition_io_File.h"
+#include "device/io/javax_microedition_io_ResourceInputStream.h"
+#include "device/io/resource_archive.h"
+
+namespace {
+// Every exception met while the pool is read ends the read (positions 1, 2).
+constexpr uint32_t kPoolHandlers[] = {cid::java_lang_Exception, 1, 3, 0};
+// An IOException from the line end of printStackTrace is dropped.
+constexpr uint32_t kLineEndHandlers[] = {cid::java_io_IOException, 1, 2, 0};
+}  // namespace
+
+void java_lang_System::staticInit() {
+  StaticClass* statics = getStaticClass();
+  auto* console = rawNew<java_io_ConsoleOutputStream>();
+  java_io_PrintStream* print = console ? newInstance<java_io_PrintStream>(console) : nullptr;
+  statics->java_lang_System.out = print;
+  statics->java_lang_System.err = print;
+  java_util_Hashtable* properties = newInstance<java_util_Hashtable>(11);
+  statics->java_lang_System.properties = properties;
+  if (properties) properties->put(getStringConstant(220), getStringConstant(221));
+}
+
+void java_lang_Throwable::printStackTrace() {
+  java_io_PrintStream* err = getStaticClass()->java_lang_System.err;
+  if (!err) {
+    reportNullPointer();
+    return;
+  }
+  err->printString(stackTrace);
+  if (err->out) err->out->write('\n');
+  catchPending(1, kLineEndHandlers);
+}
+
+void loadConstantPool(StaticClass* block) {
+  String* name = newStringFromCString("/constants.bin");
+  java_io_InputStream* in = java_lang_Class::getResourceAsStream(name);
+  if (!in) {
+    debugLog("loadConstantPool: /constants.bin is missing");
+    return;
+  }
+  auto* data = newInstance<java_io_DataInputStream>(in);
+  if (!data) return;
+  int32_t count = data->readInt();
+  if (catchPending(1, kPoolHandlers) != kNotThrown) {
+    debugLog("loadConstantPool: /constants.bin has no count");
+    return;
+  }
+  if (count < 0) {
+    debugLog("loadConstantPool: /constants.bin counts %d strings", count);
+    count = 0;
+  }
+  block->constantPool = newObjectArray(classInfoById(cid::String), count);
+  if (!block->constantPool) return;
+  for (int32_t i = 0; i < count; ++i) {
+    String* s = data->readUTF();
+    if (catchPending(2, kPoolHandlers) != kNotThrown || !s) {
+      debugLog("loadConstantPool: /constants.bin ends after %d of %d strings", i, count);
+      return;
+    }
+    s->collectable = 0;
+    block->constantPool->elements()[i] = s;
+  }
+}
+
+void installDeviceIo() {
+  setStaticInitializer(StaticInit::java_lang_System, java_lang_System::staticInit);
+  setConstantPoolLoader(loadConstantPool);
+  setObjectFactory(cid::java_io_ByteArrayInputStream, rawNewObject<java_io_ByteArrayInputStream>);
+  setObjectFactory(cid::java_io_ByteArrayOutputStream, rawNewObject<java_io_ByteArrayOutputStream>);
+  setObjectFactory(cid::java_io_ConsoleOutputStream, rawNewObject<java_io_ConsoleOutputStream>);
+  setObjectFactory(cid::java_io_DataInputStream, rawNewObject<java_io_DataInputStream>);
+  setObjectFactory(cid::java_io_DataOutputStream, rawNewObject<java_io_DataOutputStream>);
+  setObjectFactory(cid::java_io_PrintStream, rawNewObject<java_io_PrintStream>);
+  setObjectFactory(cid::javax_microedition_io_File, rawNewObject<javax_microedition_io_File>);
+  setObjectFactory(cid::javax_microedition_io_ResourceInputStream, rawNewObject<javax_microedition_io_ResourceInputStream>);
+}

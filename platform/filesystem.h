@@ -1,0 +1,51 @@
+#pragma once
+// The device's file system on the host.
+//
+// Class code names files by logical paths as the device does: rooted at "\",
+// with '\' (or '/') between the components, and without regard to ASCII
+// case. Only two roots exist here:
+//   "\Program Files"  the host folder in NIGHTFOLD_PROGRAM_FILES when that is
+//                     set, else $XDG_DATA_HOME (default ~/.local/share);
+//                     not created when missing, as on the device.
+//   "\temp"           a per-user folder "nightfold-<uid>" in $TMPDIR (default
+//                     /tmp), made (mode 0700) on first use.
+// Every other root is refused, and so is every path that is not rooted or
+// that could leave its root: an empty component (doubled or trailing
+// separator), a component made of dots and blanks only (".", "..", "...",
+// ". ."), a component with a ':' (drive letters, streams) and any NUL byte.
+// A refused path behaves as a missing file. Names reach the file system from
+// data files (resource and record-store names), so none may reach outside.
+//
+// Each component is matched against the entries of its host folder without
+// regard to ASCII case (an entry of exactly that spelling is preferred); a
+// component that does not exist yet keeps the spelling given, so a new file
+// or folder is created with the name as given. Bytes above 0x7F are compared
+// as they are.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The logical Program Files folder, "\Program Files" (the platform's answer
+// to the special-folder query).
+const char* programFilesFolder();
+
+// The host path of a logical path, resolved as above; nothing when refused
+// or when a folder on the way does not exist. The last component need not
+// exist.
+std::optional<std::string> hostPath(std::string_view logicalPath);
+
+// fopen of a logical path; null when the path is refused, names a folder or
+// fopen fails.
+FILE* fopenLogical(std::string_view logicalPath, const char* mode);
+
+// Creates the folder (its parent must exist); true when it exists afterwards.
+bool makeFolderLogical(std::string_view logicalPath);
+
+// Removes the file; true when it was removed.
+bool removeLogical(std::string_view logicalPath);
+
+}  // namespace platform
