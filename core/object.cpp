@@ -12,8 +12,13 @@
 #include "core/classlib/java_lang_Integer.h"
 #include "core/classlib/java_lang_Runtime.h"
 #include "core/classlib/java_lang_Throwable.h"
+#include "core/classlib/java_util_Calendar.h"
+#include "core/classlib/java_util_Date.h"
 #include "core/classlib/java_util_Hashtable.h"
 #include "core/classlib/java_util_Random.h"
+#include "core/classlib/java_util_TaskQueue.h"
+#include "core/classlib/java_util_TimeZone.h"
+#include "core/classlib/java_util_TimerThread.h"
 #include "core/classlib/java_util_Vector.h"
 #include "core/log.h"
 #include "core/statics.h"
@@ -265,6 +270,16 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<java_lang_Boolean>();
     case cid::java_lang_Integer:
       return rawNew<java_lang_Integer>();
+    case cid::java_util_Calendar:
+      return rawNew<java_util_Calendar>();
+    case cid::java_util_Date:
+      return rawNew<java_util_Date>();
+    case cid::java_util_TaskQueue:
+      return rawNew<java_util_TaskQueue>();
+    case cid::java_util_TimerThread:
+      return rawNew<java_util_TimerThread>();
+    case cid::java_util_TimeZoneImpl:
+      return rawNew<java_util_TimeZoneImpl>();
     case cid::java_util_Hashtable_HashtableEnumerator:
       return rawNew<java_util_Hashtable_HashtableEnumerator>();
     case cid::java_util_Hashtable:

@@ -21,6 +21,11 @@ class java_io_PrintStream;
 class java_util_Hashtable;
 class java_lang_Runtime;
 class java_lang_Boolean;
+class javax_microedition_io_File;
+class ByteArray;
+class IntArray;
+class java_util_TimeZone;
+class java_util_Calendar;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -65,6 +70,30 @@ struct GcRootTable {
 
 // ---- Static fields, one structure per class, in block order ---------------
 
+struct java_util_TimeZone_Statics {
+  StaticRef<java_util_TimeZone> defaultZone;  // made by the first getDefault
+  StaticRef<Object> unused;                   // never set: nothing reads it
+};
+
+struct java_util_TimeZoneImpl_Statics {
+  StaticRef<ByteArray> staticMonthLength;  // the 12 month lengths, February 29
+  StaticRef<ObjectArray> zones;            // the two built-in zones
+  StaticRef<ObjectArray> ids;              // their ids, made on the first request
+};
+
+struct java_util_Calendar_Statics {
+  StaticRef<IntArray> monthStartDays;      // day of year of each month's first day
+  StaticRef<IntArray> leapMonthStartDays;  // the same in a leap year
+  StaticRef<java_util_Calendar> sharedInstance;
+};
+
+struct java_util_CalendarImpl_Statics {
+  StaticRef<IntArray> monthStartDays;
+  StaticRef<IntArray> leapMonthStartDays;
+  StaticRef<ObjectArray> monthNames;  // String[12], January first
+  StaticRef<ObjectArray> dayNames;    // String[7], Sunday first
+};
+
 struct java_lang_System_Statics {
   StaticRef<java_io_PrintStream> out;
   StaticRef<java_io_PrintStream> err;
@@ -83,6 +112,16 @@ struct java_lang_Character_Statics {
 struct java_lang_Boolean_Statics {
   StaticRef<java_lang_Boolean> TRUE;
   StaticRef<java_lang_Boolean> FALSE;
+};
+
+// The resource archive's index: archiveFile is set before anything is read,
+// and once set the index counts as read. The arrays run parallel, in file
+// order.
+struct javax_microedition_io_ResourceInputStream_Statics {
+  StaticRef<javax_microedition_io_File> archiveFile;
+  StaticRef<ObjectArray> entryNames;  // String[count]
+  StaticRef<IntArray> entryOffsets;
+  StaticRef<IntArray> entrySizes;
 };
 
 // The static initialisers, in the order start-up runs them: later ones read
@@ -135,10 +174,15 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  java_util_TimeZone_Statics java_util_TimeZone;
+  java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
+  java_util_Calendar_Statics java_util_Calendar;
+  java_util_CalendarImpl_Statics java_util_CalendarImpl;
   java_lang_System_Statics java_lang_System;
   java_lang_Runtime_Statics java_lang_Runtime;
   java_lang_Character_Statics java_lang_Character;
   java_lang_Boolean_Statics java_lang_Boolean;
+  javax_microedition_io_ResourceInputStream_Statics javax_microedition_io_ResourceInputStream;
 
   GcRootTable gcRoots;
   ObjectArray* constantPool;

@@ -19,45 +19,11 @@ constexpr const char* kArchiveName = "\\data.bar";
 
 std::string installFolderText() { return std::string(platform::programFilesFolder()) + kInstallSubfolder; }
 
-// The static fields of javax_microedition_io_ResourceInputStream: the
-// archive index. archiveFile is set before anything is read, and once set
-// the index counts as read. The three arrays run parallel, in file order.
-//
-// They are kept here, at file level, until they join the statics block.
-// Until then they are no collector roots: every object of the index is
-// kept by a collectable byte of 0 (as the constant pool's strings are), and
-// the index is forgotten when the Application's final collection frees the
-// archive's File (ArchiveFile::finalize), so the next Application reads its
-// own.
-struct javax_microedition_io_ResourceInputStream_Statics {
-  StaticRef<javax_microedition_io_File> archiveFile;
-  StaticRef<ObjectArray> entryNames;    // String[count]
-  StaticRef<IntArray> entryOffsets;     // int[count]
-  StaticRef<IntArray> entrySizes;       // int[count]
-};
-javax_microedition_io_ResourceInputStream_Statics g_index;
-
-void forgetIndex() {
-  g_index.archiveFile = nullptr;
-  g_index.entryNames = nullptr;
-  g_index.entryOffsets = nullptr;
-  g_index.entrySizes = nullptr;
+// The index lives in the statics block, a collector root; a new
+// Application starts with an empty one.
+javax_microedition_io_ResourceInputStream_Statics& index() {
+  return getStaticClass()->javax_microedition_io_ResourceInputStream;
 }
-
-template <class T>
-T* keepForIndex(T* obj) {
-  if (obj) obj->collectable = 0;
-  return obj;
-}
-
-// The archive's File: an ordinary File whose end also ends the index.
-class ArchiveFile final : public javax_microedition_io_File {
- public:
-  void finalize() override {
-    forgetIndex();
-    javax_microedition_io_File::finalize();
-  }
-};
 
 // Every exception met while the index is read is dropped (positions 1 to 4).
 constexpr uint32_t kIndexHandlers[] = {cid::java_lang_Exception, 1, 5, 0};
@@ -71,15 +37,15 @@ void readIndexEntries(java_io_DataInputStream* data) {
   int32_t count = data->readShort();
   if (failed(1)) return;
   if (count < 0) count = 0;  // not an entry count: an empty index
-  ObjectArray* names = keepForIndex(newObjectArray(classInfoById(cid::String), count));
-  IntArray* offsets = keepForIndex(newIntArray(count));
-  IntArray* sizes = keepForIndex(newIntArray(count));
+  ObjectArray* names = newObjectArray(classInfoById(cid::String), count);
+  IntArray* offsets = newIntArray(count);
+  IntArray* sizes = newIntArray(count);
   if (!names || !offsets || !sizes) return;
-  g_index.entryNames = names;
-  g_index.entryOffsets = offsets;
-  g_index.entrySizes = sizes;
+  index().entryNames = names;
+  index().entryOffsets = offsets;
+  index().entrySizes = sizes;
   for (int32_t i = 0; i < count; ++i) {
-    String* name = keepForIndex(data->readUTF());
+    String* name = data->readUTF();
     if (failed(2)) return;
     Array::setInt(names, i, reinterpret_cast<intptr_t>(name));
     int32_t offset = data->readInt();
@@ -94,7 +60,7 @@ void readIndexEntries(java_io_DataInputStream* data) {
 // Entry i's name equals name without its first skip characters, ignoring
 // ASCII case.
 bool entryMatches(int32_t i, String* name, int32_t skip) {
-  auto* entry = reinterpret_cast<String*>(Array::getInt(g_index.entryNames, i));
+  auto* entry = reinterpret_cast<String*>(Array::getInt(index().entryNames, i));
   int32_t length = name->length() - skip;
   return entry && entry->length() == length && entry->regionMatches(true, 0, name, skip, length);
 }
@@ -108,10 +74,9 @@ String* getInstallFolder() { return newStringFromCString(installFolderText().c_s
 String* getResourceArchivePath() { return newStringFromCString((installFolderText() + kArchiveName).c_str()); }
 
 void javax_microedition_io_ResourceInputStream::readArchiveIndex() {
-  auto* file = keepForIndex(newInstance<ArchiveFile>(getResourceArchivePath()));
+  javax_microedition_io_File* file = newFile(getResourceArchivePath());
   if (!file) return;
-  keepForIndex(file->path);
-  g_index.archiveFile = file;
+  index().archiveFile = file;
   FileInputStreamImpl* in = file->openInputStream();
   if (!in) return;  // no archive: the index stays empty
   auto* data = newInstance<java_io_DataInputStream>(in);
@@ -120,19 +85,19 @@ void javax_microedition_io_ResourceInputStream::readArchiveIndex() {
 }
 
 javax_microedition_io_ResourceInputStream* javax_microedition_io_ResourceInputStream::openArchiveEntry(String* name) {
-  if (!g_index.archiveFile) readArchiveIndex();
-  if (!streamkit::present(name) || !g_index.entryNames) return nullptr;
+  if (!index().archiveFile) readArchiveIndex();
+  if (!streamkit::present(name) || !index().entryNames) return nullptr;
   int32_t skip = name->length() > 0 && name->units[0] == u'/' ? 1 : 0;
-  int32_t count = g_index.entryNames->length;
+  int32_t count = index().entryNames->length;
   int32_t i = 0;
   while (i < count && !entryMatches(i, name, skip)) ++i;
   if (i == count) return nullptr;
 
-  auto offset = static_cast<int32_t>(Array::getInt(g_index.entryOffsets, i));
-  auto size = static_cast<int32_t>(Array::getInt(g_index.entrySizes, i));
+  auto offset = static_cast<int32_t>(Array::getInt(index().entryOffsets, i));
+  auto size = static_cast<int32_t>(Array::getInt(index().entrySizes, i));
   // A negative offset would leave the file at its start, in the index.
   if (offset < 0) size = 0;
-  FileInputStreamImpl* in = g_index.archiveFile->openInputStream();
+  FileInputStreamImpl* in = index().archiveFile->openInputStream();
   if (!in) return nullptr;
   in->skip(offset);
   auto* stream = newInstance<javax_microedition_io_ResourceInputStream>(in, size);
