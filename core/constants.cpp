@@ -1,5 +1,7 @@
 #include "core/constants.h"
 
+#include "core/string_buffer.h"
+
 #include "core/application.h"
 #include "core/array.h"
 #include "core/statics.h"
@@ -18,4 +20,9 @@ String* getStringConstant(int32_t n) {
     return nullptr;
   }
   return static_cast<String*>(pool->elements()[n]);
+}
+
+String* constantWithNumber(int32_t n, int32_t number) {
+  StringBuffer* text = newStringBuffer(16);
+  return text ? text->appendString(getStringConstant(n))->appendInt(number)->toString() : nullptr;
 }

@@ -26,7 +26,5 @@ void java_lang_Throwable::construct(String* text) {
 }
 
 void java_lang_ArrayIndexOutOfBoundsException::constructWithIndex(int32_t index) {
-  StringBuffer* text = newStringBuffer(16);
-  String* message = text ? text->appendString(getStringConstant(217))->appendInt(index)->toString() : nullptr;
-  construct(message);
+  construct(constantWithNumber(217, index));
 }

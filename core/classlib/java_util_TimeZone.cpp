@@ -28,9 +28,7 @@ constexpr int32_t kRuleBadDay = 4;
 // IllegalArgumentException whose message is string constant n followed by
 // number in decimal.
 void throwWithNumber(int32_t constant, int32_t number) {
-  StringBuffer* text = newStringBuffer(16);
-  String* message = text ? text->appendString(getStringConstant(constant))->appendInt(number)->toString() : nullptr;
-  throwNew<java_lang_IllegalArgumentException>(message);
+  throwNew<java_lang_IllegalArgumentException>(constantWithNumber(constant, number));
 }
 
 int32_t monthLengthOf(int32_t month) {
