@@ -122,7 +122,7 @@ class MemoryManager {
   int32_t needFor(int32_t n) const;
 
  private:
-  // The Part's named steps (see heap.cpp).
+  // The steps of allocation, freeing and compaction (see heap.cpp).
   void* findBestFit(int32_t need) const;
   void carve(void* block, int32_t need);
   void coalesce(void* block);

@@ -63,14 +63,19 @@ struct Flags {
   std::atomic<int> value{0};
 };
 
+// A task body: says it started, then waits until the test releases it.
+void startedThenAwaitRelease(void* context) {
+  auto* f = static_cast<Flags*>(context);
+  f->started = 1;
+  awaitFlag(f->release);
+}
+
 TEST_F(ThreadTest, IsAliveFollowsTheRun) {
   Flags flags;
   auto* task = rawNew<TestTask>();
   task->body = [](void* c) {
-    auto* f = static_cast<Flags*>(c);
-    f->started = 1;
-    awaitFlag(f->release);
-    f->done = 1;
+    startedThenAwaitRelease(c);
+    static_cast<Flags*>(c)->done = 1;
   };
   task->context = &flags;
   auto* thread = rawNew<java_lang_Thread>();
@@ -102,13 +107,7 @@ TEST_F(ThreadTest, PrioritiesAreInheritedStoredAndMappedToThePlatform) {
   for (const auto& c : cases) EXPECT_EQ(platformPriorityFor(c.priority), c.platform) << c.priority;
 
   Flags flags;
-  auto* running = startTask(
-      [](void* c) {
-        auto* f = static_cast<Flags*>(c);
-        f->started = 1;
-        awaitFlag(f->release);
-      },
-      &flags);
+  auto* running = startTask(startedThenAwaitRelease, &flags);
   awaitFlag(flags.started);
   running->setPriority(10);
   EXPECT_EQ(running->getPriority(), 10);
@@ -296,13 +295,7 @@ TEST_F(ThreadTest, CollectionRequestedFromAnotherThread) {
 
 TEST_F(ThreadTest, RunningThreadObjectSurvivesUnreferenced) {
   Flags flags;
-  startTask(
-      [](void* c) {
-        auto* f = static_cast<Flags*>(c);
-        f->started = 1;
-        awaitFlag(f->release);
-      },
-      &flags);
+  startTask(startedThenAwaitRelease, &flags);
   awaitFlag(flags.started);
   scrubStack();
   collect();
