@@ -4,17 +4,21 @@
 #   make asan   the same with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make tsan   the thread and monitor tests under ThreadSanitizer
 #   make bench  build and run the benchmarks
+#   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 #   make run    build and run the game
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := build-essential cmake ninja-build libgtest-dev libbenchmark-dev \
-              libpng-dev zlib1g-dev liblzma-dev libvorbisidec-dev libsdl2-dev xvfb
+              libpng-dev zlib1g-dev liblzma-dev libvorbisidec-dev libsdl2-dev xvfb \
+              libfluidsynth-dev timgm6mb-soundfont libvorbis-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test asan tsan bench run clean
+.PHONY: all deps fuzz-deps configure build test asan tsan bench fuzz run clean
 
 all: build
 
@@ -54,6 +58,26 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/classlib_tests --gtest_filter='*TwoThreads*:*Timer*'
 
+fuzz-deps: deps
+	@dpkg -s clang >/dev/null 2>&1 || { $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y clang; }
+
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTFOLD_FUZZ=ON
+
+# Each target starts from a copy of its seed corpus; new finds stay in
+# $(FUZZ_BUILD)/corpus/<name>, crashes in $(FUZZ_BUILD)/crashes/<name>.
+fuzz: fuzz-deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; n=$${f##*/fuzz_}; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$n $(FUZZ_BUILD)/crashes/$$n; \
+	  cp -n tests/fuzz/corpus/$$n/* $(FUZZ_BUILD)/corpus/$$n/ 2>/dev/null || true; \
+	  echo "fuzzing $$n for $(FUZZ_SECONDS) s"; \
+	  ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=0 \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/crashes/$$n/ \
+	    $(FUZZ_BUILD)/corpus/$$n || exit 1; \
+	done
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -62,4 +86,4 @@ run: build
 	@echo "The game is not built yet: the runtime core builds and its tests run with 'make test'."
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
