@@ -32,7 +32,9 @@ void be32(Bytes& out, uint32_t v) {
   be16(out, v >> 16);
   be16(out, v & 0xFFFF);
 }
-void tag(Bytes& out, const char* t) { out.insert(out.end(), t, t + 4); }
+void tag(Bytes& out, const char* t) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+}
 
 void varint(Bytes& out, uint32_t v) {
   uint8_t groups[5];

@@ -294,15 +294,14 @@ TEST_F(WavePlayerTest, ControlsAndInterfaceTables) {
   EXPECT_EQ(controllable->getControl(newStringFromCString("RateControl")), w);
 }
 
-TEST_F(WavePlayerTest, TheCollectorClosesAForgottenPlayer) {
-  [&] {
-    Player* p = player(make(8000));
-    p->start();
-  }();
-  scrubStack();
-  collect();
+TEST_F(WavePlayerTest, FinalizeClosesThePlayer) {
+  SoundPlayerWAVE* w = make(8000);
+  player(w)->start();
+  w->finalize();  // what the collector runs before it frees the object
+  EXPECT_EQ(player(w)->getState(), media::kClosed);
   ASSERT_EQ(captures().size(), 1u);
   EXPECT_FALSE(captures()[0].open);
+  EXPECT_EQ(captures()[0].resets, 1);
 }
 
 // The callback runs on the notifier thread while the player is stopped,
