@@ -127,10 +127,7 @@ int32_t FakeMediaGraph::getEvent(int32_t* code, intptr_t* param1, intptr_t* para
     return kGraphWoken;
   }
   if (!got) return kGraphTimeout;
-  if (m_events.empty()) {
-    // A failing wait: give the test's thread a moment before the next one.
-    return kGraphFailed;
-  }
+  if (m_events.empty()) return kGraphFailed;  // the test made the wait fail
   *code = m_events.front();
   m_events.erase(m_events.begin());
   *param1 = 0;
