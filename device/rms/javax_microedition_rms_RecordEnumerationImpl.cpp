@@ -42,8 +42,12 @@ int32_t RecordEnumerationImpl::numRecords() {
 int32_t RecordEnumerationImpl::currentRecordId() {
   javax_microedition_rms_RecordStore* s = source();
   if (s && index >= 0 && index < s->getNumRecords()) return s->idAt(index);
-  throwNew<javax_microedition_rms_InvalidRecordIDException>(constantWithNumber(rmsconst::kVendorAndSuite, index));
+  throwBadPosition();
   return 0;
+}
+
+void RecordEnumerationImpl::throwBadPosition() {
+  throwNew<javax_microedition_rms_InvalidRecordIDException>(constantWithNumber(rmsconst::kVendorAndSuite, index));
 }
 
 int32_t RecordEnumerationImpl::nextRecordId() {
@@ -60,31 +64,26 @@ int32_t RecordEnumerationImpl::previousRecordId() {
   return id;
 }
 
-ByteArray* RecordEnumerationImpl::nextRecord() {
-  if (index >= numRecords()) {
-    throwNew<javax_microedition_rms_InvalidRecordIDException>(constantWithNumber(rmsconst::kVendorAndSuite, index));
+ByteArray* RecordEnumerationImpl::recordThenStep(bool forward) {
+  if (forward ? index >= numRecords() : index < 0) {
+    throwBadPosition();
     return nullptr;
   }
   int32_t id = currentRecordId();
   if (testPendingException(1)) return nullptr;
   ByteArray* record = store->getRecord(id);
   if (testPendingException(2)) return nullptr;
-  nextRecordId();
+  if (forward) {
+    nextRecordId();
+  } else {
+    previousRecordId();
+  }
   return record;
 }
 
-ByteArray* RecordEnumerationImpl::previousRecord() {
-  if (index < 0) {
-    throwNew<javax_microedition_rms_InvalidRecordIDException>(constantWithNumber(rmsconst::kVendorAndSuite, index));
-    return nullptr;
-  }
-  int32_t id = currentRecordId();
-  if (testPendingException(1)) return nullptr;
-  ByteArray* record = store->getRecord(id);
-  if (testPendingException(2)) return nullptr;
-  previousRecordId();
-  return record;
-}
+ByteArray* RecordEnumerationImpl::nextRecord() { return recordThenStep(true); }
+
+ByteArray* RecordEnumerationImpl::previousRecord() { return recordThenStep(false); }
 
 bool RecordEnumerationImpl::hasNextElement() { return index < numRecords(); }
 

@@ -51,4 +51,9 @@ class javax_microedition_rms_RecordEnumerationImpl : public Object, public javax
  private:
   // The store, or null after a "NullPointer" report.
   javax_microedition_rms_RecordStore* source();
+  // InvalidRecordIDException for the current position.
+  void throwBadPosition();
+  // nextRecord (forward) or previousRecord: the record at the current
+  // position, then one step.
+  ByteArray* recordThenStep(bool forward);
 };
