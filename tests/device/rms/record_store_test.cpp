@@ -91,7 +91,8 @@ TEST_P(RecordStoreTest, NamesWithForbiddenCharactersUseUnderscores) {
   EXPECT_EQ(narrow(store->getName()), "\\Program Files\\Vantorel\\Nightfold\\rms_a_b_c_d_e_f_g_h\"i.db");
   EXPECT_EQ(store->addRecord(bytesOf({7}), 0, 1), 1);
   EXPECT_EQ(takeException().first, 0);
-  EXPECT_EQ(installEntries(), (std::vector<std::string>{"rms_a_b_c_d_e_f_g_h\"i.db", "rms_a_b_c_d_e_f_g_h\"i.db.1.db"}));
+  EXPECT_EQ(installEntries(),
+            (std::vector<std::string>{"rms_a_b_c_d_e_f_g_h\"i.db", "rms_a_b_c_d_e_f_g_h\"i.db.1.db"}));
   EXPECT_EQ(naming.indexFileName(name), "rms_a_b_c_d_e_f_g_h\"i.db");
   // The same name, and the one it turns into, open that store.
   for (std::u16string_view same : {std::u16string_view(name), std::u16string_view(u"a_b_c_d_e_f_g_h\"i")}) {
@@ -140,7 +141,9 @@ TEST_P(RecordStoreTest, NoStoreNameOrSuiteReachesOutsideTheInstallFolder) {
 
   // A name that tries to climb out is refused by the file system: opening
   // finds nothing, and writing fails loudly instead of landing elsewhere.
-  for (std::u16string_view name : {u"..\\..\\..\\Escape", u"x\\..\\..\\..\\Escape", u"\u012e\u012e\u015c\u012e\u012e\u015cEscape"}) {
+  // (U+012E and U+015C narrow to '.' and '\\'.)
+  for (std::u16string_view name :
+       {u"..\\..\\..\\Escape", u"x\\..\\..\\..\\Escape", u"\u012e\u012e\u015c\u012e\u012e\u015cEscape"}) {
     SCOPED_TRACE(std::string(name.begin(), name.end()));
     EXPECT_EQ(open(name, false), nullptr);
     EXPECT_EQ(takeException().first, cid::javax_microedition_rms_RecordStoreNotFoundException);
@@ -158,7 +161,8 @@ TEST_P(RecordStoreTest, NoStoreNameOrSuiteReachesOutsideTheInstallFolder) {
     if (e.is_regular_file()) everything.push_back(fs::relative(e.path(), folders.programFiles()).string());
   }
   std::sort(everything.begin(), everything.end());
-  EXPECT_EQ(everything, (std::vector<std::string>{"Vantorel/Nightfold/rms_save.db", "Vantorel/Nightfold/rms_save.db.1.db"}));
+  EXPECT_EQ(everything,
+            (std::vector<std::string>{"Vantorel/Nightfold/rms_save.db", "Vantorel/Nightfold/rms_save.db.1.db"}));
 }
 
 // ---- Reading the index ------------------------------------------------------------
@@ -228,7 +232,8 @@ TEST_P(RecordStoreTest, IdsNotInTheListThrowWithTheIdAsMessage) {
   EXPECT_EQ(takeException(), invalid7);
   EXPECT_FALSE(fs::exists(recordFile(u"Save", 7)));
   store->setRecord(-2, nullptr, 0, 0);
-  EXPECT_EQ(takeException(), (std::pair<int32_t, std::string>{cid::javax_microedition_rms_InvalidRecordIDException, "-2"}));
+  EXPECT_EQ(takeException(),
+            (std::pair<int32_t, std::string>{cid::javax_microedition_rms_InvalidRecordIDException, "-2"}));
   // Deleting an unknown id is quiet and changes nothing.
   const Bytes index = readFile(indexFile(u"Save"));
   store->deleteRecord(2);
