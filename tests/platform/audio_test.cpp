@@ -39,6 +39,18 @@ struct Recorder {
   }
 };
 
+// Back to the headless backend: the next stream opened there closes the
+// SDL2 output, so the next SDL2 test starts it afresh.
+void leaveSdl() {
+  unsetenv("SDL_AUDIODRIVER");
+  setAudioBackend(Backend::Headless);
+  WaveFormat f{kWaveFormatPcm, 1, 8000, 16000, 2, 16, 0};
+  WaveOutHandle h = nullptr;
+  ASSERT_EQ(waveOutOpen(&h, 0, &f, nullptr, 0), kWaveOk);
+  waveOutClose(h);
+  clearBackendOverrides();
+}
+
 class WaveOutTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -244,8 +256,50 @@ TEST(WaveOutSdl, WithoutAnOutputDeviceSoundIsSilentButStillEnds) {
   }
   EXPECT_TRUE(done);
   EXPECT_EQ(waveOutClose(h), kWaveOk);
-  clearBackendOverrides();
-  unsetenv("SDL_AUDIODRIVER");
+  leaveSdl();
+}
+
+// On SDL's dummy driver the output device opens: the mixer pulls the
+// streams (converted to the device's format) and buffers come back.
+TEST(WaveOutSdl, TheMixerPlaysStreamsOfDifferentFormats) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setAudioBackend(Backend::Sdl);
+  LogCapture log;
+  Recorder r;
+  WaveFormat formats[] = {{kWaveFormatPcm, 1, 8000, 16000, 2, 16, 0},
+                          {kWaveFormatPcm, 2, 22050, 44100, 2, 8, 0},
+                          {kWaveFormatPcm, 2, 48000, 192000, 4, 16, 0}};
+  std::vector<WaveOutHandle> handles;
+  std::vector<std::vector<uint8_t>> data;
+  std::vector<WaveHeader> headers(3);
+  for (size_t i = 0; i < 3; ++i) {
+    WaveOutHandle h = nullptr;
+    ASSERT_EQ(waveOutOpen(&h, 0, &formats[i], &Recorder::callback, reinterpret_cast<uintptr_t>(&r)), kWaveOk);
+    handles.push_back(h);
+    data.emplace_back(formats[i].avgBytesPerSec / 50, 0x40);  // 20 ms, played twice
+    headers[i] = WaveHeader{};
+    headers[i].data = reinterpret_cast<int8_t*>(data.back().data());
+    headers[i].bufferLength = static_cast<uint32_t>(data.back().size());
+    headers[i].flags = kHeaderBeginLoop | kHeaderEndLoop;
+    headers[i].loops = 2;
+    waveOutSetVolume(h, 0x4000);
+    waveOutPrepareHeader(h, &headers[i], sizeof(WaveHeader));
+    waveOutWrite(h, &headers[i], sizeof(WaveHeader));
+  }
+  EXPECT_FALSE(log.contains("silent")) << log.text();
+  bool done = false;
+  for (int i = 0; i < 5000 && !done; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    done = r.doneList().size() == 3;
+  }
+  EXPECT_TRUE(done);
+  for (WaveOutHandle h : handles) {
+    WaveTime t{kTimeMs, 0};
+    waveOutGetPosition(h, &t, sizeof t);
+    EXPECT_EQ(t.value, 40u);
+    EXPECT_EQ(waveOutClose(h), kWaveOk);
+  }
+  leaveSdl();
 }
 
 }  // namespace
