@@ -93,9 +93,8 @@ TEST_F(OggPlayerTest, AClipWithHeadersButNoAudioLogsTheFailedRead) {
   SoundPlayerOGG* o = make(testdata::Bytes(good.begin(), good.begin() + static_cast<long>(third)));
   player(o)->realize();
   EXPECT_EQ(player(o)->getState(), media::kUnrealized);
-  if (o->m_waveFormat.samplesPerSec != 0) {  // the decoder took the headers
-    EXPECT_TRUE(log.contains("SoundPlayerWAVE::realize(): readSoundFilePcmData returned -1.\n")) << log.text();
-  }
+  EXPECT_EQ(o->m_waveFormat.samplesPerSec, 8000u);  // the decoder took the headers
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"SoundPlayerWAVE::realize(): readSoundFilePcmData returned -1.\n"});
   EXPECT_TRUE(tempFiles().empty());
 }
 
