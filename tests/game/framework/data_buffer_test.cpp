@@ -209,6 +209,30 @@ TEST_P(DataBufferTest, IndexTablesGrowPastTheirSizeAndRefuseANegativeCount) {
   EXPECT_EQ(takePending(), 0);
 }
 
+TEST_P(DataBufferTest, CGamesReferenceStaticsAreCollectorRoots) {
+  CGame_Statics& g = game();
+  Object** const expected[] = {
+      g.data.dataBytes.slot(),       g.data.dataStream.slot(),      g.data.dataName.slot(),
+      g.data.entryOffsets.slot(),    g.data.entryFiles.slot(),      g.stream.packStream.slot(),
+      g.pack.packName.slot(),        g.pack.packBytes.slot(),       g.pack.packFirstEntries.slot(),
+      g.pack.packOffsets.slot(),     g.pack.skipScratch.slot(),     g.pack.lzmaOutput.slot(),
+      g.text.textSlotOfEntry.slot(), g.text.textCounts.slot(),      g.text.textOffsets.slot(),
+      g.text.textBytes.slot(),       g.text.textCache.slot(),       g.text.textEncoding.slot(),
+      g.text.stringTable.slot(),
+  };
+  const GcRootTable& roots = m_statics->gcRoots;
+  int32_t at = 0;
+  while (at < roots.count && roots.entries[at] != expected[0]) ++at;
+  ASSERT_LE(at + static_cast<int32_t>(std::size(expected)), roots.count);
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(roots.entries[at + i], expected[i]) << i;
+
+  install({{u"A", {1, 2, 3, 4}}});
+  load(u"A");
+  scrubStack();
+  collect();
+  EXPECT_EQ(CGame::readDataInt(), 0x01020304);
+}
+
 // ---- The stream at hand and the counted readers -------------------------------------------
 
 class StreamAtHandTest : public GameDataTest {
