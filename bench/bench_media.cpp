@@ -5,6 +5,7 @@
 //  2. The SDL2 backend's mixer with 4 clips of different formats playing:
 //     CPU time per second of audio, as a share of real time (on SDL's dummy
 //     driver unless SDL_AUDIODRIVER names another).
+#include <benchmark/benchmark.h>
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "core/application.h"
 #include "device/media/SoundPlayerOGG.h"
 #include "device/media/javax_microedition_media_Manager.h"
@@ -25,8 +27,6 @@
 #include "platform/log.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::vector<uint8_t> makeClip(long frames, long rate, int channels) {
   std::string command = std::string(NF_OGG_CLIP_MAKER) + " " + std::to_string(frames) + " " + std::to_string(rate) +
@@ -87,17 +87,6 @@ size_t decodeWithPlayer(const std::vector<uint8_t>& clip) {
   return n;
 }
 
-template <class F>
-double bestMs(int rounds, F&& f) {
-  double best = 1e100;
-  for (int i = 0; i < rounds; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  return best;
-}
-
 double cpuSeconds() {
   timespec ts;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -106,19 +95,36 @@ double cpuSeconds() {
 
 void quietLog(const char*, void*) {}
 
-void oggBench() {
-  std::vector<uint8_t> clip = makeClip(441000, 44100, 2);
+// The 10 s stereo clip, made once.
+const std::vector<uint8_t>& tenSecondClip() {
+  static const std::vector<uint8_t> clip = makeClip(441000, 44100, 2);
+  return clip;
+}
+
+void BM_OggDecodeTremor(benchmark::State& state) {
+  const auto& clip = tenSecondClip();
   if (clip.empty()) {
-    std::printf("ogg decode: no clip (the clip helper did not run)\n");
+    state.SkipWithError("no clip (the clip helper did not run)");
     return;
   }
-  size_t a = 0, b = 0;
-  double tremor = bestMs(5, [&] { a = decodeWithTremor(clip); });
-  double player = bestMs(5, [&] { b = decodeWithPlayer(clip); });
-  std::printf("ogg decode, 10 s stereo 44.1 kHz (%zu bytes of Ogg): Tremor alone %.2f ms, player %.2f ms, "
-              "ratio %.3f (goal <= 1.1)%s\n",
-              clip.size(), tremor, player, player / tremor, a == b ? "" : " [PCM lengths differ]");
+  size_t bytes = 0;
+  for (auto _ : state) bytes = decodeWithTremor(clip);
+  state.counters["pcm_bytes"] = static_cast<double>(bytes);
 }
+
+void BM_OggDecodePlayer(benchmark::State& state) {
+  const auto& clip = tenSecondClip();
+  if (clip.empty()) {
+    state.SkipWithError("no clip (the clip helper did not run)");
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) bytes = decodeWithPlayer(clip);
+  state.counters["pcm_bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_OggDecodeTremor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OggDecodePlayer)->Unit(benchmark::kMillisecond);
 
 void mixerBench() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -167,14 +173,15 @@ void mixerBench() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   platform::setLogSink(quietLog, nullptr);
   platform::setAudioBackend(platform::Backend::Headless);
   if (!getApplicationImpl()->startRuntime()) {
     std::printf("no runtime\n");
     return 1;
   }
-  oggBench();
+  benchratio::runWithRatio(argc, argv, "Ogg clip decode, 10 s stereo 44.1 kHz", "BM_OggDecodePlayer",
+                           "BM_OggDecodeTremor", 1.1);
   getApplicationImpl()->destroyRuntime();
   mixerBench();
   platform::resetLogSink();
