@@ -51,6 +51,7 @@ asan: deps $(ASAN_BUILD)/build.ninja
 $(TSAN_BUILD)/build.ninja:
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTFOLD_TSAN=ON
 
+# The media tests hold FluidSynth's OpenMP pool (not instrumented) to one thread.
 tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_media_tests platform_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
