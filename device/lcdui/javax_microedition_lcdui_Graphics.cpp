@@ -287,6 +287,227 @@ void Graphics::drawRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   drawLine(x, bottom, right, bottom);
 }
 
+// ---- Rounded rectangles, triangles, arcs ---------------------------------------------
+
+namespace {
+
+int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v)); }
+
+// The corner steps of the midpoint circle method for radius r: visit(i, j,
+// s) for (0, r) and every following step while i < j; s counts the steps in
+// which j fell.
+template <class Visit>
+void circleSteps(int64_t r, Visit visit) {
+  int64_t i = 0, j = r, d = 1 - r, dE = 3, dSE = 5 - 2 * r;
+  visit(i, j);
+  while (i < j) {
+    ++i;
+    if (d < 0) {
+      d += dE;
+      dSE += 2;
+    } else {
+      d += dSE;
+      dSE += 4;
+      --j;
+    }
+    dE += 2;
+    visit(i, j);
+  }
+}
+
+}  // namespace
+
+void Graphics::drawRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t) {
+  int64_t r = std::max<int64_t>(int64_t{arcWidth} - 2, 0) / 2;
+  int64_t cxL = int64_t{x} + r, cxR = int64_t{x} + w - 1 - r;
+  int64_t cyT = int64_t{y} + r, cyB = int64_t{y} + h - 1 - r;
+  int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
+  drawLine(wrap(cxL), y, wrap(cxR), y);
+  drawLine(wrap(cxL), wrap(bottom), wrap(cxR), wrap(bottom));
+  drawLine(x, wrap(cyT), x, wrap(cyB));
+  drawLine(wrap(right), wrap(cyT), wrap(right), wrap(cyB));
+  circleSteps(r, [&](int64_t i, int64_t j) {
+    const int64_t points[8][2] = {{cxR + i, cyB + j}, {cxR + j, cyB + i}, {cxR + i, cyT - j}, {cxR + j, cyT - i},
+                                  {cxL - i, cyB + j}, {cxL - j, cyB + i}, {cxL - i, cyT - j}, {cxL - j, cyT - i}};
+    for (const auto& p : points) fillRect(wrap(p[0]), wrap(p[1]), 1, 1);
+  });
+}
+
+void Graphics::fillRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t) {
+  int64_t r = std::max<int64_t>(int64_t{arcWidth} - 2, 0) / 2;
+  int64_t cxL = int64_t{x} + r, cxR = int64_t{x} + w - 1 - r;
+  int64_t cyT = int64_t{y} + r, cyB = int64_t{y} + h - 1 - r;
+  auto outline = [this](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    drawLine(wrap(left), wrap(top), wrap(right), wrap(top));
+    drawLine(wrap(left), wrap(top), wrap(left), wrap(bottom));
+    drawLine(wrap(right), wrap(top), wrap(right), wrap(bottom));
+    drawLine(wrap(left), wrap(bottom), wrap(right), wrap(bottom));
+  };
+  circleSteps(r, [&](int64_t i, int64_t j) {
+    int64_t s = r - j;
+    outline(cxL - i, int64_t{y} + s, cxR + i, int64_t{y} + h - 1 - s);
+    outline(int64_t{x} + s, cyT - i, int64_t{x} + w - 1 - s, cyB + i);
+  });
+  fillRect(wrap(x + r), wrap(y + r), wrap(w - 2 * r), wrap(h - 2 * r));
+}
+
+void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+  int64_t v[3][2] = {{x1, y1}, {x2, y2}, {x3, y3}};
+  for (int pass = 0; pass < 2; ++pass) {
+    if (v[1][1] < v[0][1]) std::swap(v[0], v[1]);
+    if (v[2][1] < v[1][1]) std::swap(v[1], v[2]);
+  }
+  auto slope = [](const int64_t* a, const int64_t* b) { return a[1] == b[1] ? 0 : (b[0] - a[0]) * 256 / (b[1] - a[1]); };
+  int64_t s12 = slope(v[0], v[1]), s13 = slope(v[0], v[2]), s23 = slope(v[1], v[2]);
+  int64_t left = v[0][0] * 256, right = v[0][0] * 256;
+  if (v[0][1] == v[1][1]) {
+    left = std::min(v[0][0], v[1][0]) * 256;
+    right = std::max(v[0][0], v[1][0]) * 256;
+  }
+  // Only the rows inside the clip are drawn; the edges of the rows above it
+  // advance in one step.
+  int64_t firstRow = int64_t{m_clipTop} - m_translateY;
+  int64_t endRow = int64_t{m_clipBottom} - m_translateY;
+  auto spans = [&](int64_t from, int64_t to, int64_t leftStep, int64_t rightStep) {
+    if (from < firstRow && from < to) {
+      int64_t skip = std::min(firstRow, to) - from;
+      left += skip * leftStep;
+      right += skip * rightStep;
+      from += skip;
+    }
+    for (int64_t row = from; row < std::min(to, endRow); ++row) {
+      fillRect(wrap(left >> 8), wrap(row), wrap((right >> 8) - (left >> 8)), 1);
+      left += leftStep;
+      right += rightStep;
+    }
+  };
+  spans(v[0][1], v[1][1], std::min(s12, s13), std::max(s12, s13));
+  spans(v[1][1], v[2][1] + 1, std::max(s13, s23), std::min(s13, s23));
+}
+
+namespace {
+
+// Angles above 360 brought into 1..360.
+int64_t reduceAngle(int64_t angle) { return angle > 360 ? (angle - 1) % 360 + 1 : angle; }
+
+// The four quadrant flags of an arc: 1 upper right, 2 upper left, 3 lower
+// left, 4 lower right; only whole quadrants are drawn.
+void arcQuadrants(int32_t startAngle, int32_t arcAngle, bool q[4]) {
+  int64_t start = reduceAngle(startAngle);
+  int64_t end = reduceAngle(start + arcAngle);
+  q[0] = start == 0 && end >= 90;
+  q[1] = start <= 90 && end >= 180;
+  q[2] = start <= 180 && end >= 270;
+  q[3] = start <= 270 && end == 360;
+}
+
+// The midpoint ellipse method over the first quadrant of an ellipse with
+// half-axes a and b: plot(px, py) from (0, b) to (a, 0). The decision terms
+// are kept at four times their value so that they stay whole.
+template <class Plot>
+void ellipseSteps(int64_t a, int64_t b, Plot plot) {
+  if (a < 0 || b < 0) return;
+  __int128 a2 = __int128{a} * a, b2 = __int128{b} * b;
+  int64_t x = 0, y = b;
+  __int128 dx = 0, dy = 2 * a2 * y;
+  __int128 d = 4 * b2 - 4 * a2 * b + a2;
+  while (dx < dy) {
+    plot(x, y);
+    ++x;
+    dx += 2 * b2;
+    if (d < 0) {
+      d += 4 * (dx + b2);
+    } else {
+      --y;
+      dy -= 2 * a2;
+      d += 4 * (dx - dy + b2);
+    }
+  }
+  d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+  while (y >= 0) {
+    plot(x, y);
+    --y;
+    dy -= 2 * a2;
+    if (d > 0) {
+      d += 4 * (a2 - dy);
+    } else {
+      ++x;
+      dx += 2 * b2;
+      d += 4 * (dx - dy + a2);
+    }
+  }
+}
+
+}  // namespace
+
+void Graphics::drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle) {
+  bool q[4];
+  arcQuadrants(startAngle, arcAngle, q);
+  int64_t a = w / 2, b = h / 2, cx = int64_t{x} + a, cy = int64_t{y} + b;
+  ellipseSteps(a, b, [&](int64_t px, int64_t py) {
+    if (q[0]) fillRect(wrap(cx + px), wrap(cy - py), 1, 1);
+    if (q[1]) fillRect(wrap(cx - px), wrap(cy - py), 1, 1);
+    if (q[2]) fillRect(wrap(cx - px), wrap(cy + py), 1, 1);
+    if (q[3]) fillRect(wrap(cx + px), wrap(cy + py), 1, 1);
+  });
+}
+
+void Graphics::fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle) {
+  bool q[4];
+  arcQuadrants(startAngle, arcAngle, q);
+  int64_t a = w / 2, b = h / 2, cx = int64_t{x} + a, cy = int64_t{y} + b;
+  ellipseSteps(a, b, [&](int64_t px, int64_t py) {
+    if (q[0]) fillRect(wrap(cx), wrap(cy - py), wrap(px + 1), 1);
+    if (q[1]) fillRect(wrap(cx - px), wrap(cy - py), wrap(px + 1), 1);
+    if (q[2]) fillRect(wrap(cx - px), wrap(cy + py), wrap(px + 1), 1);
+    if (q[3]) fillRect(wrap(cx), wrap(cy + py), wrap(px + 1), 1);
+  });
+}
+
+// ---- Pixel arrays --------------------------------------------------------------------------
+
+void Graphics::drawRGB(IntArray* rgb, int32_t offset, int32_t scanlength, int32_t x, int32_t y, int32_t w, int32_t h,
+                       bool processAlpha) {
+  if (isNullOrCollected(rgb)) {
+    reportFailure("drawRGB rgbData");
+    return;
+  }
+  int64_t left = int64_t{x} + m_translateX, top = int64_t{y} + m_translateY;
+  int64_t cx = left, cy = top, cw = w, ch = h;
+  if (!clipRectangle(cx, cy, cw, ch)) return;
+  // Every row used must lie inside the array: the first and the last row
+  // bound the others.
+  int64_t first = int64_t{offset} + (cy - top) * scanlength + (cx - left);
+  int64_t last = first + (ch - 1) * scanlength;
+  int64_t length = rgb->storage ? rgb->length : 0;
+  if (std::min(first, last) < 0 || std::max(first, last) + cw > length) {
+    reportFailure("drawRGB length");
+    return;
+  }
+  PixelSurface s;
+  if (!target(&s)) return;
+  const int32_t* src = rgb->elements() + first;
+  uint16_t* dst = s.pixels + cy * s.pitch + cx;
+  for (int64_t row = 0; row < ch; ++row, src += scanlength, dst += s.pitch) {
+    if (s.type == kPixelArgb4444) {
+      for (int64_t i = 0; i < cw; ++i) dst[i] = rgbTo4444(static_cast<uint32_t>(src[i]));
+    } else if (!processAlpha) {
+      for (int64_t i = 0; i < cw; ++i) dst[i] = rgb888To565(static_cast<uint32_t>(src[i]));
+    } else {
+      for (int64_t i = 0; i < cw; ++i) {
+        uint32_t c = static_cast<uint32_t>(src[i]);
+        uint32_t a = c >> 24;
+        if (a == 0xFF) {
+          dst[i] = rgb888To565(c);
+        } else if (a != 0) {
+          dst[i] = blend565(dst[i], ((c >> 16) & 0xFF) >> 3, ((c >> 8) & 0xFF) >> 2, (c & 0xFF) >> 3,
+                            static_cast<int32_t>(a));
+        }
+      }
+    }
+  }
+}
+
 // ---- Images ---------------------------------------------------------------------------
 
 namespace {
