@@ -81,3 +81,18 @@ inline std::vector<std::string> gridOf(Image* image) {
   return rows;
 }
 using Grid = std::vector<std::string>;
+
+// A ByteArray holding the bytes.
+inline ByteArray* byteArrayOf(const std::vector<uint8_t>& bytes) {
+  ByteArray* a = newByteArray(static_cast<int32_t>(bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) a->elements()[i] = static_cast<int8_t>(bytes[i]);
+  return a;
+}
+
+// The image decoded from the bytes (the whole array).
+inline Image* decoded(const std::vector<uint8_t>& png) {
+  return Image::createImageFromBytes(byteArrayOf(png), 0, static_cast<int32_t>(png.size()));
+}
+
+// RGB565 of an 0xRRGGBB colour.
+inline uint16_t rgb565(uint32_t rgb) { return lcdui::rgb888To565(rgb); }
