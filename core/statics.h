@@ -26,6 +26,7 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_lcdui_Font;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -69,6 +70,12 @@ struct GcRootTable {
 };
 
 // ---- Static fields, one structure per class, in block order ---------------
+
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
+};
 
 struct java_util_TimeZone_Statics {
   StaticRef<java_util_TimeZone> defaultZone;  // made by the first getDefault
@@ -174,6 +181,7 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
   java_util_Calendar_Statics java_util_Calendar;

@@ -7,7 +7,11 @@
 #include "core/array.h"
 #include "core/log.h"
 #include "core/trace.h"
+#include "core/string.h"
+#include "device/lcdui/javax_microedition_lcdui_Font.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "device/lcdui/system_text.h"
+#include "platform/bitmap_font.h"
 
 using namespace lcdui;
 using Graphics = javax_microedition_lcdui_Graphics;
@@ -670,4 +674,50 @@ void Graphics::drawRegion(Image* src, int32_t xSrc, int32_t ySrc, int32_t w, int
       blitBlend4444(s, from.pitch, sw, sh, d, plan);
       break;
   }
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+namespace {
+
+// Draws n units of text with the default font's metrics.
+void drawText(Graphics* g, const char16_t* text, int64_t n, int32_t x, int32_t y, int32_t anchor) {
+  if (n <= 0) return;
+  javax_microedition_lcdui_Font* font = javax_microedition_lcdui_Font::getDefaultFont();
+  if (!font) return;
+  int64_t w = platform::bitmapTextWidth(n);
+  int64_t left, top;
+  lcdui::resolveTextAnchor(w, font->m_height, font->m_baseline, anchor, x, y, &left, &top);
+  // The font is made: nothing allocates from here on, so the text's units
+  // stay where they are.
+  PixelSurface s;
+  if (isNullOrCollected(g->m_image) || !g->m_image->surface(&s)) return;
+  lcdui::drawSystemText(s, text, n, left, top, g->m_color);
+}
+
+}  // namespace
+
+void Graphics::drawSubstring(String* str, int32_t offset, int32_t len, int32_t x, int32_t y, int32_t anchor) {
+  if (isNullOrCollected(str) || str->length() == 0) return;
+  if (offset < 0 || len < 0 || int64_t{offset} + len > str->length()) return;
+  // The default font first: making it may move the text's units.
+  if (!javax_microedition_lcdui_Font::getDefaultFont()) return;
+  drawText(this, str->units + offset, len, x, y, anchor);
+}
+
+void Graphics::drawString(String* str, int32_t x, int32_t y, int32_t anchor) {
+  if (isNullOrCollected(str)) return;
+  drawSubstring(str, 0, str->length(), x, y, anchor);
+}
+
+void Graphics::drawChar(char16_t ch, int32_t x, int32_t y, int32_t anchor) {
+  if (!javax_microedition_lcdui_Font::getDefaultFont()) return;
+  drawText(this, &ch, 1, x, y, anchor);
+}
+
+void Graphics::drawChars(CharArray* data, int32_t offset, int32_t length, int32_t x, int32_t y, int32_t anchor) {
+  if (isNullOrCollected(data) || !data->storage) return;
+  if (offset < 0 || length < 0 || int64_t{offset} + length > data->length) return;
+  if (!javax_microedition_lcdui_Font::getDefaultFont()) return;
+  drawText(this, data->elements() + offset, length, x, y, anchor);
 }
