@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/array.h"
 #include "core/log.h"
@@ -559,46 +563,115 @@ BlitPlan planBlit(int32_t transform, int64_t w, int64_t h, int64_t pitch) {
   }
 }
 
+// Writes the source rows along the plan with op(destination, source).
+template <class Op>
+void blit(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, uint16_t* dst, const BlitPlan& plan, Op op) {
+  for (int64_t row = 0; row < h; ++row) {
+    const uint16_t* s = src + row * srcPitch;
+    uint16_t* d = dst + row * plan.rowStep;
+    for (int64_t i = 0; i < w; ++i, d += plan.pixelStep) op(*d, s[i]);
+  }
+}
+
+#if defined(__SSE2__)
+// The eight rows a0..a7 (eight pixels each) turned into the eight columns.
+inline void transpose8x8(__m128i a[8]) {
+  __m128i t0 = _mm_unpacklo_epi16(a[0], a[1]), t1 = _mm_unpackhi_epi16(a[0], a[1]);
+  __m128i t2 = _mm_unpacklo_epi16(a[2], a[3]), t3 = _mm_unpackhi_epi16(a[2], a[3]);
+  __m128i t4 = _mm_unpacklo_epi16(a[4], a[5]), t5 = _mm_unpackhi_epi16(a[4], a[5]);
+  __m128i t6 = _mm_unpacklo_epi16(a[6], a[7]), t7 = _mm_unpackhi_epi16(a[6], a[7]);
+  __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+  __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+  __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+  __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+  a[0] = _mm_unpacklo_epi64(u0, u4);
+  a[1] = _mm_unpackhi_epi64(u0, u4);
+  a[2] = _mm_unpacklo_epi64(u1, u5);
+  a[3] = _mm_unpackhi_epi64(u1, u5);
+  a[4] = _mm_unpacklo_epi64(u2, u6);
+  a[5] = _mm_unpackhi_epi64(u2, u6);
+  a[6] = _mm_unpacklo_epi64(u3, u7);
+  a[7] = _mm_unpackhi_epi64(u3, u7);
+}
+
+inline __m128i reverse8(__m128i v) {
+  v = _mm_shufflelo_epi16(v, 0x1B);
+  v = _mm_shufflehi_epi16(v, 0x1B);
+  return _mm_shuffle_epi32(v, 0x4E);
+}
+
+// The turned transforms (a source pixel steps over destination rows, a
+// source row over destination columns) copied in 8x8 blocks: eight source
+// rows are read, turned, and each destination row gets eight pixels with one
+// store. Gives the source rows done; the caller copies the rest.
+int64_t copyTurnedBlocks(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, uint16_t* dst,
+                         const BlitPlan& plan) {
+  if (plan.rowStep != 1 && plan.rowStep != -1) return 0;
+  int64_t rows = h & ~int64_t{7};
+  int64_t cols = w & ~int64_t{7};
+  bool reversed = plan.rowStep < 0;
+  for (int64_t r = 0; r < rows; r += 8) {
+    const uint16_t* s = src + r * srcPitch;
+    // The lowest address of the eight pixels a source column lands on.
+    uint16_t* d = dst + r * plan.rowStep - (reversed ? 7 : 0);
+    for (int64_t c = 0; c < cols; c += 8) {
+      __m128i a[8];
+      for (int k = 0; k < 8; ++k) a[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k * srcPitch + c));
+      transpose8x8(a);
+      for (int k = 0; k < 8; ++k) {
+        __m128i v = reversed ? reverse8(a[k]) : a[k];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + (c + k) * plan.pixelStep), v);
+      }
+    }
+    // The columns left over at the right of these rows.
+    for (int64_t k = 0; k < 8; ++k)
+      for (int64_t i = cols; i < w; ++i) dst[(r + k) * plan.rowStep + i * plan.pixelStep] = s[k * srcPitch + i];
+  }
+  return rows;
+}
+#endif
+
+// blitCopy565: every pixel.
 void blitCopy565(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, uint16_t* dst, const BlitPlan& plan) {
   if (plan.pixelStep == 1) {
     for (int64_t row = 0; row < h; ++row)
       std::memmove(dst + row * plan.rowStep, src + row * srcPitch, static_cast<size_t>(w) * 2);
     return;
   }
-  for (int64_t row = 0; row < h; ++row) {
-    const uint16_t* s = src + row * srcPitch;
-    uint16_t* d = dst + row * plan.rowStep;
-    for (int64_t i = 0; i < w; ++i, d += plan.pixelStep) *d = s[i];
+#if defined(__SSE2__)
+  // Blocks only where the source and the destination cannot share pixels.
+  auto at = [](const uint16_t* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); };
+  int64_t reach = 2 * (w * std::abs(plan.pixelStep) + h * std::abs(plan.rowStep));
+  if (at(dst) + reach < at(src) || at(src) + 2 * h * srcPitch < at(dst) - reach) {
+    int64_t done = copyTurnedBlocks(src, srcPitch, w, h, dst, plan);
+    src += done * srcPitch;
+    dst += done * plan.rowStep;
+    h -= done;
   }
+#endif
+  blit(src, srcPitch, w, h, dst, plan, [](uint16_t& d, uint16_t s) { d = s; });
 }
 
+// blitColorKey565: every pixel but the key colour.
 void blitColorKey565(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, uint16_t* dst,
                      const BlitPlan& plan) {
-  for (int64_t row = 0; row < h; ++row) {
-    const uint16_t* s = src + row * srcPitch;
-    uint16_t* d = dst + row * plan.rowStep;
-    for (int64_t i = 0; i < w; ++i, d += plan.pixelStep)
-      if (s[i] != kKeyColor) *d = s[i];
-  }
+  blit(src, srcPitch, w, h, dst, plan, [](uint16_t& d, uint16_t s) {
+    if (s != kKeyColor) d = s;
+  });
 }
 
-// Alpha 0 leaves the destination, alpha 15 copies the widened colour, the
-// others blend with weight alpha x 17.
+// blitBlend4444: alpha 0 leaves the destination, alpha 15 copies the widened
+// colour, the others blend with weight alpha x 17.
 void blitBlend4444(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, uint16_t* dst,
                    const BlitPlan& plan) {
-  for (int64_t row = 0; row < h; ++row) {
-    const uint16_t* s = src + row * srcPitch;
-    uint16_t* d = dst + row * plan.rowStep;
-    for (int64_t i = 0; i < w; ++i, d += plan.pixelStep) {
-      uint16_t p = s[i];
-      uint32_t alpha = p >> 12;
-      if (alpha == 0xF) {
-        *d = static_cast<uint16_t>(((p & 0xF00) << 4) | ((p & 0xF0) << 3) | ((p & 0xF) << 1));
-      } else if (alpha != 0) {
-        *d = blend4444Over565(*d, p);
-      }
+  blit(src, srcPitch, w, h, dst, plan, [](uint16_t& d, uint16_t p) {
+    uint32_t alpha = p >> 12;
+    if (alpha == 0xF) {
+      d = static_cast<uint16_t>(((p & 0xF00) << 4) | ((p & 0xF0) << 3) | ((p & 0xF) << 1));
+    } else if (alpha != 0) {
+      d = blend4444Over565(d, p);
     }
-  }
+  });
 }
 
 }  // namespace

@@ -305,6 +305,37 @@ TEST_P(GraphicsTest, DrawRegionAppliesEachOfTheEightTransforms) {
   }
 }
 
+TEST_P(GraphicsTest, EveryTransformOfALargerRegionMatchesItsMapping) {
+  // 19x13 pixels: whole 8x8 blocks and leftovers on both axes.
+  constexpr int32_t w = 19, h = 13;
+  Pixels src(w * h);
+  for (int32_t i = 0; i < w * h; ++i) src[i] = static_cast<uint16_t>(i + 1);
+  for (int32_t type : {0, 1, 2}) {
+    for (int32_t t = 0; t < 8; ++t) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " transform " << t);
+      bool turned = t >= 4;
+      int32_t dw = turned ? h : w, dh = turned ? w : h;
+      Pixels source = src;
+      if (type == 2)
+        for (auto& p : source) p |= 0xF000;  // opaque ARGB4444
+      Image* dst = blank(dw + 2, dh + 2);
+      Graphics::forImage(dst)->drawRegion(imageOf(w, h, source, type), 0, 0, w, h, t, 1, 1, 20);
+      Pixels got = pixelsOf(dst);
+      for (int32_t sy = 0; sy < h; ++sy) {
+        for (int32_t sx = 0; sx < w; ++sx) {
+          int32_t fx = w - 1 - sx, fy = h - 1 - sy;
+          const int32_t map[8][2] = {{sx, sy}, {sx, fy}, {fx, sy}, {fx, fy}, {sy, sx}, {fy, sx}, {sy, fx}, {fy, fx}};
+          uint16_t want = source[sx + sy * w];
+          if (type == 2) want = ((want & 0xF00) << 4) | ((want & 0xF0) << 3) | ((want & 0xF) << 1);
+          ASSERT_EQ(got[(1 + map[t][0]) + (1 + map[t][1]) * (dw + 2)], want) << sx << "," << sy;
+        }
+      }
+      EXPECT_EQ(got[0], 0);  // the border stays untouched
+      EXPECT_EQ(got.back(), 0);
+    }
+  }
+}
+
 TEST_P(GraphicsTest, ClipCutsTheSourceOnTheSideTheTransformMapsThere) {
   // The left destination column is cut: transform 0 advances xSrc, the
   // mirror keeps xSrc and shortens the region.
