@@ -95,14 +95,16 @@ void javax_microedition_lcdui_Image::detectColorKey() {
   if (std::find(p, p + std::max<int64_t>(n, 0), kKeyColor) != p + std::max<int64_t>(n, 0)) m_pixelType = kPixelColorKey;
 }
 
+// The array is answered as it is even when its class is not the one asked
+// for (its element accessors still check the storage in bytes).
 ShortArray* javax_microedition_lcdui_Image::getShortPixels() {
   if (!m_pixels || m_pixels->classId != cid::ShortArray) reportFailure("");
-  return static_cast<ShortArray*>(m_pixels);
+  return reinterpret_cast<ShortArray*>(m_pixels);
 }
 
 ByteArray* javax_microedition_lcdui_Image::getBytePixels() {
   if (!m_pixels || m_pixels->classId != cid::ByteArray) reportFailure("");
-  return static_cast<ByteArray*>(m_pixels);
+  return reinterpret_cast<ByteArray*>(m_pixels);
 }
 
 bool javax_microedition_lcdui_Image::surface(PixelSurface* out) {

@@ -243,6 +243,9 @@ TEST_P(GraphicsTest, DrawRGBConvertsByTargetTypeAndAlpha) {
                                      lcdui::blend565(0x1111, 0x34 >> 3, 0x56 >> 2, 0x78 >> 3, 0x12)}));
 
   Image* argb = imageOf(4, 1, {0, 0, 0, 0}, 2);
+  Graphics::forImage(argb)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, true);  // the alpha nibble is stored, whatever processAlpha says
+  EXPECT_EQ(pixelsOf(argb), (Pixels{0xFF00, 0x0FFF, 0x8FFF, 0x1357}));
+  argb = imageOf(4, 1, {0, 0, 0, 0}, 2);
   Graphics::forImage(argb)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, false);
   EXPECT_EQ(pixelsOf(argb), (Pixels{0xFF00, 0x0FFF, 0x8FFF, 0x1357}));
 }
