@@ -168,11 +168,24 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromS
   return createImageFromBytes(out->buf, 0, out->count);
 }
 
+PngHeader javax_microedition_lcdui_Image::readPngHeader(ByteArray* data, int32_t offset, int32_t length) {
+  if (!streamkit::checkByteRange(data, offset, length)) return PngHeader{};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data->elements());
+  return lcdui::readPngHeader(bytes ? bytes + offset : nullptr, bytes ? static_cast<size_t>(length) : 0);
+}
+
+bool javax_microedition_lcdui_Image::decodePng(javax_microedition_lcdui_Image* image, const PngHeader& header,
+                                               const uint8_t* bytes, size_t length) {
+  PixelSurface s;
+  if (!image->surface(&s) || s.width != header.width || s.height != header.height || s.width < 1 || s.height < 1)
+    return false;
+  return lcdui::decodePng(bytes, length, header, s.pixels, s.pitch, image->m_pixelType);
+}
+
 javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromBytes(ByteArray* data, int32_t offset,
                                                                                     int32_t length) {
   if (!streamkit::checkByteRange(data, offset, length)) return nullptr;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data->elements());
-  PngHeader header = readPngHeader(bytes ? bytes + offset : nullptr, bytes ? static_cast<size_t>(length) : 0);
+  PngHeader header = readPngHeader(data, offset, length);
   // The library's row and image byte counts (4 bytes a pixel at most) must
   // fit an int, and so must the pixel array.
   int64_t rowBytes = header.width * 4;
@@ -188,11 +201,7 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromB
   image->initPixels(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height), type, 0);
   // The allocations are done: the data and the pixels stay where they are
   // until the decoding ends.
-  PixelSurface s;
-  if (image->surface(&s) && s.width > 0 && s.height > 0) {
-    bytes = reinterpret_cast<const uint8_t*>(data->elements()) + offset;
-    decodePng(bytes, static_cast<size_t>(length), header, s.pixels, s.pitch, type);
-  }
+  decodePng(image, header, reinterpret_cast<const uint8_t*>(data->elements()) + offset, static_cast<size_t>(length));
   if (type == kPixelRgb565) image->detectColorKey();
   return image;
 }
