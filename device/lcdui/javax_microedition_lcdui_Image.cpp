@@ -147,8 +147,12 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromR
   java_io_InputStream* stream = java_lang_Class::getResourceAsStream(name);
   if (!stream) return nullptr;
   javax_microedition_lcdui_Image* image = createImageFromStream(stream);
-  if (testPendingException(1)) return nullptr;
-  return image;
+  bool failed = testPendingException(1) != 0;
+  // Nobody else holds the stream: its file goes back now, not at the next
+  // collection.
+  if (failed) return nullptr;
+  stream->close();
+  return testPendingException(2) ? nullptr : image;
 }
 
 javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromStream(java_io_InputStream* stream) {
