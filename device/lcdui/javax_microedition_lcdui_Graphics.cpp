@@ -10,8 +10,8 @@
 
 #include "core/array.h"
 #include "core/log.h"
-#include "core/trace.h"
 #include "core/string.h"
+#include "core/trace.h"
 #include "device/lcdui/javax_microedition_lcdui_Font.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "device/lcdui/system_text.h"
