@@ -26,6 +26,12 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class ShortArray;
+class CActor;
+class CHero;
+class CTouch;
+class CGame;
+class VantoNFD;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -69,6 +75,147 @@ struct GcRootTable {
 };
 
 // ---- Static fields, one structure per class, in block order ---------------
+
+// The sound module's statics: its 20 reference statics first; the fields
+// themselves are laid out when the module is built.
+struct PlayerSound_Statics {
+  StaticRef<Object> references[20];
+};
+
+// The promotion screen. Its 59 reference statics hold names, images and
+// tables of the promotion module; the scalars below are the ones the frame
+// loop reads and writes on focus changes.
+struct Pravo_Statics {
+  StaticRef<Object> references[59];
+  int32_t state;           // 0 browsing, 2 detail, 5 paused, ...
+  int32_t stateBeforePause;
+  int32_t pendingAction;
+  int32_t pendingKey;
+  uint8_t enabled;         // the promotion module is switched on
+};
+
+// The engine's sound-channel class: its 17 reference statics; the fields
+// themselves are laid out when the class is built.
+struct VtLibPlayer_Statics {
+  StaticRef<Object> references[17];
+};
+
+// Engine configuration: compiled-in constants (no reference statics).
+struct VtLibConfiguration_Statics {
+  int32_t screenWidth;
+  int32_t screenHeight;
+  int32_t framesPerSecond;
+  int32_t keyLeftSoft;
+  int32_t keyRightSoft;
+  int32_t keyFire;
+  int32_t keyUp;
+  int32_t keyDown;
+  int32_t keyLeft;
+  int32_t keyRight;
+  int32_t textPackCount;
+  int32_t textIdShift;
+  int32_t soundEnabled;
+  int8_t soundThreadEnabled;
+  int8_t soundPrefetchAtLoad;
+  int8_t soundReleaseOnStop;
+  int8_t soundRewindOnStart;
+  int8_t soundTimedPlayback;
+  int8_t soundPlayersAtLoad;
+  int8_t soundRealizeAtLoad;
+  int8_t soundSingleChannel;
+  int8_t soundLongPlayersAtLoad;
+  int32_t unusedInts[8];      // 0, 1000, 0, 12, 11, 2, 28800, 300
+  int8_t unusedBytes[8];      // 1, 1, 1, 1, 1, 1, 1, 0
+  int8_t featureSwitches[16];  // read by nothing
+};
+
+// Per-level tables.
+struct DLevel_Statics {
+  StaticRef<IntArray> colorTable;        // int[11], read by nothing
+  StaticRef<IntArray> backgroundColors;  // int[9]
+  StaticRef<IntArray> levelFlag;         // int[9]
+  StaticRef<IntArray> levelMusic;        // int[10]
+  StaticRef<IntArray> alarmMusic;        // int[10]
+  StaticRef<IntArray> collectionMax;     // int[9]
+};
+
+// The touch layer: its singleton, the joystick direction table, the key
+// zones and one more reference; the scalars the framework touches.
+struct CTouch_Statics {
+  StaticRef<CTouch> instance;
+  StaticRef<IntArray> joystickDirections;  // int[12]
+  StaticRef<ObjectArray> keyZones;         // 14 x int[7]
+  StaticRef<Object> reserved;
+  int32_t dialogSide;
+  int32_t minigameKind;
+  int32_t joystickKeys;  // -1: the joystick is off
+};
+
+struct CDebug_Statics {
+  int64_t lastTick;  // tick of the last FPS measurement
+};
+
+// The level objects, shared by every object of a level.
+struct CActor_Statics {
+  int32_t recordCount;
+  int32_t actorCount;
+  int32_t recordLength;  // shorts per level-object record: 9
+  StaticRef<ObjectArray> actors;
+  StaticRef<ObjectArray> actorRecords;  // short[count][9]
+  StaticRef<ObjectArray> updateList;
+  int32_t updateCount;
+  StaticRef<ObjectArray> interactiveList;
+  int32_t interactiveCount;
+  StaticRef<ObjectArray> layerList100;
+  StaticRef<ObjectArray> layerList90;
+  StaticRef<ObjectArray> layerList70;
+  StaticRef<ObjectArray> layerList50;
+  StaticRef<ObjectArray> layerList30;
+  StaticRef<ObjectArray> layerList10;
+  int32_t layerCount100;
+  int32_t layerCount90;
+  int32_t layerCount70;
+  int32_t layerCount50;
+  int32_t layerCount30;
+  int32_t layerCount10;
+  StaticRef<ByteArray> typeTable1;  // read and kept, used by nothing
+  StaticRef<ByteArray> typeLayer;
+  StaticRef<ByteArray> typeFlags;
+  int32_t typeCount;
+  StaticRef<CHero> hero;
+  int32_t lastCheckpointZone;  // -1: no checkpoint reached
+  StaticRef<IntArray> tempRect;
+  StaticRef<ObjectArray> noisePhases;  // int[2][3]
+  StaticRef<ObjectArray> doorPhases;   // int[4][3]
+  int32_t hitX;
+  int32_t hitY;
+  int32_t hitActorId;
+  StaticRef<IntArray> liftRiders;  // int[10]
+  int32_t liftRiderCount;
+  StaticRef<IntArray> sweepTable;  // int[8]
+};
+
+struct CHero_Statics {
+  uint8_t weaponDrawn;      // the hero holds his weapon ready
+  uint8_t cameraSnap;       // the camera jumps to the hero's area
+  uint8_t cameraRegionsOn;  // the hero steers the camera
+  StaticRef<ObjectArray> startInventory;  // byte[13][]: (item, count) pairs per level slot
+  StaticRef<IntArray> projectileIds;      // int[3]
+};
+
+// The one speech bubble of the guards.
+struct CEnemy_Statics {
+  int32_t bubblePriority;
+  int32_t bubbleText;
+  int32_t bubbleFrames;
+  int32_t bubbleSpeaker;
+};
+
+// The MIDlet class.
+struct VantoNFD_Statics {
+  StaticRef<VantoNFD> instance;  // the MIDlet object, set by its constructor
+  StaticRef<CGame> game;         // the one game object, set by the first startApp
+};
 
 struct java_util_TimeZone_Statics {
   StaticRef<java_util_TimeZone> defaultZone;  // made by the first getDefault
@@ -174,6 +321,17 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  PlayerSound_Statics PlayerSound;
+  Pravo_Statics Pravo;
+  VtLibPlayer_Statics VtLibPlayer;
+  VtLibConfiguration_Statics VtLibConfiguration;
+  DLevel_Statics DLevel;
+  CTouch_Statics CTouch;
+  CDebug_Statics CDebug;
+  CActor_Statics CActor;
+  CHero_Statics CHero;
+  CEnemy_Statics CEnemy;
+  VantoNFD_Statics VantoNFD;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
   java_util_Calendar_Statics java_util_Calendar;
