@@ -10,6 +10,7 @@
 // into the root table in declaration order, which is block order, so the
 // table is never kept by hand.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/class_ids.h"
@@ -32,6 +33,12 @@ class CHero;
 class CTouch;
 class CGame;
 class VantoNFD;
+class String;
+class java_util_Random;
+class javax_microedition_midlet_MIDlet;
+class javax_microedition_lcdui_Display;
+class javax_microedition_lcdui_Graphics;
+class javax_microedition_lcdui_Image;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -215,6 +222,192 @@ struct CEnemy_Statics {
 struct VantoNFD_Statics {
   StaticRef<VantoNFD> instance;  // the MIDlet object, set by its constructor
   StaticRef<CGame> game;         // the one game object, set by the first startApp
+};
+
+// ---- Groups of CGame's statics (members of CGame_Statics) -----------------
+
+// The frame loop and the state machine. The fields that the first thread
+// (focus changes, a repaint from showNotify) and the game thread both write
+// are atomics.
+struct CGame_FrameStatics {
+  StaticRef<CGame> instance;  // the game object (VantoNFD.game)
+  StaticRef<CGame> self;      // the game object, set by its constructor
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;
+  StaticRef<javax_microedition_lcdui_Display> display;
+  std::atomic<int32_t> threadState;  // -1 not running or stop requested, 0 running
+  std::atomic<bool> paused;          // frames are skipped while set
+  std::atomic<bool> inPaint;         // a frame is in progress (true until run starts)
+  std::atomic<bool> frameBusy;       // paintFrame is running on some thread
+  int32_t framePeriod;               // 66 ms
+  int32_t frameTime;                 // the last frame's duration, 0..1000 ms
+  std::atomic<int64_t> lastFrameTick;
+  std::atomic<int64_t> frameStartTick;
+  int64_t lastPaintTick;  // stall detection
+  int32_t frameCount;
+  int32_t gameState;     // 0..13
+  int32_t gameSubState;  // in-game sub-state; 1 = play
+  std::atomic<bool> stateChanged;
+  StaticRef<javax_microedition_lcdui_Graphics> paintGraphics;
+  StaticRef<javax_microedition_lcdui_Graphics> frameGraphics;
+  bool portrait;
+  StaticRef<javax_microedition_lcdui_Image> backBuffer;  // the 800x480 view
+  StaticRef<javax_microedition_lcdui_Graphics> screenGraphics;
+  int64_t playTime;  // ms, at most 5,999,000
+  int32_t screenWidth;
+  int32_t screenHeight;
+  StaticRef<java_util_Random> secondRandom;
+  StaticRef<java_util_Random> random;
+  bool defaultMappings;
+  bool soundOptionsUnsaved;
+  StaticRef<CTouch> touch;
+  bool pauseMenuAllowed;
+  int32_t debugMask;  // 0: every debug feature off
+  StaticRef<ObjectArray> profilerNames;  // String[15]
+  StaticRef<IntArray> profilerValues;    // int[15]
+  int32_t profilerCount;
+};
+
+// Key input: the event masks written by the key events (first thread, and
+// the touch update on the game thread), the per-frame masks written by the
+// latch, and the state of the repeat and double-press tests.
+struct CGame_KeyStatics {
+  std::atomic<uint32_t> keyEventsHeld;
+  std::atomic<uint32_t> keyEventsPressed;
+  std::atomic<uint32_t> keyEventsReleased;
+  std::atomic<uint32_t> keysPressed;
+  std::atomic<uint32_t> keysReleased;
+  std::atomic<uint32_t> keysHeld;
+  int32_t inputLockTime;  // ms; 0x7FFFFFFF locks until cleared
+  int32_t keyRepeatFrame;
+  int32_t doublePressKey;
+  int64_t doublePressTime;
+  StaticRef<java_util_Hashtable> keyMapKeypad;  // key code -> game key
+  StaticRef<java_util_Hashtable> keyMapNavigation;
+};
+
+// Fixed tables and numbers of the game (set by CGame's static initialiser),
+// grouped by the area that reads them.
+struct CGame_TableStatics {
+  // Maths.
+  StaticRef<IntArray> distanceTable;     // int[91]: 65536 x sqrt(1 + r^2), r = 1.0 .. 10.0
+  StaticRef<IntArray> distanceTableFar;  // int[11]
+  StaticRef<IntArray> sinTable;          // int[91], filled at boot
+  StaticRef<IntArray> tanTable;          // int[90], filled at boot
+  int32_t fixedOne;                      // 4096
+  int32_t angleFullTurn;                 // 2048
+  int32_t angleFullTurn2;                // 2048
+  int32_t angleQuarter;                  // 512
+  int32_t angleHalf;                     // 1024
+  int32_t angleThreeQuarters;            // 1536
+  int32_t angleFull;                     // 2048
+  int32_t fixedPi;                       // 12867
+  int32_t fixedE;                        // 11134
+  int32_t mathConstantA;                 // 234701
+  int32_t mathConstantB;                 // 23302
+  StaticRef<ObjectArray> matrix2x2;      // int[2][2]
+  // Sprite slots and loading.
+  StaticRef<IntArray> keptSprites;
+  StaticRef<IntArray> bootSprites;
+  StaticRef<IntArray> titleSprites;
+  StaticRef<IntArray> levelKeepSprites;
+  StaticRef<IntArray> levelSpriteList;  // int[100]
+  int32_t briefingScroll;
+  // Texts: sixteen names from the constant pool.
+  StaticRef<String> textNames[16];
+  // Saved progress.
+  StaticRef<ByteArray> saveData;         // byte[210]
+  StaticRef<ObjectArray> stats;          // 11 x int[2] {total, current}
+  StaticRef<ShortArray> rankThresholds;  // short[195]
+  StaticRef<IntArray> alarmAllowance;    // int[13]
+  // Camera and map.
+  StaticRef<IntArray> viewRect;  // int[4]
+  int32_t focusX;                // 400
+  int32_t focusY;                // 210
+  StaticRef<ObjectArray> mapPassLayers;   // {{0}, {0, 1, 2}, {3}}
+  StaticRef<ObjectArray> tileSprites;     // per level the sprite slots of the 5 map layers
+  StaticRef<IntArray> secondViewColors;   // int[4]
+  // Drawing.
+  StaticRef<IntArray> rgbTile;          // 4096 pixels for translucent fills
+  StaticRef<IntArray> collisionColors;  // 16 debug colours
+  // Screens.
+  StaticRef<IntArray> elements;  // elementSlots x elementSize ints
+  int32_t elementSlots;          // 40
+  int32_t elementSize;           // 9
+  int32_t elementActiveIndex;    // 7
+  int32_t elementPassIndex;      // 8
+  StaticRef<IntArray> menuStack;  // int[20]
+  int32_t layoutWidth;            // 480
+  int32_t layoutValueA;           // 228608
+  int32_t layoutValueB;           // 55552
+  int32_t unsetValueA;            // -9999
+  int32_t unsetValueB;            // -9999
+  int32_t noneValueA;             // -1
+  int32_t noneValueB;             // -1
+  StaticRef<IntArray> pulse;          // int[16]
+  StaticRef<IntArray> boxMetrics;     // {8, 8, 20, 20, 108, 2, 186, 20}
+  StaticRef<IntArray> levelColorsA;   // int[13], opaque
+  StaticRef<IntArray> levelColorsB;   // int[13], opaque
+  StaticRef<IntArray> levelColorsTranslucent;  // int[13]
+  StaticRef<IntArray> resultWeights;  // int[11]
+  StaticRef<IntArray> collectionCaps;  // DLevel.collectionMax
+  StaticRef<IntArray> resultScratch;   // int[5]
+  int32_t smallValue;                  // 6
+  int32_t largeValue;                  // 40
+};
+
+// What the frame loop reads and writes of the game screens, the loading,
+// the sound requests and the level view (their areas own the rest).
+struct CGame_ScreenStatics {
+  // Menus.
+  int32_t currentMenu;  // -1 none
+  int32_t menuSelectedRow;
+  int32_t menuFirstRow;
+  int32_t menuTransition;
+  int32_t menuScroll;
+  int32_t specialMenuPageA;
+  int32_t specialMenuPageB;
+  int32_t titleFade;
+  // In game.
+  int32_t cinematicTrack;  // -1 none
+  int32_t cinematicFrame;  // -1 none
+  bool cinematicHoldsHero;
+  bool conversationActive;
+  bool heroWalkActive;
+  int32_t hintPopupTimer;  // above 0 while a hint shows
+  int32_t hintTimer;
+  int32_t hintTimerB;
+  bool alarmOn;
+  // Loading.
+  int32_t loadKind;       // 0 boot, 1 title, 2 level
+  int32_t loadNextState;  // -1 none
+  int32_t loadStepIndex;
+  int32_t loadStepCount;
+  bool loadDone;
+  bool loadWithSplash;
+  int32_t loadProgress;
+  int32_t soundLoadStep;
+  int32_t unloadStep;
+  int64_t splashStartTick;
+  int32_t splashFrame;
+  StaticRef<javax_microedition_lcdui_Image> splashImage;
+  StaticRef<javax_microedition_lcdui_Image> titleImage;
+  StaticRef<ObjectArray> sprites;  // one ASpriteEx per slot
+  // Sound requests.
+  bool soundOn;
+  bool musicOn;
+  int32_t currentMusic;  // -1 none
+  int32_t pendingMusic;
+  int32_t musicRepeats;
+  int32_t musicBeforeHide;
+  // The level view's render modes.
+  int32_t renderMode;
+  int32_t previousRenderMode;
+  bool secondViewReady;
+  int32_t secondViewState;
+  int32_t scanlineBurst;
+  StaticRef<javax_microedition_lcdui_Graphics> secondViewGraphics;
+  StaticRef<javax_microedition_lcdui_Image> secondViewImage;
+  StaticRef<IntArray> secondViewPixels;
 };
 
 struct java_util_TimeZone_Statics {
