@@ -331,7 +331,7 @@ struct CGame_TableStatics {
   StaticRef<IntArray> rgbTile;          // 4096 pixels for translucent fills
   StaticRef<IntArray> collisionColors;  // 16 debug colours
   // Screens.
-  StaticRef<IntArray> elements;  // elementSlots x elementSize ints
+  StaticRef<ObjectArray> elements;  // int[elementSlots][elementSize]
   int32_t elementSlots;          // 40
   int32_t elementSize;           // 9
   int32_t elementActiveIndex;    // 7

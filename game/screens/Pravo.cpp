@@ -9,7 +9,7 @@ void Pravo::staticInit() {
   s.enabled = 0;
 }
 
-void Pravo::init(Object*, Object*, int32_t, int32_t, Object*) {}
+void Pravo::init(javax_microedition_midlet_MIDlet*, CGame*, int32_t, int32_t, Object*) {}
 
 int32_t Pravo::countAvailablePages() { return 0; }
 

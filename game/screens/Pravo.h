@@ -7,7 +7,9 @@
 
 #include "core/object.h"
 
+class CGame;
 class javax_microedition_lcdui_Graphics;
+class javax_microedition_midlet_MIDlet;
 
 class Pravo : public Object {
  public:
@@ -20,7 +22,8 @@ class Pravo : public Object {
   // The static initialiser: the module starts in state 0, switched off.
   static void staticInit();
   // Prepares the module for a screen of the given size.
-  static void init(Object* midlet, Object* canvas, int32_t width, int32_t height, Object* commandTarget);
+  static void init(javax_microedition_midlet_MIDlet* midlet, CGame* canvas, int32_t width, int32_t height,
+                   Object* commandTarget);
   static int32_t countAvailablePages();
   // One step for an action code; true when the screen is finished.
   static bool update(int32_t action);

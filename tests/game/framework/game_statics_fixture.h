@@ -3,14 +3,14 @@
 // initialisers (installed for the test, uninstalled when it ends).
 
 #include "core/statics.h"
-#include "game/framework/game_setup.h"
+#include "game/framework/game_framework_setup.h"
 #include "tests/support/constant_pool_fixture.h"
 
 class GameStaticsTest : public ConstantPoolTest {
  protected:
   void SetUp() override {
     ConstantPoolTest::SetUp();
-    installGameStatics();
+    installGameFramework();
     m_statics->initialize();
   }
   void TearDown() override {

@@ -1,5 +1,0 @@
-#pragma once
-// Installs what the game gives the runtime's start-up: the static
-// initialisers of the game's classes (the framework's own and those of the
-// level objects, the hero and the game screens) in their fixed order.
-void installGameStatics();
