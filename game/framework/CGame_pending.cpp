@@ -60,4 +60,3 @@ void CGame::updateMusic() {}
 void CGame::stopMusic() { screens().currentMusic = -1; }
 void CGame::playMusic(int32_t music, int32_t, int32_t) { screens().currentMusic = music; }
 
-javax_microedition_lcdui_Image* CGame::createBackBuffer() { return nullptr; }
