@@ -126,8 +126,11 @@ bool lzmaDecode(const int8_t* buf, int32_t size, int8_t* out, int32_t outBytes) 
     debugLog("lzmaUnpack: decoder not available (%d)", static_cast<int>(ret));
     return false;
   }
-  strm.next_out = reinterpret_cast<uint8_t*>(out);
-  strm.avail_out = static_cast<size_t>(outBytes);
+  // The decoder makes no progress without room for output, even when none
+  // is due: an empty output gets one spare byte.
+  uint8_t spare = 0;
+  strm.next_out = outBytes > 0 ? reinterpret_cast<uint8_t*>(out) : &spare;
+  strm.avail_out = outBytes > 0 ? static_cast<size_t>(outBytes) : 1;
   strm.next_in = header;
   strm.avail_in = kLzmaHeaderBytes;
   ret = lzma_code(&strm, LZMA_RUN);
@@ -135,16 +138,18 @@ bool lzmaDecode(const int8_t* buf, int32_t size, int8_t* out, int32_t outBytes) 
     strm.next_in = reinterpret_cast<const uint8_t*>(buf + kLzmaHeaderBytes);
     strm.avail_in = static_cast<size_t>(size - kLzmaHeaderBytes);
     ret = lzma_code(&strm, LZMA_FINISH);
+  } else if (ret != LZMA_STREAM_END) {
+    // Only the properties byte can be refused in the header (lc + lp above
+    // 4, pb above 4). A stated size of 0 ends the stream right there.
+    lzma_end(&strm);
+    debugLog("lzmaUnpack: properties byte %d is not supported", static_cast<uint8_t>(buf[0]));
+    return false;
   }
   uint64_t produced = strm.total_out;
   lzma_end(&strm);
   if (ret == LZMA_STREAM_END && produced == static_cast<uint64_t>(outBytes)) return true;
-  if (ret == LZMA_OPTIONS_ERROR) {
-    debugLog("lzmaUnpack: properties byte %d is not supported", static_cast<uint8_t>(buf[0]));
-  } else {
-    debugLog("lzmaUnpack: %llu of %d bytes decoded (%d)", static_cast<unsigned long long>(produced), outBytes,
-             static_cast<int>(ret));
-  }
+  debugLog("lzmaUnpack: %llu of %d bytes decoded (%d)", static_cast<unsigned long long>(produced), outBytes,
+           static_cast<int>(ret));
   return false;
 }
 
@@ -346,6 +351,7 @@ int32_t CGame::packSeekEntry(int32_t i) {
   int32_t start = offsets->elements()[j];
   int32_t length = offsets->elements()[j + 1] - start;
   packSkip(start);
+  if (testPendingException(2)) return -1;
   p.packEntryPacked = false;
   if (length < 1) return length;
   int32_t flag = streamReadByte();
@@ -368,9 +374,7 @@ void CGame::packSkip(int32_t target) {
   // Backwards: the current resource from its start.
   closeStream();
   int32_t k = packs().packSubFile;
-  String* name = k > 0 ? subFileName(k) : packs().packName.get();
-  st.packStream = name ? packOpenStream(name) : nullptr;
-  st.packPos = 0;
+  if (!openAsStreamAtHand(k > 0 ? subFileName(k) : packs().packName.get())) return;
   packSkipBytes(target);
 }
 
@@ -450,8 +454,12 @@ void CGame::lzmaUnpack(java_io_InputStream* s, int32_t size) {
   int32_t got = cgame::readFullyLoop(s, buf, 0, size);
   streams().countedBytes += size;
   if (testPendingException(1)) return;
-  if (got < size || size < kLzmaHeaderBytes) {
+  if (got < size) {
     debugLog("lzmaUnpack: entry of %d bytes ends after %d", size, got);
+    return;
+  }
+  if (size < kLzmaHeaderBytes) {
+    debugLog("lzmaUnpack: entry of %d bytes has no header", size);
     return;
   }
   const int8_t* b = buf->elements();
