@@ -2,6 +2,8 @@
 
 #include "core/statics.h"
 #include "game/actors/actors_setup.h"
+#include "game/framework/ASprite.h"
+#include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/DLevel.h"
 #include "game/framework/VtLibConfiguration.h"
@@ -9,6 +11,10 @@
 #include "game/screens/screens_setup.h"
 
 void installGameFramework() {
+  setStaticInitializer(StaticInit::ASpriteEx, ASpriteEx::staticInit);
+  setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
+  setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
+  setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);
