@@ -42,6 +42,7 @@ class javax_microedition_lcdui_Image;
 class java_io_InputStream;
 class ASpriteEx;
 class StringBuffer;
+class javax_microedition_lcdui_Font;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -259,6 +260,12 @@ struct ASprite_Statics {
 struct VantoNFD_Statics {
   StaticRef<VantoNFD> instance;  // the MIDlet object, set by its constructor
   StaticRef<CGame> game;         // the one game object, set by the first startApp
+};
+
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
 };
 
 // ---- Groups of CGame's statics (members of CGame_Statics) -----------------
@@ -657,6 +664,7 @@ class StaticClass {
   ASpriteEx_Statics ASpriteEx;
   ASprite_Statics ASprite;
   VantoNFD_Statics VantoNFD;
+  javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
