@@ -202,6 +202,7 @@ int32_t ASpriteEx::drawPage(Graphics* g, String* s, int32_t x, int32_t y, int32_
   int32_t spaceW = 0;
   bool lastWrapWidest = false;
   bool lineHasBreak = false;  // a candidate break was recorded for the current line
+  int32_t carried = 0;        // the space's glyph width carried into a wrapped line
   const int32_t length = s->length();
   p.starts[0] = 0;
   // The loop stops one line short of the table, so the end of the text
@@ -224,6 +225,7 @@ int32_t ASpriteEx::drawPage(Graphics* g, String* s, int32_t x, int32_t y, int32_
       p.lines += 1;
       p.starts[p.lines] = i + 1;
       lineHasBreak = false;
+      carried = 0;
     } else if (c == kHighlightOn || c == kHighlightOff) {
       // no width
     } else {
@@ -231,8 +233,10 @@ int32_t ASpriteEx::drawPage(Graphics* g, String* s, int32_t x, int32_t y, int32_
       w += advance;
       if (w <= width) continue;
       if (lineHasBreak) {
-        // The line ends at its last space; what follows it moves down.
+        // The line ends at its last space; what follows it (with the
+        // space's glyph) moves down.
         w = w - charSpacing - spaceW;
+        carried = spaceWidth();
         spaceW = 0;
         p.starts[p.lines + 1] = p.ends[p.lines] + 1;
         p.lines += 1;
@@ -241,14 +245,20 @@ int32_t ASpriteEx::drawPage(Graphics* g, String* s, int32_t x, int32_t y, int32_
           p.widest = w;
           lastWrapWidest = true;
         }
-      } else if (w - advance > 0) {
-        // No space on the line: the word is broken before this character.
+      } else if (w - carried > width && w - advance - carried > 0) {
+        // A word wider than the width: broken before this character.
         p.widest = std::max(p.widest, w - advance);
         p.ends[p.lines] = i;
         p.lines += 1;
         p.starts[p.lines] = i;
         w = advance;
+        carried = 0;
         spaceW = 0;
+        lastWrapWidest = false;
+      } else {
+        // Only the carried space (or a single glyph) passes the width: the
+        // line stays as it is, a little wide.
+        p.widest = std::max(p.widest, w);
         lastWrapWidest = false;
       }
     }
