@@ -66,6 +66,9 @@ void CGame::loadSpriteByName(int32_t slot, int32_t level) {
   loadDataBuffer(name->toString());
   // A failed read goes on with the buffer as it is.
   if (catchPending(1, kHandlers) == kUncaught) return;
+  // Without a data buffer nothing is built, and the slot still counts as
+  // not loaded.
+  if (!game().data.dataBytes) return;
   loadSprite(slot, entryOffsetInFile(entry), end - start, mask);
   loaded = game().spriteSlots.loadedSpriteMasks;
   if (shared && slot >= 0 && loaded && slot < loaded->length) loaded->elements()[slot] = mask;
