@@ -74,9 +74,11 @@ class javax_microedition_lcdui_Image : public Object {
   // decoded; null for a null stream or after an exception.
   static javax_microedition_lcdui_Image* createImageFromStream(java_io_InputStream* stream);
   // The PNG bytes data[offset, offset + length) decoded into an immutable
-  // image; null when the range lies outside the array or the data has no
-  // usable header. Data that libpng rejects gives a black image of the
-  // header's size.
+  // image (ARGB4444 when the PNG has an alpha channel, else RGB565, keyed
+  // when a pixel is 0xF81F). Null when the range lies outside the array or
+  // the header's size is beyond what an int counts in bytes. Data that
+  // libpng rejects gives a black image of the header's size (0 x 0 without
+  // an IHDR chunk).
   static javax_microedition_lcdui_Image* createImageFromBytes(ByteArray* data, int32_t offset, int32_t length);
   // An immutable image of width x height ARGB pixels; null for a null or
   // short array or a size not above 0.
