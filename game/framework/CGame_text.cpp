@@ -1,6 +1,7 @@
 // CGame: text packs (14 slots of at most 1024 strings, decoded from UTF-8
 // once and served from a cache) and the separate string table.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/array.h"
@@ -239,28 +240,35 @@ String* CGame::decodeUtf8(ByteArray* b, int32_t start, int32_t len) {
     if (s) s->initEmpty();
     return s;
   }
-  std::u16string chars;
-  chars.reserve(static_cast<size_t>(len));
+  // One char per sequence at most: len units are enough.
+  char16_t shortUnits[256];
+  std::u16string longUnits;
+  char16_t* units = shortUnits;
+  if (len > static_cast<int32_t>(std::size(shortUnits))) {
+    longUnits.resize(static_cast<size_t>(len));
+    units = longUnits.data();
+  }
+  int32_t n = 0;
   {
     // Nothing allocates managed memory while the bytes are read.
     const auto* p = reinterpret_cast<const uint8_t*>(b->elements() + start);
     for (int32_t i = 0; i < len;) {
       int32_t c = p[i];
       if (c < 0x80) {
-        chars.push_back(static_cast<char16_t>(c));
+        units[n++] = static_cast<char16_t>(c);
         i += 1;
       } else if ((c & 0xE0) == 0xE0 && i + 2 < len && isContinuation(p[i + 1]) && isContinuation(p[i + 2])) {
-        chars.push_back(static_cast<char16_t>(c << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)));
+        units[n++] = static_cast<char16_t>(c << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
         i += 3;
       } else if ((c & 0xC0) == 0xC0 && i + 1 < len && isContinuation(p[i + 1])) {
-        chars.push_back(static_cast<char16_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+        units[n++] = static_cast<char16_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
         i += 2;
       } else {
         return getStringConstant(1);
       }
     }
   }
-  if (s) s->initFromUnitsCount(chars.data(), static_cast<int32_t>(chars.size()));
+  if (s) s->initFromUnitsCount(units, n);
   return s;
 }
 
