@@ -8,14 +8,22 @@
 // pending exception (the operation then returns 0 or null), and no raw
 // pointer into an array's storage is kept across an allocation.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/object.h"
 
+class BoolArray;
 class ByteArray;
 class IntArray;
+class ObjectArray;
+class ShortArray;
 class String;
 class java_io_InputStream;
+class javax_microedition_lcdui_Display;
+class javax_microedition_lcdui_Graphics;
+class javax_microedition_lcdui_Image;
+class javax_microedition_midlet_MIDlet;
 
 // Its base becomes javax_microedition_lcdui_Canvas (with java_lang_Runnable)
 // when that class lands.
@@ -125,4 +133,148 @@ class CGame : public Object {
   static void packReadAll(String* file);
   static String* getTableString(int32_t i);
   static void clearStringTable();
+
+  // ---- Game object (framework) ---------------------------------------------
+  // Instance fields in order: the menu tables, the menu values, the tick of
+  // the last hideNotify, the grid minigame, the minigame values and the tick
+  // after the game thread's last sleep.
+  int32_t menuTableSize;  // 30
+  IntArray* menuTableA;
+  IntArray* menuTableB;
+  IntArray* menuTableC;
+  int32_t menuValueA;
+  int32_t menuValueB;
+  int32_t menuValueC;  // -9999
+  int64_t hideTick;
+  ObjectArray* grid;  // int[3][3]
+  BoolArray* gridMarks;  // boolean[9]
+  int32_t minigameValues[10];
+  int32_t minigameOrder[4];  // 0, 1, 2, 3
+  std::atomic<int64_t> lastFrameTick;
+
+  void initFields();
+  // The game object: the one CGame of the program, made by the MIDlet.
+  void construct(javax_microedition_midlet_MIDlet* midlet, javax_microedition_lcdui_Display* display);
+
+  // ---- Frame loop and state machine ------------------------------------------
+  static constexpr int32_t kFramePeriod = 66;
+  static constexpr int32_t kViewWidth = 800;
+  static constexpr int32_t kViewHeight = 480;
+  static constexpr int64_t kPlayTimeCap = 5999000;  // 99:59 on the mission clock
+
+  static void startThread(CGame* game);
+  static void start(CGame* game);
+  // The game thread's body.
+  void run();
+  // One frame, at most one at a time on any thread.
+  void paintFrame(javax_microedition_lcdui_Graphics* g);
+  void drawFrame();
+  void runState(javax_microedition_lcdui_Graphics* g);
+  // Turns the 800x480 view onto the 480x800 screen: view (x, y) lands on
+  // screen (479 - y, x).
+  static void blitPortrait(javax_microedition_lcdui_Graphics* screen, javax_microedition_lcdui_Image* view);
+  static void setState(int32_t state);
+  static void setCurrent(Object* displayable);
+  void pause();
+  void resume();
+  void hideNotify();
+  void showNotify();
+  void sizeChanged(int32_t w, int32_t h);
+  void paint(javax_microedition_lcdui_Graphics* g);
+
+  // ---- Configuration and debug overlay ---------------------------------------
+  // The whole static initialiser of CGame (the data and text part included).
+  static void staticInit();
+  static bool isDebugFlag(int32_t bits);
+  static void addProfilerLine(String* name, int32_t value);
+  static void addProfilerTime(String* name, int64_t time);
+  static void drawProfiler(CGame* game);
+  static bool containsInt(int32_t v, IntArray* a);
+  static bool containsShort(int32_t v, ShortArray* a);
+  static void releaseViewImage();
+  static void triggerScanlines();
+  static void closeSecondView();
+
+  // ---- Key input ---------------------------------------------------------------
+  static constexpr int32_t kInputLocked = 0x7FFFFFFF;
+
+  void keyPressed(int32_t keyCode);
+  void keyReleased(int32_t keyCode);
+  void pointerPressed(int32_t x, int32_t y);
+  void pointerReleased(int32_t x, int32_t y);
+  void pointerDragged(int32_t x, int32_t y);
+  static int32_t lookupGameKey(int32_t keyCode);
+  static void latchKeys();
+  static bool isKeyPressed(int32_t k);
+  static bool isKeyReleased(int32_t k);
+  static bool isKeyHeld(int32_t k);
+  static bool isKeyDown(int32_t k);
+  static bool isKeyPressed2(int32_t k);
+  static bool isKeyReleased2(int32_t k);
+  static bool isKeyHeld2(int32_t k);
+  static int32_t highestPressedKey();
+  static bool anyKeyPressed();
+  static bool isKeyRepeat(int32_t k);
+  static bool isKeyHeldEvery(int32_t k, int32_t n);
+  static bool isDoublePress(int32_t k);
+  static void clearKeys();
+  static void clearKeys2();
+  static void initKeyMaps();
+  static void createKeyMaps();
+
+  // ---- Frame loop: parts of a frame ------------------------------------------------
+  // The sleep after a frame: a lastFrameTick ahead of tick is pulled back to
+  // it; the frame's work counts against the period; at least 1 ms.
+  int64_t frameSleepMillis(int64_t tick);
+  // The timer re-base of a resume: every frame timer = now, not paused, the
+  // game current again.
+  void rebaseTimers();
+  static bool playTimeRuns();
+  void runStateHandler(javax_microedition_lcdui_Graphics* g);
+  static void reportBadState(int32_t state);
+  static void printLine(String* text);
+  static void runPromotion();
+  static void drawFpsBox(javax_microedition_lcdui_Graphics* g);
+  // The mutable 800x480 view image.
+  static javax_microedition_lcdui_Image* createBackBuffer();
+
+  // ---- Operations of areas still to be built --------------------------------------
+  // Loading (the driver runs; every step does nothing yet), the loading and
+  // title screens, the statistics, the level view's render modes and the
+  // sound requests: the frame loop calls them by these names.
+  static void loadStep();
+  static void paintLogoSplash();
+  static void paintTitle();
+  static void dropTitleImage();
+  static void startLevelTransition();
+  static void resetTitleLoading();
+  static void paintLoadingScreen();
+  static void paintBriefing(int32_t progress);
+  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
+  static bool paintSplash();
+  static void resetStats();
+  static void recordStat(int32_t kind);
+  static void setRenderMode(int32_t mode);
+  static void updateMusic();
+  static void stopMusic();
+  static void playMusic(int32_t music, int32_t repeats, int32_t priority);
+
+  // ---- Game screens (the framework's view) -------------------------------------------
+  static void menuState(CGame* game);
+  static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
+  static void paintGameScreen();
+  static void gotoMenu(int32_t menu);
+  static void buildMenuList();
+  static void raiseAlarm();
+  static void updateAlarm();
+  static void resetAlarm();
+  static void resetSpecialSprites();
+  static void addElement(int32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6,
+                         int32_t active, int32_t pass);
+  static void removeElement(int32_t i);
+  static void paintMessageBar(javax_microedition_lcdui_Graphics* g, int32_t p1, int32_t p2, int32_t y, int32_t p4,
+                              int32_t p6);
+  static void paintDialog(javax_microedition_lcdui_Graphics* g);
+  static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
+  static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
 };
