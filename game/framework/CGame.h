@@ -312,9 +312,31 @@ class CGame : public Object {
   static void resetStats();
   static void recordStat(int32_t kind);
   static void setRenderMode(int32_t mode);
-  static void updateMusic();
+
+  // ---- Sound requests ------------------------------------------------------------------
+  // The game's way to the sound module (PlayerSound): effects on channel 1,
+  // music on channel 0, sequenced once a frame by updateMusic. Every
+  // Exception of the sound module is caught here and the request dropped.
+  static void playSound(int32_t ignored, int32_t id, int32_t loops, bool stopPrevious);
+  static void playSoundOnce(int32_t id);
+  static void playSoundRestart(int32_t id);
+  static void playSound24();
+  static void playAlternateSound();
+  // Only music 11 honours repeats (the others play once a request); restart
+  // switches at the next frame instead of waiting for the current music.
+  static void playMusic(int32_t id, int32_t repeats, bool restart);
+  static void playMusicLooped(int32_t id);
+  static void playMusicRepeat(int32_t id, int32_t n);
   static void stopMusic();
-  static void playMusic(int32_t music, int32_t repeats, int32_t priority);
+  static void stopAllSounds();
+  static void updateMusic();
+  static bool isAlarmMusic(int32_t id);
+  // Reads the sound pack (string constant 0) into PlayerSound.packData;
+  // the long sounds go straight to their Players.
+  static void loadSoundPack();
+  // The same loading as a three-step machine on soundLoadStep; true at the
+  // third step (nothing calls it).
+  static bool loadSoundsStep();
 
   // ---- Game screens (the framework's view) -------------------------------------------
   static void menuState(CGame* game);
