@@ -46,6 +46,7 @@ class javax_microedition_lcdui_Font;
 class Long64Array;
 class java_lang_Thread;
 class PlayerSound;
+class javax_microedition_rms_RecordStore;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -560,7 +561,39 @@ struct CGame_Statics {
   // Loading.
   struct Loading {
     int32_t currentLevel;  // the level being played (set by the level loading)
+    int32_t restartStep;   // level restart machine, 1..5
+    bool titleShown;       // the title menus were set up once already
+    int32_t failedStep;    // kind x 1000 + step of the last failure logged; -1 none
+    int32_t transitionVariant;  // 0 or 1, chosen per level transition
+    StaticRef<ByteArray> menuRecords;      // 4 bytes per menu
+    StaticRef<ByteArray> menuItemRecords;  // 8 bytes per menu item
+    // The level header: kept, read by nothing.
+    int32_t levelHeaderA;
+    int32_t levelHeaderB;
+    int32_t levelHeaderC;
+    int32_t levelHeaderD;
+    int32_t levelHeaderFlag;  // DLevel.levelFlag of the level
+    // The map tables beside the layers: the second header byte, two per-layer
+    // tables (the layers' flag bytes in the second) and the layer lists.
+    int32_t mapHeaderByte;
+    StaticRef<IntArray> mapLayerValues;
+    StaticRef<IntArray> mapLayerFlags;
+    StaticRef<ObjectArray> mapLayerListA;
+    StaticRef<ObjectArray> mapLayerListB;
+    StaticRef<ObjectArray> mapList;
+    // Paths (byte[8c + 1] each) and cinematics: per cinematic its id, its
+    // tracks' values (int[k]) and keys (Object[k] of byte[8c]).
+    StaticRef<ObjectArray> paths;
+    StaticRef<IntArray> cinematicIds;
+    StaticRef<ObjectArray> cinematicTrackValues;
+    StaticRef<ObjectArray> cinematicKeys;
   } loading;
+
+  // Saved progress: the record operations' store and record.
+  struct Progress {
+    StaticRef<javax_microedition_rms_RecordStore> saveStore;
+    StaticRef<ByteArray> savedRecord;
+  } progress;
 
   // The frame loop and the state machine.
   CGame_FrameStatics frame;
@@ -597,6 +630,37 @@ struct CGame_Statics {
   struct TextHelpers {
     StaticRef<StringBuffer> numberText;  // capacity 16, made on first use
   } textHelpers;
+
+  // Tile map: the level's layers, made by the level loading and dropped when
+  // the level is unloaded, and the drawing pass being painted.
+  struct Map {
+    int32_t mapLayerCount;             // at most 10
+    StaticRef<IntArray> mapColumns;    // per layer, in tiles
+    StaticRef<IntArray> mapRows;       // per layer, in tiles
+    StaticRef<IntArray> mapWidths;     // per layer, in pixels (columns x 40)
+    StaticRef<IntArray> mapHeights;    // per layer, in pixels (rows x 40)
+    StaticRef<ObjectArray> mapLayers;  // per layer a short[columns x rows], row by row
+    int32_t mapPass;                   // index into tables.mapPassLayers
+  } map;
+
+  // Camera: the view's top-left corner in the world, its bounds and their
+  // values at the last step, the vertical shake. The focus point and the
+  // view rectangle are in tables.
+  struct Camera {
+    int32_t cameraX;
+    int32_t cameraY;
+    int32_t cameraMinX;
+    int32_t cameraMaxX;
+    int32_t cameraMaxY;
+    int32_t cameraMinY;
+    int32_t cameraBoundsExtra;  // set with the others, used by nothing
+    int32_t lastCameraMinX;
+    int32_t lastCameraMaxX;
+    int32_t lastCameraMaxY;
+    int32_t lastCameraMinY;
+    int32_t lastCameraBoundsExtra;
+    int32_t shakeY;
+  } camera;
 };
 
 struct java_util_TimeZone_Statics {
