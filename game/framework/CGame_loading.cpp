@@ -420,11 +420,11 @@ void readLevelSpriteList() {
   int32_t count = 0;
   for (int32_t i = 0; i < g.data.entryCount; ++i) {
     const int32_t slot = base + i;
-    if (intAt(levelMasks, slot) == 0) continue;
     if (slot >= slots) {
       debugLog("level %d: sprite slot %d is beyond the %d slots", level, slot, slots);
       continue;
     }
+    if (intAt(levelMasks, slot) == 0) continue;
     if (!list || count >= list->length || count >= CGame::kLevelSpriteListMax) {
       debugLog("level %d: more than %d level sprites", level, CGame::kLevelSpriteListMax);
       break;
