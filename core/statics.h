@@ -661,6 +661,23 @@ struct CGame_Statics {
     int32_t lastCameraBoundsExtra;
     int32_t shakeY;
   } camera;
+
+  // Level view render modes (the mode itself and the second view's objects
+  // are in screens): the scanline counters and the second view's window and
+  // camera.
+  struct LevelView {
+    int32_t scanlineDelay;
+    int32_t scanlineTimer;
+    int32_t secondViewWidth;   // 0..160, steps of 40
+    int32_t secondViewHeight;  // 0..120, steps of 40
+    int32_t secondFocusX;
+    int32_t secondFocusY;
+    int32_t secondMinX;
+    int32_t secondMaxX;
+    int32_t secondMinY;
+    int32_t secondMaxY;
+    int32_t secondViewY;  // y of the level inside the window image
+  } levelView;
 };
 
 struct java_util_TimeZone_Statics {

@@ -1,7 +1,6 @@
 // Operations of the game's areas that are still to be built, as the frame
-// loop and the loading call them: the prompt of a loaded level and the
-// camera do nothing; the render modes change nothing but the statics named
-// here.
+// loop calls them: the title image's release and the prompt of a loaded
+// level.
 #include "core/statics.h"
 #include "game/framework/CGame.h"
 
@@ -11,11 +10,3 @@ CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 
 void CGame::dropTitleImage() { screens().titleImage = nullptr; }
 void CGame::paintPressAnyKey(javax_microedition_lcdui_Graphics*) {}
-void CGame::updateCamera(bool) {}
-
-void CGame::setRenderMode(int32_t mode) {
-  CGame_ScreenStatics& s = screens();
-  s.previousRenderMode = s.renderMode;
-  s.renderMode = mode;
-}
-
