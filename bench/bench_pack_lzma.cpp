@@ -26,7 +26,7 @@ constexpr size_t kEntryBytes = 256 * 1024;
 // so the stream is neither trivial nor incompressible.
 testdata::Bytes entryData() {
   static const char* const kWords[] = {"guard ", "camera ", "door ", "switch ", "alarm ", "shadow ", "lift ",
-                                       "ledge ", "water ", "hint ",  "level ",  "7 ",    "42 ",    "\n"};
+                                       "ledge ", "water ",  "hint ", "level ",  "7 ",     "42 ",     "\n"};
   testdata::Bytes out;
   uint32_t x = 12345;
   while (out.size() < kEntryBytes) {

@@ -24,8 +24,8 @@ class Collector : public benchmark::ConsoleReporter {
 };
 
 // Runs every benchmark, then prints "label: ours / theirs = r (goal <= g)".
-inline int runWithRatio(int argc, char** argv, const char* label, const std::string& ours,
-                        const std::string& theirs, double goal) {
+inline int runWithRatio(int argc, char** argv, const char* label, const std::string& ours, const std::string& theirs,
+                        double goal) {
   benchmark::Initialize(&argc, argv);
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

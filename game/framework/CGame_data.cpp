@@ -53,7 +53,7 @@ void readDataValues(IntArray* a, int32_t from, int32_t n) {
 
 }  // namespace
 
-// ---- Shared reading pieces ------------------------------------------------------
+// ---- Shared reading steps -------------------------------------------------------
 
 namespace cgame {
 

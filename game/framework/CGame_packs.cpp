@@ -25,7 +25,7 @@ using cgame::statics;
 CGame_Statics::Packs& packs() { return statics().pack; }
 CGame_Statics::Streams& streams() { return statics().stream; }
 
-constexpr int32_t kSkipPieceBytes = 256;
+constexpr int32_t kSkipChunkBytes = 256;
 constexpr int32_t kLzmaHeaderBytes = 13;
 // The most output one byte of an LZMA stream can stand for: the longest
 // match (273 bytes) costs at least 14 of the coder's cheapest bits (0.022
@@ -71,9 +71,7 @@ bool openAsStreamAtHand(String* name) {
 }
 
 // The size of the resource now at hand: what was consumed plus what is left.
-int64_t resourceSize() {
-  return static_cast<int64_t>(streams().packPos) + cgame::bytesLeft(streams().packStream);
-}
+int64_t resourceSize() { return static_cast<int64_t>(streams().packPos) + cgame::bytesLeft(streams().packStream); }
 
 // Whether the header read into packs() describes a pack: E >= 0, m >= 1,
 // first entries starting at 0, ascending and not past E.
@@ -393,8 +391,8 @@ void CGame::packSkipBytes(int32_t n) {
     }
     return;
   }
-  if (!packs().skipScratch) packs().skipScratch = newByteArray(kSkipPieceBytes);
-  for (; n >= kSkipPieceBytes; n -= kSkipPieceBytes) streamReadFully(packs().skipScratch, 0, kSkipPieceBytes);
+  if (!packs().skipScratch) packs().skipScratch = newByteArray(kSkipChunkBytes);
+  for (; n >= kSkipChunkBytes; n -= kSkipChunkBytes) streamReadFully(packs().skipScratch, 0, kSkipChunkBytes);
   if (n > 0) streamReadFully(packs().skipScratch, 0, n);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by CGame's readers (data buffer, packs, texts); not class
+// Steps shared by CGame's readers (data buffer, packs, texts); not class
 // operations of their own.
 
 #include <cstdint>

@@ -81,8 +81,7 @@ class PackWriter {
 
   // The resources: the pack under name, then sub-file k under name,
   // separator, k in decimal.
-  std::vector<std::pair<std::u16string, Bytes>> build(std::u16string_view name,
-                                                      std::u16string_view separator) const;
+  std::vector<std::pair<std::u16string, Bytes>> build(std::u16string_view name, std::u16string_view separator) const;
   // The pack resource alone (a pack of one sub-file).
   Bytes buildSingle() const;
 

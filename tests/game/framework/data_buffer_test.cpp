@@ -212,13 +212,11 @@ TEST_P(DataBufferTest, IndexTablesGrowPastTheirSizeAndRefuseANegativeCount) {
 TEST_P(DataBufferTest, CGamesReferenceStaticsAreCollectorRoots) {
   CGame_Statics& g = game();
   Object** const expected[] = {
-      g.data.dataBytes.slot(),       g.data.dataStream.slot(),      g.data.dataName.slot(),
-      g.data.entryOffsets.slot(),    g.data.entryFiles.slot(),      g.stream.packStream.slot(),
-      g.pack.packName.slot(),        g.pack.packBytes.slot(),       g.pack.packFirstEntries.slot(),
-      g.pack.packOffsets.slot(),     g.pack.skipScratch.slot(),     g.pack.lzmaOutput.slot(),
-      g.text.textSlotOfEntry.slot(), g.text.textCounts.slot(),      g.text.textOffsets.slot(),
-      g.text.textBytes.slot(),       g.text.textCache.slot(),       g.text.textEncoding.slot(),
-      g.text.stringTable.slot(),
+      g.data.dataBytes.slot(),        g.data.dataStream.slot(),   g.data.dataName.slot(),    g.data.entryOffsets.slot(),
+      g.data.entryFiles.slot(),       g.stream.packStream.slot(), g.pack.packName.slot(),    g.pack.packBytes.slot(),
+      g.pack.packFirstEntries.slot(), g.pack.packOffsets.slot(),  g.pack.skipScratch.slot(), g.pack.lzmaOutput.slot(),
+      g.text.textSlotOfEntry.slot(),  g.text.textCounts.slot(),   g.text.textOffsets.slot(), g.text.textBytes.slot(),
+      g.text.textCache.slot(),        g.text.textEncoding.slot(), g.text.stringTable.slot(),
   };
   const GcRootTable& roots = m_statics->gcRoots;
   int32_t at = 0;

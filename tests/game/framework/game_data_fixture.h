@@ -19,9 +19,9 @@
 #include "tests/support/pack_writers.h"
 
 // The texts of the constants, as the demo data writes them.
-inline constexpr const char* kEncodingName = "UTF-8";  // 56
-inline constexpr const char* kSubFileSeparator = "_";  // 169
-inline constexpr const char16_t* kTextFile = u"texts.bin";      // 119
+inline constexpr const char* kEncodingName = "UTF-8";                // 56
+inline constexpr const char* kSubFileSeparator = "_";                // 169
+inline constexpr const char16_t* kTextFile = u"texts.bin";           // 119
 inline constexpr const char16_t* kStringTableFile = u"strings.bin";  // 122
 
 class GameDataTest : public StreamTest {

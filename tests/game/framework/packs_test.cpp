@@ -25,12 +25,8 @@ Bytes sample(size_t n, uint32_t seed) {
 
 class PackTest : public GameDataTest {
  protected:
-  void installPack(const PackWriter& pack, std::u16string_view name = u"pack") {
-    install(pack.build(name, u"_"));
-  }
-  static void open(std::u16string_view name = u"pack") {
-    CGame::packReopen(wide(name));
-  }
+  void installPack(const PackWriter& pack, std::u16string_view name = u"pack") { install(pack.build(name, u"_")); }
+  static void open(std::u16string_view name = u"pack") { CGame::packReopen(wide(name)); }
   static std::optional<Bytes> entry(int32_t i) {
     ByteArray* b = CGame::packReadEntry(i);
     if (!b) return std::nullopt;
@@ -142,7 +138,10 @@ TEST_P(PackTest, CompressedEntriesRoundTripInEveryForm) {
   literalBits.pb = 4;
   const Bytes zeros(1 << 20, 0);
   PackWriter writer;
-  writer.compressed(data).compressed(data, 0, marker).compressed(data, 0, bigDictionary).compressed(data, 0, literalBits);
+  writer.compressed(data)
+      .compressed(data, 0, marker)
+      .compressed(data, 0, bigDictionary)
+      .compressed(data, 0, literalBits);
   writer.compressed(zeros).compressed({});
   installPack(writer);
   open();

@@ -13,7 +13,8 @@ using testdata::PackWriter;
 class TextPackTest : public GameDataTest {
  protected:
   // The text file: entry e holds packs[e] (stored, or compressed when asked).
-  void installTexts(const std::vector<Bytes>& packs, bool compressed = false, std::vector<std::pair<std::u16string, Bytes>> more = {}) {
+  void installTexts(const std::vector<Bytes>& packs, bool compressed = false,
+                    std::vector<std::pair<std::u16string, Bytes>> more = {}) {
     PackWriter writer;
     for (const Bytes& p : packs) compressed ? writer.compressed(p) : writer.stored(p);
     auto resources = writer.build(kTextFile, u"_");
@@ -47,7 +48,9 @@ class TextPackTest : public GameDataTest {
     return CGame::parseTextPack(newInstance<java_io_ByteArrayInputStream>(bytesOf(bytes)));
   }
   CGame_Statics::Text& texts() const { return game().text; }
-  int32_t slotOfEntry(int32_t entry) const { return static_cast<int32_t>(Array::getInt(texts().textSlotOfEntry, entry)); }
+  int32_t slotOfEntry(int32_t entry) const {
+    return static_cast<int32_t>(Array::getInt(texts().textSlotOfEntry, entry));
+  }
   int32_t count(int32_t slot) const { return static_cast<int32_t>(Array::getInt(texts().textCounts, slot)); }
 };
 
@@ -63,9 +66,9 @@ TEST_P(TextPackTest, TheUtf8DecoderReadsOneCharPerSequence) {
       {{0xE2, 0x82, 0xAC}, u"\u20ac"},
       {{0x80}, u"\x1"},
       {{0x41, 0xBF, 0x41}, u"\x1"},
-      {{0xE2, 0x82}, u"\u0082"},       // a cut three-byte form reads as two bytes
+      {{0xE2, 0x82}, u"\u0082"},         // a cut three-byte form reads as two bytes
       {{0xE2, 0x82, 0x41}, u"\u0082A"},  // the same before a plain byte
-      {{0xF0, 0x9F, 0x98}, u"\u07d8"},  // four-byte leads take the three-byte form, 16 bits kept
+      {{0xF0, 0x9F, 0x98}, u"\u07d8"},   // four-byte leads take the three-byte form, 16 bits kept
       {{0xC3}, u"\x1"},
       {{0xC3, 0x41}, u"\x1"},
       {{0x00, 0x7F}, std::u16string(u"\0\x7f", 2)},
