@@ -312,7 +312,7 @@ TEST_P(MovingSprites, LoadPaintCacheAndDrawText) {
   s->dropModuleData();
   EXPECT_TRUE(paintAll() == decodedPixels);
 
-  ASpriteEx* font = load(buildFont(FontSpec{{{u'a', 10, 0, 12}, {u'b', 12, 1, 12}}}));
+  ASpriteEx* font = load(buildFont(FontLayout{{{u'a', 10, 0, 12}, {u'b', 12, 1, 12}}}));
   EXPECT_EQ(font->getPageLines(newStringFromCString("ab ab ab ab|ba"), 40), 4);
   font->drawPageAt(g, newStringFromCString("{ab} ba|ab"), 400, 240, 100, 3);
   EXPECT_EQ(narrow(CGame::formatNumber(-1234567, false)), "-1,234,567");
