@@ -135,9 +135,7 @@ void ObjectManager::gcForHeap(MemoryManager* heap, int32_t need) {
 __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need) {
   NF_SPILL_REGISTERS();
   volatile uintptr_t anchor = 0;
-  m_scanFrom = reinterpret_cast<uintptr_t>(&anchor);
-  collect(mode, compactHeap, need);
-  m_scanFrom = 0;
+  collect(mode, compactHeap, need, reinterpret_cast<uintptr_t>(&anchor));
 }
 
 namespace {
@@ -150,21 +148,25 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
 
 }  // namespace
 
-void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need) {
+void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom) {
   pushMethodName("ObjectManager::gc()");
   ApplicationImpl* impl = getApplicationImpl();
-  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick < kGcThrottleMs) {
-    popMethodName();
-    return;
-  }
   int32_t self = currentThreadIndex();
   if (self < 0) {
     debugLog("ObjectManager::gc(): called from a thread that is not managed");
     popMethodName();
     return;
   }
-  impl->m_lastCollectionTick = platform::tickCount();
+  // Two threads may ask at once: the throttle and the scan start are the
+  // collector lock holder's alone.
   waitForCollectorLock(m_collectorLock);
+  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick < kGcThrottleMs) {
+    m_collectorLock.leave();
+    popMethodName();
+    return;
+  }
+  impl->m_lastCollectionTick = platform::tickCount();
+  m_scanFrom = scanFrom;
   suspendOtherThreads();
 
   for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
@@ -204,6 +206,7 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   }
 
   impl->m_lastCollectionTick = platform::tickCount();
+  m_scanFrom = 0;
   m_collectorLock.leave();
   resumeOtherThreads();
   popMethodName();

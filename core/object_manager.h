@@ -62,7 +62,8 @@ class ObjectManager {
 
  private:
   void runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need);
-  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need);
+  // scanFrom: where the collecting thread's stack scan starts.
+  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom);
   void markAndTrace(Object* obj);
   void trace(Object* obj);
   void noteDataPointer(uintptr_t word);

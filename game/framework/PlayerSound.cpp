@@ -55,6 +55,18 @@ int32_t channelInt(IntArray* a, int32_t c) { return intAt(a, c); }
 
 javax_microedition_media_Player* channelPlayer(int32_t c) { return playerOf(objectAt(ps().channelPlayer, c)); }
 
+// The queued commands run on the channel's head entry, which they read
+// themselves.
+const SoundCommand::Handler kCommandHandlers[] = {
+    nullptr,
+    [](int32_t c, const int32_t*) { PlayerSound::prepareSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::releaseChannel(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::startSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::stopSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::pauseChannel(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::resumeChannel(c); },
+};
+
 }  // namespace
 
 // ---- Object ------------------------------------------------------------------
@@ -293,28 +305,9 @@ void PlayerSound::processQueue() {
     for (;;) {
       SoundLock lock;
       if (!ps().initialised || rings().count(c) < 1) break;
-      switch (rings().peek(c, SoundCommand::kCommand)) {
-        case SoundCommand::kPrepare:
-          prepareSound(c);
-          break;
-        case SoundCommand::kRelease:
-          releaseChannel(c);
-          break;
-        case SoundCommand::kPlay:
-          startSound(c);
-          break;
-        case SoundCommand::kStop:
-          stopSound(c);
-          break;
-        case SoundCommand::kPause:
-          pauseChannel(c);
-          break;
-        case SoundCommand::kResume:
-          resumeChannel(c);
-          break;
-        default:  // cancelled
-          break;
-      }
+      int32_t entry[SoundCommand::kFields];
+      for (int32_t f = 0; f < SoundCommand::kFields; ++f) entry[f] = rings().peek(c, f);
+      SoundCommand::run(kCommandHandlers, c, entry);
       // A failed command is dropped like a finished one; anything but an
       // Exception ends the turn (and the thread).
       catchException();

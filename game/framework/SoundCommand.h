@@ -44,6 +44,15 @@ struct SoundCommand {
   static int32_t mod7(int32_t v) { return ((v % kRingSize) + kRingSize) % kRingSize; }
   // Where entry k of channel c begins.
   static int32_t queueSlot(int32_t c, int32_t k) { return (c * kRingSize + k) * kFields; }
+
+  // A manager's operation for one command, given the channel and the entry.
+  using Handler = void (*)(int32_t channel, const int32_t* entry);
+  // Runs the handler of entry's command (prepare to resume, indexed by the
+  // command); a cancelled entry or an unknown command runs none.
+  static void run(const Handler (&handlers)[kResume + 1], int32_t channel, const int32_t* entry) {
+    int32_t command = entry[kCommand];
+    if (command > kCancelled && command <= kResume && handlers[command]) handlers[command](channel, entry);
+  }
 };
 
 class SoundCommandRings {

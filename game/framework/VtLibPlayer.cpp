@@ -31,6 +31,22 @@ constexpr int32_t kPrepared = 1;
 constexpr int32_t kPlaying = 2;
 constexpr int32_t kPaused = 3;
 
+// The commands, run with the entry taken off the ring.
+const SoundCommand::Handler kCommandHandlers[] = {
+    nullptr,
+    [](int32_t c, const int32_t* e) {
+      VtLibPlayer::prepareChannel(c, e[SoundCommand::kSound], e[SoundCommand::kPriority]);
+    },
+    [](int32_t c, const int32_t*) { VtLibPlayer::releaseChannel(c); },
+    [](int32_t c, const int32_t* e) {
+      VtLibPlayer::playChannel(c, e[SoundCommand::kSound], e[SoundCommand::kPriority], e[SoundCommand::kLoops],
+                               e[SoundCommand::kVolume]);
+    },
+    [](int32_t c, const int32_t*) { VtLibPlayer::stopChannel(c); },
+    [](int32_t c, const int32_t*) { VtLibPlayer::pauseChannel(c); },
+    [](int32_t c, const int32_t*) { VtLibPlayer::resumeChannel(c); },
+};
+
 }  // namespace
 
 void VtLibPlayer::initFields() { registerReferenceFields(this, {&reference}); }
@@ -182,33 +198,9 @@ void VtLibPlayer::updateChannels() {
       setIntAt(s.channelState, c, kPrepared);
     }
     while (intAt(s.scratchCommand, SoundCommand::kFields) >= 1) {
-      scratch = s.scratchCommand;
-      int32_t sound = intAt(scratch, SoundCommand::kSound);
-      int32_t priority = intAt(scratch, SoundCommand::kPriority);
-      int32_t volume = intAt(scratch, SoundCommand::kVolume);
-      int32_t loops = intAt(scratch, SoundCommand::kLoops);
-      switch (intAt(scratch, SoundCommand::kCommand)) {
-        case SoundCommand::kPrepare:
-          prepareChannel(c, sound, priority);
-          break;
-        case SoundCommand::kRelease:
-          releaseChannel(c);
-          break;
-        case SoundCommand::kPlay:
-          playChannel(c, sound, priority, loops, volume);
-          break;
-        case SoundCommand::kStop:
-          stopChannel(c);
-          break;
-        case SoundCommand::kPause:
-          pauseChannel(c);
-          break;
-        case SoundCommand::kResume:
-          resumeChannel(c);
-          break;
-        default:
-          break;
-      }
+      int32_t entry[SoundCommand::kFields];
+      for (int32_t f = 0; f < SoundCommand::kFields; ++f) entry[f] = intAt(s.scratchCommand, f);
+      SoundCommand::run(kCommandHandlers, c, entry);
       catchException();
       if (hasPendingException()) {
         s.updating = false;
