@@ -12,26 +12,6 @@ void putI16(Bytes& out, int16_t v) { putU16(out, static_cast<uint16_t>(v)); }
 void putByte(Bytes& out, int v) { out.push_back(static_cast<uint8_t>(v)); }
 }  // namespace
 
-Bytes bootTables(const BootTables& t) {
-  Bytes out;
-  const size_t levels = t.mapEntries.size();
-  putByte(out, t.slotCount);
-  putByte(out, t.levelSpriteBase);
-  putByte(out, t.declaredLevelCount.value_or(static_cast<int8_t>(levels)));
-  out.insert(out.end(), t.mapEntries.begin(), t.mapEntries.end());
-  for (size_t l = 0; l < levels; ++l) {
-    for (int s = 0; s < t.slotCount; ++s) {
-      int32_t mask = l < t.masks.size() && static_cast<size_t>(s) < t.masks[l].size() ? t.masks[l][s] : 0;
-      putI32(out, mask);
-    }
-  }
-  putByte(out, static_cast<int>(t.typeKept.size()));
-  out.insert(out.end(), t.typeKept.begin(), t.typeKept.end());
-  out.insert(out.end(), t.typeLayers.begin(), t.typeLayers.end());
-  out.insert(out.end(), t.typeFlags.begin(), t.typeFlags.end());
-  return out;
-}
-
 Bytes trigTables() {
   Bytes out;
   const double rad = std::acos(-1.0) / 180.0;
@@ -50,32 +30,11 @@ Bytes menuTables(const Bytes& menuRecords, const Bytes& itemRecords) {
   return out;
 }
 
-Bytes mapData(const MapData& m) {
-  Bytes out;
-  putByte(out, m.declaredLayerCount.value_or(static_cast<int8_t>(m.layers.size())));
-  putByte(out, m.second);
-  for (const MapLayerData& layer : m.layers) {
-    putByte(out, layer.flag);
-    putU16(out, layer.width);
-    putU16(out, layer.height);
-    for (int16_t c : layer.cells) putI16(out, c);
-  }
-  return out;
-}
-
 Bytes levelData(const LevelData& l) {
   Bytes out;
   putI32(out, l.headerA);
   for (int16_t v : l.headerShorts) putI16(out, v);
-  putI16(out, static_cast<int16_t>(l.actors.size()));
-  putI16(out, l.secondCount);
-  for (const ActorData& a : l.actors) {
-    putI16(out, a.type);
-    putByte(out, static_cast<int>(a.params.size()));
-    for (int16_t v : a.fields) putI16(out, v);
-    for (int16_t v : a.params) putI16(out, v);
-  }
-  putI16(out, l.trailer);
+  putActorBlock(out, l.actors);
   putByte(out, static_cast<int>(l.paths.size()));
   for (const auto& path : l.paths) {
     putByte(out, static_cast<int>(path.size()));

@@ -31,6 +31,7 @@
 #include "platform/tick.h"
 #include "tests/game/framework/game_data_fixture.h"
 #include "tests/support/level_writers.h"
+#include "tests/support/map_writers.h"
 #include "tests/support/pack_writers.h"
 #include "tests/support/png_writers.h"
 #include "tests/support/rms_writers.h"
@@ -66,8 +67,8 @@ inline Bytes plainSprite(int w = 4, int h = 4, uint32_t colour = 0xFFFF0000u) {
   return testdata::buildSprite(f);
 }
 
-inline testdata::FontSpec fontSpec() {
-  testdata::FontSpec font;
+inline testdata::FontLayout fontSpec() {
+  testdata::FontLayout font;
   for (char16_t c : std::u16string(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%.")) {
     font.glyphs.push_back({c, 6, 0, 10});
   }
@@ -146,7 +147,7 @@ class LoadingTest : public GameDataTest {
     f.boot.levelSpriteBase = 12;
     f.boot.mapEntries = {0, 1};
     f.boot.masks = {std::vector<int32_t>(16, 1), std::vector<int32_t>(16, 1)};
-    f.boot.typeKept = {1, 2};
+    f.boot.typeTableA = {1, 2};
     f.boot.typeLayers = {10, 30};
     f.boot.typeFlags = {0, 1};
     for (int s = 0; s < 12; ++s) {
@@ -159,11 +160,11 @@ class LoadingTest : public GameDataTest {
       testdata::MapData map;
       map.second = 7;
       for (int layer = 0; layer < 3; ++layer) {
-        testdata::MapLayerData l;
-        l.flag = static_cast<uint8_t>(layer);
-        l.width = static_cast<uint16_t>(30 + layer);
-        l.height = static_cast<uint16_t>(15 + m);
-        for (int c = 0; c < l.width * l.height; ++c) l.cells.push_back(static_cast<int16_t>(c + layer));
+        testdata::MapLayer l;
+        l.flags = static_cast<uint8_t>(layer);
+        l.columns = 30 + layer;
+        l.rows = 15 + m;
+        for (int c = 0; c < l.columns * l.rows; ++c) l.cells.push_back(static_cast<uint16_t>(c + layer));
         map.layers.push_back(l);
       }
       f.maps.push_back(map);
@@ -172,10 +173,10 @@ class LoadingTest : public GameDataTest {
       testdata::LevelData level;
       level.headerA = 1000 + lv;
       level.headerShorts = {1, 2, 3};
-      testdata::ActorData hero;
+      testdata::ActorRecord hero;
       hero.type = 7;
       hero.params = {5};
-      level.actors = {hero};
+      level.actors.records = {hero};
       level.paths = {{{1, 2, 3, 4, 5, 6, 7, 8}}, {}};
       testdata::CinematicData cin;
       cin.id = 42;
@@ -195,7 +196,7 @@ class LoadingTest : public GameDataTest {
       }
       r.emplace_back(std::move(name), std::move(bytes));
     };
-    add(u"boot.bin", testdata::bootTables(files.boot));
+    add(u"boot.bin", testdata::buildBootTables(files.boot));
     add(u"trig.bin", testdata::trigTables());
     std::vector<uint8_t> zeros(files.sharedSprites.size(), 0);
     testdata::IndexedSet shared = testdata::indexedSet(files.sharedSprites, zeros);
@@ -218,7 +219,7 @@ class LoadingTest : public GameDataTest {
     if (files.titleImage) add(u"title.png", testdata::rgbPng(800, 480, std::vector<uint32_t>(800 * 480, 0x3366CC)));
     if (files.splashImage) add(u"splash.png", testdata::rgbPng(40, 20, std::vector<uint32_t>(40 * 20, 0xFFFFFF)));
     std::vector<Bytes> maps;
-    for (const auto& m : files.maps) maps.push_back(testdata::mapData(m));
+    for (const auto& m : files.maps) maps.push_back(testdata::buildMap(m));
     testdata::IndexedSet mapSet = testdata::indexedSet(maps, std::vector<uint8_t>(maps.size(), 0));
     add(u"maps.idx", mapSet.index);
     for (auto& [n, bytes] : mapSet.files) add(u"map" + toU16(std::to_string(n)), bytes);
