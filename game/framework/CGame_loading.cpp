@@ -150,9 +150,11 @@ void loadSlots(IntArray* slots, int32_t level) {
 
 // ---- Boot ---------------------------------------------------------------------------
 
+}  // namespace
+
 // Slot count, level sprite base, level count, map entries and the palette
 // masks of every level and slot.
-void readBootTables() {
+void CGame::readBootTables() {
   CGame_Statics& g = game();
   if (dataLeft() < 3) {
     corruptData();
@@ -181,13 +183,15 @@ void readBootTables() {
   }
 }
 
+namespace {
+
 void bootStep(int32_t step) {
   CGame_Statics& g = game();
   switch (step) {
     case 0:
       loadData(kBootTablesFile);
       if (testPendingException(1)) return;
-      readBootTables();
+      CGame::readBootTables();
       if (testPendingException(2)) return;
       CActor::loadTypeTables();
       catchPending(1, kCatchException);
@@ -326,8 +330,8 @@ void titleStep(int32_t step) {
 
 // ---- Level ----------------------------------------------------------------------------
 
-// The map header: layer count and one more byte, and the per-layer tables.
-void readMapHeader() {
+// The level's map file, with the cursor at its entry.
+void loadMapFile() {
   CGame_Statics& g = game();
   const int32_t level = g.loading.currentLevel;
   ByteArray* entries = g.spriteSlots.levelMapEntry;
@@ -338,7 +342,14 @@ void readMapHeader() {
     return;
   }
   loadEntryData(kMapFilePrefix, entries->elements()[level] & 0xFF);
-  if (testPendingException(2)) return;
+}
+
+}  // namespace
+
+// The map header at the cursor: layer count and one more byte; the
+// per-layer tables.
+void CGame::readMapHeader() {
+  CGame_Statics& g = game();
   if (dataLeft() < 2) {
     corruptData();
     return;
@@ -364,7 +375,7 @@ void readMapHeader() {
 // Layer i: flag byte, width and height in tiles, then width x height cells.
 // A size whose cells the data does not hold is refused before anything is
 // made.
-void readMapLayer(int32_t i) {
+void CGame::readMapLayer(int32_t i) {
   CGame_Statics& g = game();
   auto& m = g.map;
   if (i >= m.mapLayerCount) return;
@@ -403,6 +414,8 @@ void readMapLayer(int32_t i) {
   game().data.dataPos += static_cast<int32_t>(2 * cells);
 }
 
+namespace {
+
 // The level slots this level uses, at most 100; a slot the slot table does
 // not have is left out with a log line.
 void readLevelSpriteList() {
@@ -434,22 +447,10 @@ void readLevelSpriteList() {
   g.spriteSlots.levelSpriteListCount = count;
 }
 
-void readLevelHeader() {
-  CGame_Statics& g = game();
-  const int32_t level = g.loading.currentLevel;
+void loadLevelDataFile() {
   loadIndex(kLevelDataIndex);
   if (testPendingException(1)) return;
-  loadEntryData(kLevelDataPrefix, level);
-  if (testPendingException(2)) return;
-  if (dataLeft() < 10) {
-    corruptData();
-    return;
-  }
-  g.loading.levelHeaderA = CGame::readDataInt();
-  g.loading.levelHeaderB = CGame::readDataShort();
-  g.loading.levelHeaderC = CGame::readDataShort();
-  g.loading.levelHeaderD = CGame::readDataShort();
-  g.loading.levelHeaderFlag = intAt(getStaticClass()->DLevel.levelFlag, level);
+  loadEntryData(kLevelDataPrefix, game().loading.currentLevel);
 }
 
 // n raw bytes from the cursor into a new array; the caller checked them.
@@ -459,9 +460,25 @@ ByteArray* readRaw(int32_t n) {
   return a;
 }
 
+}  // namespace
+
+// The level's header values at the cursor, kept with its flag.
+void CGame::readLevelHeader() {
+  CGame_Statics& g = game();
+  if (dataLeft() < 10) {
+    corruptData();
+    return;
+  }
+  g.loading.levelHeaderA = CGame::readDataInt();
+  g.loading.levelHeaderB = CGame::readDataShort();
+  g.loading.levelHeaderC = CGame::readDataShort();
+  g.loading.levelHeaderD = CGame::readDataShort();
+  g.loading.levelHeaderFlag = intAt(getStaticClass()->DLevel.levelFlag, g.loading.currentLevel);
+}
+
 // Paths and cinematics. Every count is checked against the data left before
 // anything of it is made.
-void readPathsAndCinematics() {
+void CGame::readPathsAndCinematics() {
   CGame_Statics::Loading& l = loading();
   if (dataLeft() < 1) {
     corruptData();
@@ -515,6 +532,8 @@ void readPathsAndCinematics() {
   }
 }
 
+namespace {
+
 void levelStep(int32_t step) {
   CGame_Statics& g = game();
   const int32_t level = g.loading.currentLevel;
@@ -532,9 +551,11 @@ void levelStep(int32_t step) {
   } else if (step == 2) {
     CGame::loadSpriteByName(kBriefingSlotA, level);
   } else if (step == 3) {
-    readMapHeader();
+    loadMapFile();
+    if (testPendingException(2)) return;
+    CGame::readMapHeader();
   } else if (step >= 4 && step < 4 + CGame::kMapLayerSteps) {
-    readMapLayer(step - 4);
+    CGame::readMapLayer(step - 4);
   } else if (step == 25) {
     loadIndex(kSharedSpriteIndex);
     if (testPendingException(1)) return;
@@ -550,11 +571,13 @@ void levelStep(int32_t step) {
     const int32_t k = step - 57;
     if (k < g.spriteSlots.levelSpriteListCount) CGame::loadSpriteByName(intAt(g.tables.levelSpriteList, k), level);
   } else if (step == 107) {
-    readLevelHeader();
+    loadLevelDataFile();
+    if (testPendingException(3)) return;
+    CGame::readLevelHeader();
   } else if (step == 108) {
     CActor::loadActors();
   } else if (step == 109) {
-    readPathsAndCinematics();
+    CGame::readPathsAndCinematics();
   } else if (step == 110) {
     CGame::loadTextPack(getStringConstant(kTextFile), level + 1);
   } else if (step == 111) {
