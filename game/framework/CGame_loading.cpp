@@ -43,7 +43,6 @@ constexpr int32_t kLevelSpriteIndex = 116;
 constexpr int32_t kLevelDataIndex = 117;
 constexpr int32_t kLevelDataPrefix = 118;
 constexpr int32_t kTextFile = 119;
-constexpr int32_t kStringTableFile = 122;
 
 constexpr int32_t kLogoSlot = 3;
 constexpr int32_t kMenuFontSlot = 6;
@@ -51,7 +50,6 @@ constexpr int32_t kTitleFontSlot = 5;
 constexpr int32_t kBriefingSlotA = 10;
 constexpr int32_t kBriefingSlotB = 11;
 constexpr int32_t kKeptLevelSlot = 7;
-constexpr int32_t kTileSize = 40;
 
 constexpr uint32_t kCatchException[] = {cid::java_lang_Exception, 1, 2, 0};
 
