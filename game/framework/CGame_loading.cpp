@@ -354,7 +354,8 @@ void CGame::readMapHeader() {
   }
   const int32_t layers = CGame::readDataByte();
   const int32_t second = CGame::readDataByte();
-  if (layers < 0) {
+  // The loading reads ten layers at most.
+  if (layers < 0 || layers > kMapLayerSteps) {
     corruptData();
     return;
   }
@@ -622,10 +623,16 @@ void CGame::loadStep() {
         break;
     }
     java_lang_Throwable* exc = nullptr;
-    if (catchPending(1, kCatchException, &exc) == 0) {
-      noteFailure(exc);
-      game().data.dataPos = cursor;
-      return;
+    switch (catchPending(1, kCatchException, &exc)) {
+      case kNotThrown:
+        break;
+      case 0:
+        noteFailure(exc);
+        game().data.dataPos = cursor;
+        return;
+      default:  // not an Exception: it stays pending for the caller
+        game().data.dataPos = cursor;
+        return;
     }
     loading().failedStep = -1;
     s.loadStepIndex += 1;
