@@ -23,10 +23,14 @@
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/loading_common.h"
 #include "game/framework/PlayerSound.h"
 #include "game/hero/CHero.h"
 
 namespace {
+
+using loadingkit::narrowText;
+using loadingkit::slotSprite;
 
 // String constants naming the data files.
 constexpr int32_t kBootTablesFile = 106;
@@ -57,22 +61,11 @@ CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 CGame_Statics::Loading& loading() { return getStaticClass()->CGame.loading; }
 
-std::string narrow(String* s) {
-  if (!s) return "";
-  std::string out;
-  for (int32_t i = 0; i < s->length(); ++i) out.push_back(static_cast<char>(s->units[i] & 0xFF));
-  return out;
-}
 
 int32_t intAt(IntArray* a, int32_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 
 ObjectArray* spriteTable() { return screens().sprites; }
 
-ASpriteEx* slotSprite(int32_t slot) {
-  ObjectArray* sprites = spriteTable();
-  if (!sprites || slot < 0 || slot >= sprites->length) return nullptr;
-  return static_cast<ASpriteEx*>(sprites->elements()[slot]);
-}
 
 void setSlot(int32_t slot, Object* value) {
   ObjectArray* sprites = spriteTable();
@@ -593,7 +586,7 @@ void noteFailure(java_lang_Throwable* exc) {
   if (loading().failedStep == key) return;
   loading().failedStep = key;
   debugLog("loading: step %d of kind %d failed (%s), retried every frame", s.loadStepIndex, s.loadKind,
-           exc ? narrow(exc->getMessage()).c_str() : "");
+           exc ? narrowText(exc->getMessage()).c_str() : "");
 }
 
 }  // namespace
