@@ -61,11 +61,9 @@ CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 CGame_Statics::Loading& loading() { return getStaticClass()->CGame.loading; }
 
-
 int32_t intAt(IntArray* a, int32_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 
 ObjectArray* spriteTable() { return screens().sprites; }
-
 
 void setSlot(int32_t slot, Object* value) {
   ObjectArray* sprites = spriteTable();
@@ -139,9 +137,9 @@ void loadSlots(IntArray* slots, int32_t level) {
   }
 }
 
-// ---- Boot ---------------------------------------------------------------------------
-
 }  // namespace
+
+// ---- Boot ---------------------------------------------------------------------------
 
 // Slot count, level sprite base, level count, map entries and the palette
 // masks of every level and slot.
@@ -251,7 +249,8 @@ void holdLogo() {
   if (elapsed >= CGame::kLogoHoldMillis) return;
   const int64_t rest = CGame::kLogoHoldMillis - elapsed;
   if (StringBuffer* line = newStringBuffer(16)) {
-    CGame::printLine(line->appendString(getStringConstant(kLogoWaitLine))->appendInt(static_cast<int32_t>(rest))->toString());
+    line->appendString(getStringConstant(kLogoWaitLine))->appendInt(static_cast<int32_t>(rest));
+    CGame::printLine(line->toString());
   }
   java_lang_Thread::sleep(rest);
   catchPending(1, kCatchException);
