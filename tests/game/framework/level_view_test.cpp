@@ -193,6 +193,28 @@ TEST_F(SecondView, TheOpenWindowIsTintedAndClipped) {
   EXPECT_EQ(g->getClipWidth(), 162);
 }
 
+TEST_F(SecondView, PixelsOfTheKeyColourAreTransparent) {
+  // Every tile frame 5: its left 10 columns are green. RGB565 green reads
+  // back as 0xFF00FF00, never as the stored key 0xFF00FC00, so the game's
+  // key matches nothing; with the key set to that green the columns drop out.
+  MapData map = plainMap(60, 30);
+  for (auto& cell : map.layers[0].cells) cell = 5;
+  installMap(map);
+  hero->anim = 0;
+  for (int32_t i = 0; i < 9; ++i) frame();
+  ASSERT_EQ(screens().secondViewState, 2);
+  IntArray* px = newIntArray(1);
+  screens().secondViewImage->getRGB(px, 0, 1, 0, 50, 1, 1);  // camera x 600: a tile's first column
+  ASSERT_EQ(static_cast<uint32_t>(px->elements()[0]), 0xFF00FF00u);
+  EXPECT_EQ(pixel(240, 190), rgb565(0x00FF20));  // tinted like any other pixel
+  tables().secondViewColors->elements()[3] = static_cast<int32_t>(0xFF00FF00u);
+  frame();
+  EXPECT_EQ(pixel(240, 190), 0);  // shows what was under the window
+  EXPECT_EQ(pixel(249, 190), 0);
+  EXPECT_NE(pixel(250, 190), 0);  // the blue part of the tile, tinted
+  EXPECT_EQ(pixel(280, 190), 0);  // the next tile's green
+}
+
 TEST_F(SecondView, ClosesAndGivesTheHeroAnimationFiftyFour) {
   hero->anim = 0;
   for (int32_t i = 0; i < 9; ++i) frame();
