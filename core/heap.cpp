@@ -1,6 +1,7 @@
 #include "core/heap.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -569,12 +570,21 @@ void MemoryManager::walkFreeList() const {
   }
 }
 
+namespace {
+// Writes the first fault found by checkInvariants; always false.
+__attribute__((format(printf, 3, 4))) bool invariantFault(char* why, size_t whyBytes, const char* format, ...) {
+  if (why != nullptr && whyBytes > 0) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, whyBytes, format, args);
+    va_end(args);
+  }
+  return false;
+}
+}  // namespace
+
 bool MemoryManager::checkInvariants(char* why, size_t whyBytes) const {
-  auto fail = [&](const char* format, auto... args) {
-    if (why != nullptr && whyBytes > 0) std::snprintf(why, whyBytes, format, args...);
-    return false;
-  };
-  if (m_base == nullptr) return fail("heap not initialised");
+  if (m_base == nullptr) return invariantFault(why, whyBytes, "heap not initialised");
   platform::LockGuard guard(m_lock);
   const uint8_t* const end = m_base + m_size;
 
@@ -587,45 +597,45 @@ bool MemoryManager::checkInvariants(char* why, size_t whyBytes) const {
     const int64_t s = sizeWord(b);
     const int64_t m = s < 0 ? -s : s;
     if (m < kMinBlock || (m & (kHeapAlign - 1)) != 0 || m > end - b)
-      return fail("block at +%lld has bad size %lld", off, static_cast<long long>(s));
-    if (!isStart(b)) return fail("block at +%lld has no start bit", off);
+      return invariantFault(why, whyBytes, "block at +%lld has bad size %lld", off, static_cast<long long>(s));
+    if (!isStart(b)) return invariantFault(why, whyBytes, "block at +%lld has no start bit", off);
     ++blocks;
     if (s > 0) {
-      if (prevWasFree) return fail("free block at +%lld follows a free block", off);
+      if (prevWasFree) return invariantFault(why, whyBytes, "free block at +%lld follows a free block", off);
       ++frees;
     } else {
       used += m;
       if (m_movable) {
         void** owner = ownerWord(b);
         if (owner != nullptr && *owner != b + m_headerSize)
-          return fail("owner of block at +%lld does not point at it", off);
+          return invariantFault(why, whyBytes, "owner of block at +%lld does not point at it", off);
       }
     }
     prevWasFree = s > 0;
     b += m;
   }
-  if (blocks != m_blockCount) return fail("block count %d, found %d", m_blockCount, blocks);
-  if (frees != m_freeBlockCount) return fail("free count %d, found %d", m_freeBlockCount, frees);
-  if (used != m_used) return fail("used %d, found %lld", m_used, static_cast<long long>(used));
-  if (m_peak < m_used) return fail("peak %d below used %d", m_peak, m_used);
+  if (blocks != m_blockCount) return invariantFault(why, whyBytes, "block count %d, found %d", m_blockCount, blocks);
+  if (frees != m_freeBlockCount) return invariantFault(why, whyBytes, "free count %d, found %d", m_freeBlockCount, frees);
+  if (used != m_used) return invariantFault(why, whyBytes, "used %d, found %lld", m_used, static_cast<long long>(used));
+  if (m_peak < m_used) return invariantFault(why, whyBytes, "peak %d below used %d", m_peak, m_used);
 
   int64_t bits = 0;
   const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
   for (size_t w = 0; w < words; ++w) bits += __builtin_popcountll(m_startBits[w]);
-  if (bits != blocks) return fail("%lld start bits for %d blocks", static_cast<long long>(bits), blocks);
+  if (bits != blocks) return invariantFault(why, whyBytes, "%lld start bits for %d blocks", static_cast<long long>(bits), blocks);
 
   const uint8_t* prev = nullptr;
   int32_t listed = 0;
   for (const uint8_t* b = static_cast<const uint8_t*>(m_freeHead); b != nullptr; b = nextFree(b)) {
     if (b < m_base || b >= end || !isStart(b) || sizeWord(b) <= 0)
-      return fail("free list holds a non-free block 0x%llx", static_cast<unsigned long long>(addr(b)));
-    if (prevFree(b) != prev) return fail("free block at +%lld has a wrong back link", static_cast<long long>(b - m_base));
-    if (prev != nullptr && prev >= b) return fail("free list out of address order at +%lld", static_cast<long long>(b - m_base));
-    if (++listed > frees) return fail("free list longer than the free blocks");
+      return invariantFault(why, whyBytes, "free list holds a non-free block 0x%llx", static_cast<unsigned long long>(addr(b)));
+    if (prevFree(b) != prev) return invariantFault(why, whyBytes, "free block at +%lld has a wrong back link", static_cast<long long>(b - m_base));
+    if (prev != nullptr && prev >= b) return invariantFault(why, whyBytes, "free list out of address order at +%lld", static_cast<long long>(b - m_base));
+    if (++listed > frees) return invariantFault(why, whyBytes, "free list longer than the free blocks");
     prev = b;
   }
-  if (prev != m_freeTail) return fail("free tail is not the last listed block");
-  if (listed != frees) return fail("free list holds %d of %d free blocks", listed, frees);
+  if (prev != m_freeTail) return invariantFault(why, whyBytes, "free tail is not the last listed block");
+  if (listed != frees) return invariantFault(why, whyBytes, "free list holds %d of %d free blocks", listed, frees);
   return true;
 }
 

@@ -43,6 +43,7 @@ bool ObjectManager::init(Application* application) {
   m_registryCount = 0;
   m_application = application;
   m_traceDepth = 0;
+  m_scanFrom = 0;
   MemoryManager* objects = application->m_objectHeap;
   size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
   m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
@@ -114,6 +115,11 @@ bool ObjectManager::isRegistered(const Object* obj) {
 }
 
 Object* ObjectManager::objectContaining(const void* p) const {
+  platform::LockGuard guard(m_registryLock);
+  return registeredObjectContaining(p);
+}
+
+Object* ObjectManager::registeredObjectContaining(const void* p) const {
   const MemoryManager* heap = m_application->m_objectHeap;
   if (!heap->contains(p)) return nullptr;
   void* payload = heap->usedPayloadContaining(p);
@@ -131,13 +137,13 @@ void ObjectManager::gcForHeap(MemoryManager* heap, int32_t need) {
 
 // The collecting thread's stack is scanned from here up: the callers' frames
 // and the registers spilled here, but none of the collector's own frames,
-// whose temporaries hold registry entries that must not count as roots.
+// whose temporaries hold registry entries that must not count as roots. The
+// address travels down as an argument: only the thread holding the collector
+// lock ever records it in m_scanFrom.
 __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need) {
   NF_SPILL_REGISTERS();
   volatile uintptr_t anchor = 0;
-  m_scanFrom = reinterpret_cast<uintptr_t>(&anchor);
-  collect(mode, compactHeap, need);
-  m_scanFrom = 0;
+  collect(mode, compactHeap, need, reinterpret_cast<uintptr_t>(&anchor));
 }
 
 namespace {
@@ -150,10 +156,10 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
 
 }  // namespace
 
-void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need) {
+void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom) {
   pushMethodName("ObjectManager::gc()");
   ApplicationImpl* impl = getApplicationImpl();
-  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick < kGcThrottleMs) {
+  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick.load() < kGcThrottleMs) {
     popMethodName();
     return;
   }
@@ -163,8 +169,13 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     popMethodName();
     return;
   }
-  impl->m_lastCollectionTick = platform::tickCount();
+  impl->m_lastCollectionTick.store(platform::tickCount());
   waitForCollectorLock(m_collectorLock);
+  // From here to the release of the lock this thread owns every field of
+  // the collector. A collection run from inside this one (a finaliser that
+  // allocates) puts back the outer one's scan start when it ends.
+  const uintptr_t outerScanFrom = m_scanFrom;
+  m_scanFrom = scanFrom;
   suspendOtherThreads();
 
   for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
@@ -203,7 +214,8 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     }
   }
 
-  impl->m_lastCollectionTick = platform::tickCount();
+  impl->m_lastCollectionTick.store(platform::tickCount());
+  m_scanFrom = outerScanFrom;
   m_collectorLock.leave();
   resumeOtherThreads();
   popMethodName();
@@ -295,7 +307,7 @@ void ObjectManager::noteDataPointer(uintptr_t word) {
   void* payload = data->usedPayloadContaining(reinterpret_cast<void*>(word));
   if (!payload) return;
   m_pins.push_back(reinterpret_cast<uintptr_t>(payload) - static_cast<uintptr_t>(data->headerSize()));
-  if (void** owner = data->ownerOf(payload)) markFrom(objectContaining(owner));
+  if (void** owner = data->ownerOf(payload)) markFrom(registeredObjectContaining(owner));
 }
 
 __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintptr_t from, uintptr_t to) {
@@ -308,7 +320,7 @@ __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintp
     uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
     const void* p = reinterpret_cast<const void*>(word);
     if (objects->contains(p)) {
-      Object* obj = objectContaining(p);
+      Object* obj = registeredObjectContaining(p);
       if (obj && !isMarked(obj)) markFrom(obj);
     } else if (data->contains(p)) {
       noteDataPointer(word);

@@ -45,7 +45,7 @@ class ObjectManager {
   void scanThreadStacks();
 
   // The object whose block contains p (an exact or interior pointer), when
-  // it is registered; else null.
+  // it is registered; else null. Takes the registry lock.
   Object* objectContaining(const void* p) const;
 
   // Present; nothing in the program calls them.
@@ -62,7 +62,10 @@ class ObjectManager {
 
  private:
   void runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need);
-  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need);
+  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom);
+  // objectContaining without the lock: for the collector, which runs while
+  // no other thread can register.
+  Object* registeredObjectContaining(const void* p) const;
   void markAndTrace(Object* obj);
   void trace(Object* obj);
   void noteDataPointer(uintptr_t word);
@@ -85,7 +88,7 @@ class ObjectManager {
   int32_t m_tracePositions[kTraceDepth];
   int32_t m_traceDepth;
 
-  platform::RecursiveLock m_registryLock;
+  mutable platform::RecursiveLock m_registryLock;
   platform::RecursiveLock m_collectorLock;
 
   // One bit per 8 bytes of the object heap, set at every registered object.
@@ -94,6 +97,7 @@ class ObjectManager {
   std::vector<Object*> m_traceOverflow;
   // Data-heap blocks that stack words point into (not moved by compaction).
   std::vector<uintptr_t> m_pins;
-  // Where the scan of the collecting thread's own stack starts.
+  // Where the scan of the collecting thread's own stack starts. Written only
+  // by the thread that holds the collector lock, while it holds it.
   uintptr_t m_scanFrom;
 };
