@@ -233,16 +233,22 @@ __attribute__((noinline)) void startAndEndThreads(Shared* shared, int32_t count)
   }
 }
 
+// One thread collects in rounds while pairs of brief threads start and end;
+// in a frame of its own, so no thread object stays on the test's stack.
+__attribute__((noinline)) void briefsBesideACollector(Shared* shared, int32_t briefs) {
+  Worker collector{shared, 1};
+  java_lang_Thread* thread = startTask(workerBody, &collector);
+  awaitFlag(shared->ready);
+  shared->go = 1;
+  startAndEndThreads(shared, briefs);
+  thread->join();
+}
+
 TEST_P(CollectorStressTest, ThreadsStartAndEndWhileAnotherCollects) {
   Shared shared;
   shared.roundsPerThread = (GetParam() ? 200 : 1500) / kScale;
-  Worker collector{&shared, 1};
-  java_lang_Thread* thread = startTask(workerBody, &collector);
-  awaitFlag(shared.ready);
-  shared.go = 1;
   const int32_t briefs = 120 / kScale;
-  startAndEndThreads(&shared, briefs);
-  thread->join();
+  briefsBesideACollector(&shared, briefs);
   expectNoFaults(shared);
   EXPECT_EQ(shared.finished.load(), briefs + 1);
   EXPECT_EQ(shared.rounds.load(), shared.roundsPerThread);
