@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/array.h"
+#include "core/heap.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/classlib/java_util_Vector.h"
 #include "core/object_manager.h"
@@ -178,9 +179,16 @@ void workerBody(void* context) {
 
 class CollectorStressTest : public MovingHeapTest {
  protected:
+  // The heaps' own index check after every operation would make these runs
+  // about the heap; its tests have it.
+  void SetUp() override {
+    MemoryManager::setIndexChecks(false);
+    MovingHeapTest::SetUp();
+  }
   void TearDown() override {
     EXPECT_EQ(ThreadTable::activeCount(), 1) << "a test left a thread running";
     MovingHeapTest::TearDown();
+    MemoryManager::setIndexChecks(true);
   }
   void expectNoFaults(Shared& shared) {
     for (const std::string& f : shared.faults) ADD_FAILURE() << f;

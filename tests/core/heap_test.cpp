@@ -781,6 +781,83 @@ TEST_P(HeapChurnTest, InvariantsHoldAfterEveryStep) {
 INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapChurnTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
 
+// ---------------------------------------------------------------------------
+// The best-fit index against the free-list walk it replaces
+
+// Long alloc / free / compaction sequences on both heaps: before every
+// allocation the walk of the free list (the search the index replaces,
+// still used by compaction) and the index must name the same block, and the
+// allocation must take it. Sizes cross the bins' limit both ways, and the
+// heap is small enough to fill, so compaction and failed requests happen.
+class HeapIndexTest : public testing::TestWithParam<bool> {};
+
+TEST_P(HeapIndexTest, IndexAndFreeListWalkChooseTheSameBlock) {
+  const bool movable = GetParam();
+  LogCapture quiet;
+  MemoryManager heap;
+  ASSERT_TRUE(heap.init(64 * 1024, movable));
+  const int32_t h = heap.headerSize();
+  std::array<void*, 160> slots{};  // also the owner fields of the data heap's blocks
+  std::mt19937 rng(movable ? 777 : 4242);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int compared = 0, exact = 0, large = 0, compactions = 0;
+
+  for (int step = 0; step < 60000; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    void*& slot = slots[static_cast<size_t>(pick(0, static_cast<int>(slots.size()) - 1))];
+    const int op = pick(0, 99);
+    if (slot != nullptr && op < 48) {
+      ASSERT_EQ(heap.free(slot), 1);
+      slot = nullptr;
+    } else if (slot == nullptr && op < 96) {
+      // Mostly small; some around and beyond the largest bin; some exact
+      // sizes of free blocks, so exact fits happen.
+      int32_t n = op < 70 ? pick(0, 400) : op < 85 ? pick(kFitBinMax - 200, kFitBinMax + 200) : pick(2500, 9000);
+      if (op % 7 == 0 && heap.freeHead() != nullptr) {
+        n = static_cast<int32_t>(sizeWordAt(heap.freeHead())) - h;
+        ++exact;
+      }
+      const int32_t need = heap.needFor(n);
+      void* walked = heap.findBestFitExcluding(need, nullptr, nullptr);
+      ASSERT_EQ(heap.bestFit(need), walked) << "need " << need;
+      large += need > kFitBinMax;
+      void* p = movable ? heap.allocOwned(n, &slot) : heap.alloc(n);
+      if (walked != nullptr) {
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(static_cast<uint8_t*>(p) - h, walked) << "need " << need;
+        ++compared;
+      }
+      slot = p;
+    } else if (movable) {
+      std::vector<uintptr_t> pins;
+      for (void* t : slots)
+        if (t != nullptr && pick(0, 4) == 0) pins.push_back(reinterpret_cast<uintptr_t>(t) - h);
+      std::sort(pins.begin(), pins.end());
+      if (op % 2 == 0) {
+        heap.compactFor(heap.needFor(pick(500, 12000)), PinSet{pins.data(), pins.size()});
+      } else {
+        heap.moveAllDown(PinSet{pins.data(), pins.size()});
+      }
+      ++compactions;
+    } else if (op == 99) {
+      heap.rebuildFreeList();
+    }
+    char why[256] = "";
+    ASSERT_TRUE(heap.checkIndex(why, sizeof why)) << why;
+  }
+  ASSERT_TRUE(valid(heap));
+  EXPECT_GT(compared, 10000);
+  EXPECT_GT(exact, 1000);
+  EXPECT_GT(large, 1000);
+  if (movable) {
+    EXPECT_GT(compactions, 100);
+  }
+  heap.destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapIndexTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
+
 TEST(HeapThreadsTest, ConcurrentAllocAndFreeKeepTheHeapConsistent) {
   for (bool movable : {false, true}) {
     MemoryManager heap;
