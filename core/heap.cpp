@@ -78,17 +78,20 @@ bool MemoryManager::init(int32_t size, bool movable) {
   auto* startBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
   auto* freeBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
   auto* freeSummary = static_cast<uint64_t*>(std::calloc((words + 63) / 64, sizeof(uint64_t)));
-  if (startBits == nullptr || freeBits == nullptr || freeSummary == nullptr) {
+  auto* freeSummary2 = static_cast<uint64_t*>(std::calloc((words + 4095) / 4096, sizeof(uint64_t)));
+  if (startBits == nullptr || freeBits == nullptr || freeSummary == nullptr || freeSummary2 == nullptr) {
     std::free(base);
     std::free(startBits);
     std::free(freeBits);
     std::free(freeSummary);
+    std::free(freeSummary2);
     return false;
   }
   m_base = base;
   m_startBits = startBits;
   m_freeBits = freeBits;
   m_freeSummary = freeSummary;
+  m_freeSummary2 = freeSummary2;
   m_size = size;
   m_movable = movable ? 1 : 0;
   m_headerSize = movable ? kDataHeapHeader : kObjectHeapHeader;
@@ -113,6 +116,8 @@ void MemoryManager::destroy() {
   std::free(m_startBits);
   std::free(m_freeBits);
   std::free(m_freeSummary);
+  std::free(m_freeSummary2);
+  m_freeSummary2 = nullptr;
   m_base = nullptr;
   m_startBits = nullptr;
   m_freeBits = nullptr;
@@ -140,9 +145,6 @@ int32_t MemoryManager::needFor(int32_t n) const {
   return static_cast<int32_t>(need);
 }
 
-bool MemoryManager::contains(const void* p) const {
-  return m_base != nullptr && addr(p) >= addr(m_base) && addr(p) < addr(m_base) + static_cast<uintptr_t>(m_size);
-}
 
 // ---------------------------------------------------------------------------
 // Block-start bitmap
@@ -181,13 +183,17 @@ void MemoryManager::setFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   m_freeBits[i >> 6] |= uint64_t{1} << (i & 63);
   m_freeSummary[i >> 12] |= uint64_t{1} << ((i >> 6) & 63);
+  m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
 }
 
 void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   uint64_t& word = m_freeBits[i >> 6];
   word &= ~(uint64_t{1} << (i & 63));
-  if (word == 0) m_freeSummary[i >> 12] &= ~(uint64_t{1} << ((i >> 6) & 63));
+  if (word != 0) return;
+  uint64_t& summary = m_freeSummary[i >> 12];
+  summary &= ~(uint64_t{1} << ((i >> 6) & 63));
+  if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
 }
 
 bool MemoryManager::isFreeStart(const void* block) const {
@@ -195,27 +201,39 @@ bool MemoryManager::isFreeStart(const void* block) const {
   return (m_freeBits[i >> 6] >> (i & 63)) & 1;
 }
 
+namespace {
+constexpr size_t kNoBit = ~size_t{0};
+
+// The highest set bit at or below bit p of a bitmap whose words are
+// summarised by the levels above it (each level one bit per word of the
+// level below; the last level is scanned).
+size_t highestBitAtOrBelow(const uint64_t* const* levels, size_t count, size_t p) {
+  const uint64_t* bits = levels[0];
+  size_t w = p >> 6;
+  uint64_t word = bits[w] & bitsUpTo(static_cast<unsigned>(p & 63));
+  if (word == 0) {
+    if (w == 0) return kNoBit;
+    if (count > 1) {
+      w = highestBitAtOrBelow(levels + 1, count - 1, w - 1);
+      if (w == kNoBit) return kNoBit;
+    } else {
+      do {
+        if (w == 0) return kNoBit;
+      } while (bits[--w] == 0);
+    }
+    word = bits[w];
+  }
+  return (w << 6) + 63 - static_cast<size_t>(__builtin_clzll(word));
+}
+}  // namespace
+
 // The free block with the highest start below block, or null.
 uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) const {
-  size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   if (i == 0) return nullptr;
-  --i;
-  size_t w = i >> 6;
-  uint64_t word = m_freeBits[w] & bitsUpTo(static_cast<unsigned>(i & 63));
-  if (word == 0) {
-    if (w == 0) return nullptr;
-    // The summary names the bitmap words that hold a bit.
-    const size_t below = w - 1;
-    size_t s = below >> 6;
-    uint64_t summary = m_freeSummary[s] & bitsUpTo(static_cast<unsigned>(below & 63));
-    while (summary == 0) {
-      if (s == 0) return nullptr;
-      summary = m_freeSummary[--s];
-    }
-    w = (s << 6) + 63 - static_cast<size_t>(__builtin_clzll(summary));
-    word = m_freeBits[w];
-  }
-  return m_base + ((w << 6) + 63 - static_cast<size_t>(__builtin_clzll(word))) * kHeapAlign;
+  const uint64_t* const levels[] = {m_freeBits, m_freeSummary, m_freeSummary2};
+  const size_t found = highestBitAtOrBelow(levels, 3, i - 1);
+  return found == kNoBit ? nullptr : m_base + found * kHeapAlign;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,12 +249,9 @@ void MemoryManager::indexInsert(const uint8_t* block) {
     std::push_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
     m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
     ++m_fitBinEntries;
-  } else if (m_fitSpare) {
-    m_fitSpare.value() = fitKey(size, offset);
-    m_fitLarge.insert(std::move(m_fitSpare));
-    m_fitSpare = {};
   } else {
-    m_fitLarge.insert(fitKey(size, offset));
+    const uint64_t key = fitKey(size, offset);
+    m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
   }
 }
 
@@ -245,9 +260,9 @@ void MemoryManager::indexRemove(const uint8_t* block) {
   const int64_t size = sizeWord(block);
   const auto offset = static_cast<uint32_t>(block - m_base);
   if (size > kFitBinMax) {
-    // The node is kept for the next insertion, which mostly follows at once.
-    auto node = m_fitLarge.extract(fitKey(size, offset));
-    if (node && !m_fitSpare) m_fitSpare = std::move(node);
+    const uint64_t key = fitKey(size, offset);
+    const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
+    if (it != m_fitLarge.end() && *it == key) m_fitLarge.erase(it);
     return;
   }
   // The top of its bin (the block an allocation takes) leaves at once; any
@@ -279,7 +294,6 @@ void MemoryManager::clearIndex() {
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
   m_fitBinEntries = 0;
   m_fitLarge.clear();
-  m_fitSpare = {};
 }
 
 // Entries in address order make each bin a valid heap as they are pushed.
@@ -327,7 +341,7 @@ void* MemoryManager::findBestFit(int32_t need) {
       }
     }
   }
-  const auto it = m_fitLarge.lower_bound(fitKey(std::max(need, kFitBinMax + 1), 0));
+  const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), fitKey(std::max(need, kFitBinMax + 1), 0));
   return it == m_fitLarge.end() ? nullptr : m_base + static_cast<uint32_t>(*it);
 }
 
@@ -444,8 +458,16 @@ void* MemoryManager::coalesce(uint8_t* block) {
 // merges it with free neighbours. Gives the start of the merged block. The
 // caller has already counted it as free.
 void* MemoryManager::releaseBlock(uint8_t* block) {
-  uint8_t* after = freeStartBelow(block);                              // will precede it
-  uint8_t* before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);  // will follow it
+  uint8_t* after;   // will precede it
+  uint8_t* before;  // will follow it
+  uint8_t* physNext = block + sizeWord(block);
+  if (physNext < m_base + m_size && isFreeStart(physNext)) {
+    before = physNext;
+    after = prevFree(physNext);
+  } else {
+    after = freeStartBelow(block);
+    before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);
+  }
   prevFree(block) = after;
   nextFree(block) = before;
   if (after != nullptr) {
@@ -483,6 +505,45 @@ int32_t MemoryManager::free(void* p) {
   rebuildIndexIfStale();
   verifyIndex("free");
   return freed;
+}
+
+void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
+  if (m_base == nullptr || n == 0) return;
+  platform::LockGuard guard(m_lock);
+  uint8_t* runStart = nullptr;  // used blocks gathered so far, adjacent
+  int64_t runBytes = 0;
+  auto release = [&] {
+    if (runStart == nullptr) return;
+    sizeWord(runStart) = runBytes;
+    ++m_freeBlockCount;
+    m_used -= static_cast<int32_t>(runBytes);
+    releaseBlock(runStart);
+    runStart = nullptr;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* block = usedBlockOf(payloads[i]);
+    if (block == nullptr || block == runStart) {  // not a used block, or named twice
+      debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(payloads[i])));
+      continue;
+    }
+    const int64_t bytes = -sizeWord(block);
+    if (runStart != nullptr && block + bytes == runStart) {
+      clearStart(runStart);
+      runStart = block;
+    } else if (runStart != nullptr && runStart + runBytes == block) {
+      clearStart(block);
+    } else {
+      release();
+      runStart = block;
+      runBytes = bytes;
+      continue;
+    }
+    runBytes += bytes;
+    --m_blockCount;
+  }
+  release();
+  rebuildIndexIfStale();
+  verifyIndex("freeBlocks");
 }
 
 // ---------------------------------------------------------------------------
@@ -738,6 +799,7 @@ void MemoryManager::rebuildFreeList() {
   const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
   std::fill(m_freeBits, m_freeBits + words, 0);
   std::fill(m_freeSummary, m_freeSummary + (words + 63) / 64, 0);
+  std::fill(m_freeSummary2, m_freeSummary2 + (words + 4095) / 4096, 0);
   for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) setFreeStart(b);
   rebuildIndex();
   verifyIndex("rebuildFreeList");
@@ -842,6 +904,10 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
     const bool summarised = (m_freeSummary[w >> 6] >> (w & 63)) & 1;
     if (summarised != (m_freeBits[w] != 0)) return invariantFault(why, whyBytes, "free-start summary wrong for word %zu", w);
   }
+  for (size_t w = 0; w < (words + 63) / 64; ++w) {
+    const bool summarised = (m_freeSummary2[w >> 6] >> (w & 63)) & 1;
+    if (summarised != (m_freeSummary[w] != 0)) return invariantFault(why, whyBytes, "free-start summary wrong for summary word %zu", w);
+  }
   if (bits != listed.size()) return invariantFault(why, whyBytes, "%zu free-start bits for %zu free blocks", bits, listed.size());
 
   std::vector<uint64_t> indexed;
@@ -860,6 +926,7 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
     }
   }
   if (entries != m_fitBinEntries) return invariantFault(why, whyBytes, "bins hold %lld entries, counted %lld", static_cast<long long>(entries), static_cast<long long>(m_fitBinEntries));
+  if (!std::is_sorted(m_fitLarge.begin(), m_fitLarge.end())) return invariantFault(why, whyBytes, "large blocks out of order");
   for (uint64_t key : m_fitLarge) {
     const auto offset = static_cast<uint32_t>(key);
     const auto size = static_cast<int64_t>(key >> 32);

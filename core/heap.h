@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "platform/lock.h"
@@ -32,7 +31,7 @@ constexpr int32_t kCompactMoves = 20;         // pass 1 bound
 constexpr int32_t kCompactRounds = 20;        // pass 2 bound
 
 // Free blocks up to this size sit in exact-size bins of the best-fit index;
-// larger ones in one ordered set.
+// larger ones in one sorted array.
 constexpr int32_t kFitBinMax = 2048;
 
 // Block starts that compaction must not move (sorted ascending).
@@ -65,11 +64,20 @@ class MemoryManager {
   // heap (nothing happens). -1: p lies inside but is not the payload of a
   // used block; logged and ignored.
   int32_t free(void* p);
+  // Frees the used blocks whose payloads are listed, under one hold of the
+  // lock; blocks that lie next to each other in the order given (up or down
+  // the heap, as a sweep finds the objects made together) are joined before
+  // they enter the free list. The heap ends as after a free() of each.
+  // Payloads that are not used blocks of this heap are logged and skipped.
+  void freeBlocks(void* const* payloads, size_t n);
   // Records ownerField as the owner of the used block whose payload is p.
   void setOwner(void* p, void** ownerField);
   // Payload size of the used block at p; 0 when p is not such a payload.
   int32_t blockSize(const void* p) const;
-  bool contains(const void* p) const;
+  bool contains(const void* p) const {
+    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_base) < static_cast<uintptr_t>(m_size) &&
+           m_base != nullptr;
+  }
 
   // The payload start of the used block whose block (header included)
   // contains p; null when p lies in a free block or outside the heap.
@@ -160,8 +168,9 @@ class MemoryManager {
   uint8_t* blockStartAtOrBelow(const uint8_t* p) const;
 
   // Free-start bitmap: one bit per 8 bytes, set at the start of every free
-  // block, with a summary bit per bitmap word; finds the free block before
-  // an address without walking the free list.
+  // block, with two summary levels above it (a bit per word of the level
+  // below); finds the free block before an address without walking the
+  // free list.
   void setFreeStart(const void* block);
   void clearFreeStart(const void* block);
   bool isFreeStart(const void* block) const;
@@ -170,8 +179,9 @@ class MemoryManager {
   // The best-fit index: every free block by (size, address). Blocks up to
   // kFitBinMax bytes sit in a min-heap of offsets per exact size; an entry
   // whose block is no longer free at that size is dropped when it reaches
-  // the top (or at the next rebuild). Larger blocks sit in an ordered set
-  // of (size << 32 | offset), removed at once.
+  // the top (or at the next rebuild). Larger blocks, few by nature (at most
+  // one per 2 KB of heap), sit in a sorted array of (size << 32 | offset),
+  // removed at once.
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
   // The lowest block of an exact-size bin, dropping stale entries; null
@@ -209,12 +219,12 @@ class MemoryManager {
 
   uint64_t* m_freeBits = nullptr;
   uint64_t* m_freeSummary = nullptr;
+  uint64_t* m_freeSummary2 = nullptr;  // one bit per word of m_freeSummary
   static constexpr int32_t kFitBins = kFitBinMax / kHeapAlign + 1;  // bin = size / 8
   std::vector<uint32_t> m_fitBins[kFitBins];
   uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
   int64_t m_fitBinEntries = 0;
-  std::set<uint64_t> m_fitLarge;
-  std::set<uint64_t>::node_type m_fitSpare;  // a node kept from the last removal
+  std::vector<uint64_t> m_fitLarge;  // sorted
 };
 
 // The failure handler of the global allocation operator.

@@ -29,10 +29,6 @@ void heapCollectHook(MemoryManager* heap, int32_t need, void* context) {
   static_cast<ObjectManager*>(context)->gcForHeap(heap, need);
 }
 
-// Whether tracing obj can reach further objects.
-bool hasReferences(const Object* obj) {
-  return obj->classId == cid::ObjectArray || referenceMapOf(obj) != nullptr;
-}
 
 }  // namespace
 
@@ -178,7 +174,7 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   m_scanFrom = scanFrom;
   suspendOtherThreads();
 
-  for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
+  clearMarks();
   m_pins.clear();
 
   if (mode & kGcShutdown) {
@@ -221,8 +217,26 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   popMethodName();
 }
 
+// Each dead object is finalised and stamped in registry order; the blocks
+// are freed together at the end, so the runs of objects that were made
+// together and died together enter the free list as one block each.
+void ObjectManager::clearMarks() {
+  constexpr int32_t kPrefetchAhead = 8;
+  for (int32_t i = 0; i < m_registryCount; ++i) {
+    if (i + kPrefetchAhead < m_registryCount) __builtin_prefetch(m_registry[i + kPrefetchAhead], 1);
+    m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
+  }
+}
+
 void ObjectManager::sweep() {
+  MemoryManager* objects = m_application->m_objectHeap;
+  // The list is this sweep's own: a finaliser may start a collection.
+  std::vector<void*> dead;
+  dead.swap(m_deadBlocks);
+  dead.clear();
+  constexpr int32_t kPrefetchAhead = 8;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead]);
     Object* obj = m_registry[i];
     if (isMarked(obj) || obj->collectable == 0) continue;
     m_registry[i] = m_registry[m_registryCount - 1];
@@ -231,8 +245,15 @@ void ObjectManager::sweep() {
     setRegisteredBit(obj, false);
     if (vtableOf(obj)) obj->finalize();
     obj->classId = kCollectedClassId;
-    freeData(obj);
+    if (objects->contains(obj)) {
+      dead.push_back(obj);
+    } else {
+      freeData(obj);
+    }
   }
+  objects->freeBlocks(dead.data(), dead.size());
+  dead.clear();
+  m_deadBlocks.swap(dead);
 }
 
 // ---- Marking --------------------------------------------------------------
@@ -240,45 +261,69 @@ void ObjectManager::sweep() {
 void ObjectManager::markFrom(Object* obj) {
   if (!obj || isMarked(obj)) return;
   obj->mark = 1;
-  if (hasReferences(obj)) trace(obj);
+  traceFrom(obj);
   while (!m_traceOverflow.empty()) {
     Object* next = m_traceOverflow.back();
     m_traceOverflow.pop_back();
-    trace(next);
+    traceFrom(next);
+  }
+}
+
+// Traces a marked object when it can reach further objects.
+void ObjectManager::traceFrom(Object* obj) {
+  if (obj->classId == cid::ObjectArray) {
+    trace(obj, nullptr);
+  } else if (const ReferenceMap* map = referenceMapOf(obj)) {
+    trace(obj, map);
   }
 }
 
 // Depth-first over reference fields and ObjectArray elements with the
 // explicit trace stack. obj is marked already. A path deeper than the stack
-// leaves its next object on the overflow list, traced after this one.
-void ObjectManager::trace(Object* obj) {
+// leaves its next object on the overflow list, traced after this one. Each
+// object's reference map is looked up once, when it is marked, and kept
+// with it on the stack; the elements of an array are prefetched a few
+// ahead, since most of them are visited in a row.
+void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
+  constexpr int32_t kPrefetchAhead = 8;
   m_traceDepth = 0;
   m_traceObjects[0] = obj;
   m_tracePositions[0] = 0;
+  m_traceMaps[0] = map;
   for (;;) {
     Object* current = m_traceObjects[m_traceDepth];
+    const ReferenceMap* map = m_traceMaps[m_traceDepth];
     int32_t position = m_tracePositions[m_traceDepth];
     Object* descend = nullptr;
+    const ReferenceMap* descendMap = nullptr;
 
     Object** elements = nullptr;
     int32_t count = 0;
-    const int32_t* offsets = nullptr;
     if (current->classId == cid::ObjectArray) {
       auto* array = static_cast<ObjectArray*>(current);
       elements = array->elements();
       count = elements ? array->length : 0;
-    } else if (const ReferenceMap* map = referenceMapOf(current)) {
-      offsets = map->offsets;
+    } else if (map) {
       count = map->count;
     }
     while (position < count) {
-      Object* value = elements ? elements[position]
-                               : *reinterpret_cast<Object**>(reinterpret_cast<char*>(current) + offsets[position]);
+      Object* value;
+      if (elements) {
+        if (position + kPrefetchAhead < count) __builtin_prefetch(elements[position + kPrefetchAhead]);
+        value = elements[position];
+      } else {
+        value = *reinterpret_cast<Object**>(reinterpret_cast<char*>(current) + map->offsets[position]);
+      }
       ++position;
       if (!value || isMarked(value)) continue;
       value->mark = 1;
-      if (hasReferences(value)) {
+      if (value->classId == cid::ObjectArray) {
         descend = value;
+        break;
+      }
+      if (const ReferenceMap* valueMap = referenceMapOf(value)) {
+        descend = value;
+        descendMap = valueMap;
         break;
       }
     }
@@ -289,6 +334,7 @@ void ObjectManager::trace(Object* obj) {
         ++m_traceDepth;
         m_traceObjects[m_traceDepth] = descend;
         m_tracePositions[m_traceDepth] = 0;
+        m_traceMaps[m_traceDepth] = descendMap;
       } else {
         m_traceOverflow.push_back(descend);
       }

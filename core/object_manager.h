@@ -9,6 +9,7 @@
 class Object;
 class Application;
 class MemoryManager;
+struct ReferenceMap;
 
 // Collection modes (bit flags).
 constexpr int32_t kGcThrottled = 0;   // skipped within 2000 ms of the last collection
@@ -67,8 +68,10 @@ class ObjectManager {
   // no other thread can register.
   Object* registeredObjectContaining(const void* p) const;
   void markAndTrace(Object* obj);
-  void trace(Object* obj);
+  void traceFrom(Object* obj);
+  void trace(Object* obj, const ReferenceMap* map);
   void noteDataPointer(uintptr_t word);
+  void clearMarks();
   void sweep();
   bool registeredBit(const void* p) const;
   void setRegisteredBit(const void* p, bool on);
@@ -93,8 +96,12 @@ class ObjectManager {
 
   // One bit per 8 bytes of the object heap, set at every registered object.
   uint64_t* m_registeredBits;
+  // The reference map of the object at each depth (null for arrays).
+  const ReferenceMap* m_traceMaps[kTraceDepth];
   // Objects whose tracing did not fit the trace stack.
   std::vector<Object*> m_traceOverflow;
+  // The blocks of the objects a sweep found dead, freed at its end.
+  std::vector<void*> m_deadBlocks;
   // Data-heap blocks that stack words point into (not moved by compaction).
   std::vector<uintptr_t> m_pins;
   // Where the scan of the collecting thread's own stack starts. Written only
