@@ -1,6 +1,10 @@
 // A full collection of an object heap holding 20,000 live objects (a tree
 // of nodes under one root) and as many dead ones, made anew before each run.
+// Prints the time per object after the run (goal: under 10 ns, 0.4 ms for
+// the 40,000 objects).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "core/application.h"
 #include "core/array.h"
@@ -55,6 +59,29 @@ void BM_FullCollection(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCollection)->Unit(benchmark::kMicrosecond);
 
+// Prints as usual and keeps the time of one collection.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.iterations > 0) nsPerCollection = run.GetAdjustedCPUTime() * 1000.0;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double nsPerCollection = 0;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.nsPerCollection > 0) {
+    std::printf("\nFull collection of %d objects: %.0f us, %.1f ns an object (goal: under 10 ns, 400 us)\n",
+                kLive + kDead, reporter.nsPerCollection / 1000.0, reporter.nsPerCollection / (kLive + kDead));
+  }
+  return 0;
+}
