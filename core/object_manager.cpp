@@ -29,7 +29,6 @@ void heapCollectHook(MemoryManager* heap, int32_t need, void* context) {
   static_cast<ObjectManager*>(context)->gcForHeap(heap, need);
 }
 
-
 }  // namespace
 
 bool ObjectManager::init(Application* application) {
@@ -217,9 +216,6 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   popMethodName();
 }
 
-// Each dead object is finalised and stamped in registry order; the blocks
-// are freed together at the end, so the runs of objects that were made
-// together and died together enter the free list as one block each.
 void ObjectManager::clearMarks() {
   constexpr int32_t kPrefetchAhead = 8;
   for (int32_t i = 0; i < m_registryCount; ++i) {
@@ -228,6 +224,9 @@ void ObjectManager::clearMarks() {
   }
 }
 
+// Each dead object is finalised and stamped in registry order; the blocks
+// are freed together at the end, so the runs of objects that were made
+// together and died together enter the free list as one block each.
 void ObjectManager::sweep() {
   MemoryManager* objects = m_application->m_objectHeap;
   // The list is this sweep's own: a finaliser may start a collection.
