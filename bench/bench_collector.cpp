@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "bench/ratio_report.h"
+
 #include "core/application.h"
 #include "core/array.h"
 #include "core/object_manager.h"
@@ -59,29 +61,19 @@ void BM_FullCollection(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCollection)->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps the time of one collection.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) nsPerCollection = run.GetAdjustedCPUTime() * 1000.0;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double nsPerCollection = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  benchratio::Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (reporter.nsPerCollection > 0) {
-    std::printf("\nFull collection of %d objects: %.0f us, %.1f ns an object (goal: under 10 ns, 400 us)\n",
-                kLive + kDead, reporter.nsPerCollection / 1000.0, reporter.nsPerCollection / (kLive + kDead));
+  const auto run = reporter.times.find("BM_FullCollection");
+  if (run != reporter.times.end()) {
+    const double us = run->second;  // the benchmark's unit
+    std::printf("Full collection of %d objects: %.0f us, %.1f ns an object (goal: under 10 ns, 400 us)\n",
+                kLive + kDead, us, us * 1000.0 / (kLive + kDead));
   }
   return 0;
 }

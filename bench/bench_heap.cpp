@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "core/heap.h"
 
 namespace {
@@ -79,34 +78,22 @@ BENCHMARK(BM_MallocChurn);
 BENCHMARK(BM_ObjectHeapChurn);
 BENCHMARK(BM_DataHeapChurn);
 
-// Prints as usual and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) nsPerStep[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nsPerStep;
-};
-
 }  // namespace
 
+// Both heaps against malloc/free, each ratio printed as "label: ours /
+// theirs = r (goal <= g)".
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  benchratio::Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto malloc = reporter.nsPerStep.find("BM_MallocChurn");
-  if (malloc == reporter.nsPerStep.end() || malloc->second <= 0) return 0;
-  std::printf("\nTime per churn step against the C library's malloc/free (goal: 1.5 at most):\n");
+  const auto malloc = reporter.times.find("BM_MallocChurn");
+  if (malloc == reporter.times.end() || malloc->second <= 0) return 0;
   for (const char* name : {"BM_ObjectHeapChurn", "BM_DataHeapChurn"}) {
-    const auto it = reporter.nsPerStep.find(name);
-    if (it != reporter.nsPerStep.end()) {
-      std::printf("  %-20s %6.1f ns  malloc %6.1f ns  ratio %.2f\n", name, it->second, malloc->second,
-                  it->second / malloc->second);
+    const auto it = reporter.times.find(name);
+    if (it != reporter.times.end()) {
+      std::printf("churn step: %s / BM_MallocChurn = %.3f (goal <= 1.50)\n", name, it->second / malloc->second);
     }
   }
   return 0;
