@@ -10,8 +10,8 @@
 
 #include "core/array.h"
 #include "core/log.h"
-#include "core/trace.h"
 #include "core/string.h"
+#include "core/trace.h"
 #include "device/lcdui/javax_microedition_lcdui_Font.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "device/lcdui/system_text.h"
@@ -138,7 +138,7 @@ bool Graphics::clipRectangle(int64_t& x, int64_t& y, int64_t& w, int64_t& h) con
 namespace {
 
 // FillRect16: w x h pixels of one colour.
-void fillRect16(uint16_t* first, int64_t w, int64_t h, int64_t pitch, uint16_t colour) {
+void FillRect16(uint16_t* first, int64_t w, int64_t h, int64_t pitch, uint16_t colour) {
   if (h < 1) {
     reportFailure("FillRect16 h > 0");
     return;
@@ -177,7 +177,7 @@ void Graphics::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   uint16_t* first = s.pixels + cy * s.pitch + cx;
   uint32_t alpha = m_color >> 24;
   if (alpha == 0xFF) {
-    fillRect16(first, cw, ch, s.pitch, rgb888To565(m_color));
+    FillRect16(first, cw, ch, s.pitch, rgb888To565(m_color));
   } else if (alpha != 0) {
     fillRectAlpha(first, cw, ch, s.pitch, m_color);
   }
@@ -261,6 +261,17 @@ void walkLine(uint16_t* first, int64_t dx, int64_t dy, int64_t pitch, Plot plot)
   }
 }
 
+// An opaque line of colour c.
+void drawLine16(uint16_t* first, int64_t dx, int64_t dy, int64_t pitch, uint16_t c) {
+  walkLine(first, dx, dy, pitch, [c](uint16_t* p) { *p = c; });
+}
+
+// A translucent line: each field moves toward c's by alpha / 256.
+void drawLineAlpha(uint16_t* first, int64_t dx, int64_t dy, int64_t pitch, uint16_t c, int32_t alpha) {
+  int32_t r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F;
+  walkLine(first, dx, dy, pitch, [=](uint16_t* p) { *p = blend565(*p, r, g, b, alpha); });
+}
+
 }  // namespace
 
 void Graphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -277,12 +288,9 @@ void Graphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (alpha == 0 || !target(&s)) return;
   uint16_t* first = s.pixels + (ay + m_clipTop) * s.pitch + ax + m_clipLeft;
   if (alpha == 0xFF) {
-    uint16_t c = rgb888To565(m_color);
-    walkLine(first, bx - ax, by - ay, s.pitch, [c](uint16_t* p) { *p = c; });
+    drawLine16(first, bx - ax, by - ay, s.pitch, rgb888To565(m_color));
   } else {
-    uint16_t c = rgb888To565(m_color);
-    int32_t r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F, a = static_cast<int32_t>(alpha);
-    walkLine(first, bx - ax, by - ay, s.pitch, [=](uint16_t* p) { *p = blend565(*p, r, g, b, a); });
+    drawLineAlpha(first, bx - ax, by - ay, s.pitch, rgb888To565(m_color), static_cast<int32_t>(alpha));
   }
 }
 
@@ -474,6 +482,32 @@ void Graphics::fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start
 
 // ---- Pixel arrays --------------------------------------------------------------------------
 
+namespace {
+
+// Rows of 0xAARRGGBB pixels: into ARGB4444 (alpha kept), into RGB565 with
+// the alpha ignored, and into RGB565 with alpha 0 skipped and 1..254 blended.
+void rgbRowTo4444(const int32_t* src, uint16_t* dst, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) dst[i] = rgbTo4444(static_cast<uint32_t>(src[i]));
+}
+
+void rgbToScreenOpaque(const int32_t* src, uint16_t* dst, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) dst[i] = rgb888To565(static_cast<uint32_t>(src[i]));
+}
+
+void rgbToScreenAlpha(const int32_t* src, uint16_t* dst, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) {
+    uint32_t c = static_cast<uint32_t>(src[i]);
+    uint32_t a = c >> 24;
+    if (a == 0xFF) {
+      dst[i] = rgb888To565(c);
+    } else if (a != 0) {
+      dst[i] = blend565(dst[i], ((c >> 16) & 0xFF) >> 3, ((c >> 8) & 0xFF) >> 2, (c & 0xFF) >> 3, static_cast<int32_t>(a));
+    }
+  }
+}
+
+}  // namespace
+
 void Graphics::drawRGB(IntArray* rgb, int32_t offset, int32_t scanlength, int32_t x, int32_t y, int32_t w, int32_t h,
                        bool processAlpha) {
   if (isNullOrCollected(rgb)) {
@@ -496,24 +530,8 @@ void Graphics::drawRGB(IntArray* rgb, int32_t offset, int32_t scanlength, int32_
   if (!target(&s)) return;
   const int32_t* src = rgb->elements() + first;
   uint16_t* dst = s.pixels + cy * s.pitch + cx;
-  for (int64_t row = 0; row < ch; ++row, src += scanlength, dst += s.pitch) {
-    if (s.type == kPixelArgb4444) {
-      for (int64_t i = 0; i < cw; ++i) dst[i] = rgbTo4444(static_cast<uint32_t>(src[i]));
-    } else if (!processAlpha) {
-      for (int64_t i = 0; i < cw; ++i) dst[i] = rgb888To565(static_cast<uint32_t>(src[i]));
-    } else {
-      for (int64_t i = 0; i < cw; ++i) {
-        uint32_t c = static_cast<uint32_t>(src[i]);
-        uint32_t a = c >> 24;
-        if (a == 0xFF) {
-          dst[i] = rgb888To565(c);
-        } else if (a != 0) {
-          dst[i] = blend565(dst[i], ((c >> 16) & 0xFF) >> 3, ((c >> 8) & 0xFF) >> 2, (c & 0xFF) >> 3,
-                            static_cast<int32_t>(a));
-        }
-      }
-    }
-  }
+  auto convert = s.type == kPixelArgb4444 ? rgbRowTo4444 : processAlpha ? rgbToScreenAlpha : rgbToScreenOpaque;
+  for (int64_t row = 0; row < ch; ++row, src += scanlength, dst += s.pitch) convert(src, dst, cw);
 }
 
 // ---- Images ---------------------------------------------------------------------------
@@ -674,6 +692,9 @@ void blitBlend4444(const uint16_t* src, int64_t srcPitch, int64_t w, int64_t h, 
   });
 }
 
+void blitRegion(Image* src, int64_t sx, int64_t sy, int64_t sw, int64_t sh, int32_t transform, const PixelSurface& to,
+                int64_t x, int64_t y);
+
 }  // namespace
 
 void Graphics::drawImage(Image* image, int32_t x, int32_t y, int32_t anchor) {
@@ -709,8 +730,16 @@ void Graphics::drawRegion(Image* src, int32_t xSrc, int32_t ySrc, int32_t w, int
   alongY += axes.yBackward ? cutBottom : cutTop;
   lenY -= cutTop + cutBottom;
   if (sw < 1 || sh < 1) return;
+  PixelSurface to;
+  if (target(&to)) blitRegion(src, sx, sy, sw, sh, transform, to, x, y);
+}
 
-  // blitRegion.
+namespace {
+
+// blitRegion: the source region (checked against the source image) to the
+// destination whose first pixel is (x, y), along the transform's steps.
+void blitRegion(Image* src, int64_t sx, int64_t sy, int64_t sw, int64_t sh, int32_t transform, const PixelSurface& to,
+                int64_t x, int64_t y) {
   if (isNullOrCollected(src)) {
     reportFailure("drawRegion pSrc");
     return;
@@ -731,8 +760,8 @@ void Graphics::drawRegion(Image* src, int32_t xSrc, int32_t ySrc, int32_t w, int
     reportFailure("m_pixelType");
     return;
   }
-  PixelSurface from, to;
-  if (!src->surface(&from) || !target(&to)) return;
+  PixelSurface from;
+  if (!src->surface(&from)) return;
   BlitPlan plan = planBlit(transform, sw, sh, to.pitch);
   const uint16_t* s = from.pixels + sy * from.pitch + sx;
   uint16_t* d = to.pixels + y * to.pitch + x + plan.start;
@@ -748,6 +777,8 @@ void Graphics::drawRegion(Image* src, int32_t xSrc, int32_t ySrc, int32_t w, int
       break;
   }
 }
+
+}  // namespace
 
 // ---- Text ------------------------------------------------------------------------------------
 

@@ -147,8 +147,12 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromR
   java_io_InputStream* stream = java_lang_Class::getResourceAsStream(name);
   if (!stream) return nullptr;
   javax_microedition_lcdui_Image* image = createImageFromStream(stream);
-  if (testPendingException(1)) return nullptr;
-  return image;
+  bool failed = testPendingException(1) != 0;
+  // Nobody else holds the stream: its file goes back now, not at the next
+  // collection.
+  if (failed) return nullptr;
+  stream->close();
+  return testPendingException(2) ? nullptr : image;
 }
 
 javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromStream(java_io_InputStream* stream) {
@@ -168,11 +172,24 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromS
   return createImageFromBytes(out->buf, 0, out->count);
 }
 
+PngHeader javax_microedition_lcdui_Image::readPngHeader(ByteArray* data, int32_t offset, int32_t length) {
+  if (!streamkit::checkByteRange(data, offset, length)) return PngHeader{};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data->elements());
+  return lcdui::readPngHeader(bytes ? bytes + offset : nullptr, bytes ? static_cast<size_t>(length) : 0);
+}
+
+bool javax_microedition_lcdui_Image::decodePng(javax_microedition_lcdui_Image* image, const PngHeader& header,
+                                               const uint8_t* bytes, size_t length) {
+  PixelSurface s;
+  if (!image->surface(&s) || s.width != header.width || s.height != header.height || s.width < 1 || s.height < 1)
+    return false;
+  return lcdui::decodePng(bytes, length, header, s.pixels, s.pitch, image->m_pixelType);
+}
+
 javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromBytes(ByteArray* data, int32_t offset,
                                                                                     int32_t length) {
   if (!streamkit::checkByteRange(data, offset, length)) return nullptr;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(data->elements());
-  PngHeader header = readPngHeader(bytes ? bytes + offset : nullptr, bytes ? static_cast<size_t>(length) : 0);
+  PngHeader header = readPngHeader(data, offset, length);
   // The library's row and image byte counts (4 bytes a pixel at most) must
   // fit an int, and so must the pixel array.
   int64_t rowBytes = header.width * 4;
@@ -188,11 +205,7 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromB
   image->initPixels(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height), type, 0);
   // The allocations are done: the data and the pixels stay where they are
   // until the decoding ends.
-  PixelSurface s;
-  if (image->surface(&s) && s.width > 0 && s.height > 0) {
-    bytes = reinterpret_cast<const uint8_t*>(data->elements()) + offset;
-    decodePng(bytes, static_cast<size_t>(length), header, s.pixels, s.pitch, type);
-  }
+  decodePng(image, header, reinterpret_cast<const uint8_t*>(data->elements()) + offset, static_cast<size_t>(length));
   if (type == kPixelRgb565) image->detectColorKey();
   return image;
 }

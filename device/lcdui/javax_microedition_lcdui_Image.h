@@ -11,10 +11,12 @@
 //
 // Argument errors are logged with the stack trace and never throw.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/object.h"
 #include "device/lcdui/pixel_formats.h"
+#include "device/lcdui/png_decoder.h"
 
 class Array;
 class ByteArray;
@@ -60,6 +62,15 @@ class javax_microedition_lcdui_Image : public Object {
   // the image has a ShortArray of at least (stride / 2) x height elements
   // and a row holds its width.
   bool surface(lcdui::PixelSurface* out);
+
+  // ---- PNG ----------------------------------------------------------------
+  // The chunk scan of data[offset, offset + length) (nothing found for a
+  // range outside the array).
+  static lcdui::PngHeader readPngHeader(ByteArray* data, int32_t offset, int32_t length);
+  // The PNG bytes decoded into the image's pixels, which must have the
+  // header's size; false when nothing could be decoded.
+  static bool decodePng(javax_microedition_lcdui_Image* image, const lcdui::PngHeader& header, const uint8_t* bytes,
+                        size_t length);
 
   // ---- Creation -----------------------------------------------------------
   // A mutable RGB565 image, black.

@@ -2,9 +2,13 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/log.h"
 
@@ -44,6 +48,39 @@ void pngError(png_structp png, png_const_charp message) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
+static_assert(std::endian::native == std::endian::little, "rows are read as little-endian words");
+
+// One R, G, B, A pixel (read as a little-endian word) as ARGB4444.
+inline uint16_t rgbaWordTo4444(uint32_t v) {
+  return static_cast<uint16_t>(((v >> 16) & 0xF000) | ((v << 4) & 0x0F00) | ((v >> 8) & 0x00F0) | ((v >> 20) & 0x000F));
+}
+
+// A row of R, G, B, A pixels as ARGB4444, eight at a time where SSE2 is
+// there.
+void rgbaRowTo4444(const uint8_t* src, uint16_t* dst, int64_t width) {
+  int64_t x = 0;
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi32(0xF000), r = _mm_set1_epi32(0x0F00), g = _mm_set1_epi32(0x00F0),
+                b = _mm_set1_epi32(0x000F);
+  auto convert = [&](__m128i v) {
+    __m128i o = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), a), _mm_and_si128(_mm_slli_epi32(v, 4), r));
+    o = _mm_or_si128(o, _mm_and_si128(_mm_srli_epi32(v, 8), g));
+    o = _mm_or_si128(o, _mm_and_si128(_mm_srli_epi32(v, 20), b));
+    return _mm_srai_epi32(_mm_slli_epi32(o, 16), 16);  // sign-extended, so the signed pack keeps all 16 bits
+  };
+  for (; x + 8 <= width; x += 8) {
+    __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+    __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packs_epi32(convert(lo), convert(hi)));
+  }
+#endif
+  for (; x < width; ++x) {
+    uint32_t v;
+    std::memcpy(&v, src + 4 * x, 4);
+    dst[x] = rgbaWordTo4444(v);
+  }
+}
+
 // One row of 8-bit samples (3 or 4 a pixel) into 16-bit pixels.
 void convertRow(const uint8_t* src, int32_t channels, bool transparency, int32_t pixelType, uint16_t* dst,
                 int64_t width) {
@@ -52,8 +89,7 @@ void convertRow(const uint8_t* src, int32_t channels, bool transparency, int32_t
       dst[x] = src[3] == 0 ? kKeyColor
                            : static_cast<uint16_t>((src[0] >> 3) << 11 | (src[1] >> 2) << 5 | src[2] >> 3);
   } else if (channels == 4 && pixelType == kPixelArgb4444) {
-    for (int64_t x = 0; x < width; ++x, src += 4)
-      dst[x] = static_cast<uint16_t>((src[3] >> 4) << 12 | (src[0] >> 4) << 8 | (src[1] >> 4) << 4 | src[2] >> 4);
+    rgbaRowTo4444(src, dst, width);
   } else {
     for (int64_t x = 0; x < width; ++x, src += channels)
       dst[x] = static_cast<uint16_t>((src[0] >> 3) << 11 | (src[1] >> 2) << 5 | src[2] >> 3);

@@ -55,6 +55,18 @@ TEST_P(ImageCreationTest, RgbaPngKeepsTheTopNibbleOfEachChannel) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->m_pixelType, 2);
   EXPECT_EQ(pixelsOf(image), (Pixels{0x8F84, 0x0000, 0xF135, 0x0FFF}));
+  // Rows wide enough to be converted eight pixels at a time, and the rest.
+  std::vector<uint32_t> argb;
+  Pixels want;
+  for (uint32_t i = 0; i < 11 * 2; ++i) {
+    uint32_t c = i * 0x1F3D5B79u;
+    argb.push_back(c);
+    want.push_back(static_cast<uint16_t>((c >> 28) << 12 | ((c >> 20) & 0xF) << 8 | ((c >> 12) & 0xF) << 4 | ((c >> 4) & 0xF)));
+  }
+  image = decoded(testdata::rgbaPng(11, 2, argb));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pixelsOf(image), want);
+  EXPECT_EQ(paddingOf(image), (Pixels{0, 0}));
 }
 
 TEST_P(ImageCreationTest, GreyAndSixteenBitPngsAreExpandedToRgb) {
