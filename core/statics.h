@@ -27,6 +27,8 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_lcdui_Font;
+class String;
 class ShortArray;
 class CActor;
 class CHero;
@@ -42,7 +44,6 @@ class javax_microedition_lcdui_Image;
 class java_io_InputStream;
 class ASpriteEx;
 class StringBuffer;
-class javax_microedition_lcdui_Font;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -262,12 +263,6 @@ struct VantoNFD_Statics {
   StaticRef<CGame> game;         // the one game object, set by the first startApp
 };
 
-struct javax_microedition_lcdui_Font_Statics {
-  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
-  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
-  StaticRef<Object> unused;                              // never set: nothing reads it
-};
-
 // ---- Groups of CGame's statics (members of CGame_Statics) -----------------
 
 // The frame loop and the state machine. The fields that the first thread
@@ -452,6 +447,12 @@ struct CGame_ScreenStatics {
   StaticRef<javax_microedition_lcdui_Graphics> secondViewGraphics;
   StaticRef<javax_microedition_lcdui_Image> secondViewImage;
   StaticRef<IntArray> secondViewPixels;
+};
+
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
 };
 
 // CGame: nearly all game state. One group per area of the game; the areas

@@ -117,7 +117,6 @@ inline int32_t ubyteAt(ByteArray* a, int64_t i) { return byteAt(a, i) & 0xFF; }
 inline int32_t shortAt(ShortArray* a, int64_t i) {
   return a && i >= 0 && i < a->length ? a->elements()[i] : 0;
 }
-inline int32_t intAt(IntArray* a, int64_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 inline int32_t lengthOf(Array* a) { return a ? a->length : 0; }
 
 void printText(String* s) { CGame::printLine(s); }

@@ -246,7 +246,7 @@ Bytes buildSprite(const SpriteFile& f, SpriteSections* sections) {
   return out;
 }
 
-Bytes buildFont(const FontSpec& font) {
+Bytes buildFont(const FontLayout& font) {
   using namespace sprite;
   SpriteFile f;
   f.flags = kRects;
@@ -282,7 +282,7 @@ Bytes buildFont(const FontSpec& font) {
   return buildSprite(f);
 }
 
-std::vector<int32_t> fontCharMap(const FontSpec& font, int buckets) {
+std::vector<int32_t> fontCharMap(const FontLayout& font, int buckets) {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> table(static_cast<size_t>(buckets));
   for (size_t i = 0; i < font.glyphs.size(); ++i) {
     int32_t c = font.glyphs[i].ch;

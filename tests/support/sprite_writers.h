@@ -170,7 +170,7 @@ struct FontGlyph {
   int height = 0;   // even, pixels
 };
 
-struct FontSpec {
+struct FontLayout {
   std::vector<FontGlyph> glyphs;
   int spaceWidth = 6;   // even
   int lineHeight = 12;  // even
@@ -182,9 +182,9 @@ struct FontSpec {
 };
 
 // The font's sprite file; glyph i is frame 2 + i.
-Bytes buildFont(const FontSpec& font);
+Bytes buildFont(const FontLayout& font);
 // The character map of the font's glyphs over buckets buckets: first pairs
 // per bucket, the rest as overflow records.
-std::vector<int32_t> fontCharMap(const FontSpec& font, int buckets);
+std::vector<int32_t> fontCharMap(const FontLayout& font, int buckets);
 
 }  // namespace testdata

@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "core/statics.h"
+#include "core/string.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "tests/game/framework/sprite_fixture.h"
@@ -283,6 +284,38 @@ TEST_F(SpritePaint, CachedAndDecodedPathsGiveTheSamePixels) {
   ASSERT_EQ(a.size(), 800u * 480u);
   EXPECT_TRUE(a == b);
   EXPECT_NE(paintedBox(), (Box{-1, -1, -1, -1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The loader, painter, caches and text on a data heap that moves every
+// block at each allocation: no pointer into array or text storage may be
+// kept across one.
+using MovingSprites = MovingHeapOf<SpriteTest>;
+NF_MOVING_HEAP_SUITE(MovingSprites);
+
+TEST_P(MovingSprites, LoadPaintCacheAndDrawText) {
+  ASpriteEx* s = load(busyFile());
+  ASSERT_EQ(s->moduleCount, 4);
+  auto paintAll = [&] {
+    clear();
+    for (int32_t p = 0; p < 2; ++p) {
+      s->currentPalette = p;
+      for (int32_t flip = 0; flip < 4; ++flip) s->paintFrame(g, 1, 100 + 150 * flip, 100 + 200 * p, flip, 0, 0);
+    }
+    return allPixels();
+  };
+  std::vector<uint16_t> decodedPixels = paintAll();
+  s->buildAllCaches();
+  s->dropModuleData();
+  EXPECT_TRUE(paintAll() == decodedPixels);
+
+  ASpriteEx* font = load(buildFont(FontLayout{{{u'a', 10, 0, 12}, {u'b', 12, 1, 12}}}));
+  EXPECT_EQ(font->getPageLines(newStringFromCString("ab ab ab ab|ba"), 40), 4);
+  font->drawPageAt(g, newStringFromCString("{ab} ba|ab"), 400, 240, 100, 3);
+  EXPECT_EQ(narrow(CGame::formatNumber(-1234567, false)), "-1,234,567");
 }
 
 }  // namespace

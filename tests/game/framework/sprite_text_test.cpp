@@ -18,8 +18,8 @@ using namespace testdata;
 using Box = std::vector<int32_t>;
 using Graphics = javax_microedition_lcdui_Graphics;
 
-FontSpec testFont() {
-  FontSpec f;
+FontLayout testFont() {
+  FontLayout f;
   f.glyphs = {{u'a', 10, 0, 12}, {u'b', 12, 0, 12}, {u'c', 8, 0, 12}, {u'W', 50, 0, 12}, {u'x', 8, 2, 12}};
   f.spaceWidth = 6;
   f.lineHeight = 12;
@@ -145,9 +145,9 @@ TEST_F(SpriteText, AnchorsMarkupAndTheClamp) {
 }
 
 TEST_F(SpriteText, BaselineOffsetRaisesEveryLine) {
-  FontSpec spec = testFont();
-  spec.baseline = 3;
-  ASpriteEx* raised = load(buildFont(spec));
+  FontLayout layout = testFont();
+  layout.baseline = 3;
+  ASpriteEx* raised = load(buildFont(layout));
   raised->drawString(g, str("a"), 10, 100, -1, Graphics::TOP | Graphics::LEFT);
   EXPECT_EQ(paintedBox(), (Box{10, 100, 19, 111}));  // the glyph's own offset adds it back
   EXPECT_EQ(static_cast<int32_t>(raised->fmodules->elements()[2]), 3);
