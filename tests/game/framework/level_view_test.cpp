@@ -249,3 +249,46 @@ TEST_F(SecondView, AHeightNotAMultipleOfFortyEndsAtZeroWithoutARefresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level frame on a data heap that moves every block at each allocation:
+// the map's cells, the element list and the window's pixels are indexed
+// afresh after anything that may allocate (decoding tiles, translucent
+// boxes, the window image).
+using MovingLevelView = MovingHeapOf<LevelView>;
+NF_MOVING_HEAP_SUITE(MovingLevelView);
+
+TEST_P(MovingLevelView, LevelElementsAndSecondView) {
+  MapData map = plainMap(60, 30);
+  map.layers[0].at(1, 0) = 0x8005;
+  map.layers[1].at(2, 0) = 0;
+  installMap(map);
+  spriteA->releaseModuleCache();  // tiles decoded at each paint
+  CGame::addElement(20, 100, 200, 30, 30, static_cast<int32_t>(0xFF0000FFu), 0, 3, 1);
+  CGame::addElement(21, 0, 0, 0, 0, 0, 0, 1, 2);  // refused
+  CGame::addElement(20, 300, 200, 30, 30, static_cast<int32_t>(0xFF00FF00u), 0, 1, 0);
+  for (int32_t f = 0; f < 2; ++f) {
+    clear();
+    CGame::paintLevel(g, 0, 60);
+    CGame::paintElements();
+  }
+  EXPECT_EQ(pixel(5, 65), kRed);
+  EXPECT_EQ(pixel(77, 65), kGreen);  // the mirrored tile's green edge
+  EXPECT_EQ(pixel(85, 65), kWhite);
+  EXPECT_EQ(pixel(110, 210), kBlue);
+  EXPECT_EQ(pixel(310, 210), kRed);  // the green box lived one frame
+  EXPECT_EQ(static_cast<IntArray*>(tables().elements->elements()[0])->elements()[7], 1);
+
+  CGame::setRenderMode(4);
+  hero->anim = 0;
+  levelView().secondMaxX = 1600;
+  levelView().secondMaxY = 780;
+  levelView().secondFocusX = 1000;
+  levelView().secondFocusY = 500;
+  for (int32_t i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(screens().secondViewState, 2);
+  EXPECT_NE(pixel(320, 200), 0);
+}
+
+}  // namespace
