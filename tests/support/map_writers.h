@@ -34,7 +34,7 @@ struct MapLayer {
   uint8_t flags = 0;
   int columns = 0;
   int rows = 0;
-  std::vector<uint16_t> cells;  // row by row; missing cells are written as kNoTile
+  std::vector<uint16_t> cells;              // row by row; missing cells are written as kNoTile
   std::optional<uint16_t> declaredColumns;  // written in place of columns
   std::optional<uint16_t> declaredRows;     // written in place of rows
 
@@ -54,8 +54,8 @@ Bytes buildMap(const MapData& map);
 struct BootTables {
   int8_t slotCount = 0;
   int8_t levelSpriteBase = 0;
-  std::vector<uint8_t> mapEntries;          // one per level
-  std::vector<std::vector<int32_t>> masks;  // per level, one per slot (missing ones 0)
+  std::vector<uint8_t> mapEntries;           // one per level
+  std::vector<std::vector<int32_t>> masks;   // per level, one per slot (missing ones 0)
   TypeTables types;                          // the level objects' type tables (actor_writers.h)
   std::optional<int8_t> declaredLevelCount;  // written in place of mapEntries.size()
 };

@@ -142,7 +142,7 @@ TEST_F(SecondView, OpensInStepsOfFortyAfterTheHeroIsReady) {
   frame();
   EXPECT_EQ(screens().secondViewState, 1);
   EXPECT_EQ(size(), (std::vector<int32_t>{0, 0}));
-  const std::vector<std::vector<int32_t>> steps = {{40, 0}, {80, 0}, {120, 0}, {160, 0},
+  const std::vector<std::vector<int32_t>> steps = {{40, 0},   {80, 0},   {120, 0},  {160, 0},
                                                    {160, 40}, {160, 80}, {160, 120}};
   for (const auto& step : steps) {
     frame();
@@ -178,8 +178,8 @@ TEST_F(SecondView, TheOpenWindowIsTintedAndClipped) {
   // from column 96 to column 135.
   levelView().secondFocusX = 900;
   frame();
-  const uint32_t bright = 0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 |
-                          std::min(255, b + 64);
+  const uint32_t bright =
+      0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 | std::min(255, b + 64);
   EXPECT_EQ(pixel(240 + 96, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 135, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 95, 140), rgb565(tinted));
@@ -220,8 +220,7 @@ TEST_F(SecondView, ClosesAndGivesTheHeroAnimationFiftyFour) {
   for (int32_t i = 0; i < 9; ++i) frame();
   ASSERT_EQ(screens().secondViewState, 2);
   screens().secondViewState = 3;
-  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0},
-                                                   {80, 0},   {40, 0},   {0, 0}};
+  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0}, {80, 0}, {40, 0}, {0, 0}};
   for (const auto& step : steps) {
     frame();
     EXPECT_EQ(size(), step);
