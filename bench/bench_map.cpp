@@ -19,6 +19,7 @@
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "tests/support/map_tables.h"
 #include "tests/support/map_writers.h"
 #include "tests/support/sprite_writers.h"
 
@@ -110,27 +111,7 @@ void makeLevel() {
     }
   }
   const Bytes bytes = buildMap(map);
-  size_t pos = 2;
-  auto u16 = [&]() { pos += 2; return static_cast<uint16_t>(bytes[pos - 2] << 8 | bytes[pos - 1]); };
-  CGame_Statics::Map& m = c.map;
-  m.mapLayerCount = 3;
-  m.mapColumns = newIntArray(3);
-  m.mapRows = newIntArray(3);
-  m.mapWidths = newIntArray(3);
-  m.mapHeights = newIntArray(3);
-  m.mapLayers = newObjectArray(nullptr, 3);
-  for (int i = 0; i < 3; ++i) {
-    pos += 1;
-    const int32_t w = u16();
-    const int32_t h = u16();
-    m.mapColumns->elements()[i] = w;
-    m.mapRows->elements()[i] = h;
-    m.mapWidths->elements()[i] = w * 40;
-    m.mapHeights->elements()[i] = h * 40;
-    ShortArray* cells = newShortArray(w * h);
-    m.mapLayers->elements()[i] = cells;
-    for (int32_t k = 0; k < w * h; ++k) cells->elements()[k] = static_cast<int16_t>(u16());
-  }
+  layOutMap(bytes.data(), bytes.size());
   c.camera.cameraX = 415;  // a view that straddles tiles on both axes
   c.camera.cameraY = 333;
   c.camera.lastCameraMaxX = 800;

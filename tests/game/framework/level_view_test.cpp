@@ -142,7 +142,7 @@ TEST_F(SecondView, OpensInStepsOfFortyAfterTheHeroIsReady) {
   frame();
   EXPECT_EQ(screens().secondViewState, 1);
   EXPECT_EQ(size(), (std::vector<int32_t>{0, 0}));
-  const std::vector<std::vector<int32_t>> steps = {{40, 0}, {80, 0}, {120, 0}, {160, 0},
+  const std::vector<std::vector<int32_t>> steps = {{40, 0},   {80, 0},   {120, 0},  {160, 0},
                                                    {160, 40}, {160, 80}, {160, 120}};
   for (const auto& step : steps) {
     frame();
@@ -178,8 +178,8 @@ TEST_F(SecondView, TheOpenWindowIsTintedAndClipped) {
   // from column 96 to column 135.
   levelView().secondFocusX = 900;
   frame();
-  const uint32_t bright = 0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 |
-                          std::min(255, b + 64);
+  const uint32_t bright =
+      0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 | std::min(255, b + 64);
   EXPECT_EQ(pixel(240 + 96, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 135, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 95, 140), rgb565(tinted));
@@ -193,13 +193,34 @@ TEST_F(SecondView, TheOpenWindowIsTintedAndClipped) {
   EXPECT_EQ(g->getClipWidth(), 162);
 }
 
+TEST_F(SecondView, PixelsOfTheKeyColourAreTransparent) {
+  // Every tile frame 5: its left 10 columns are green. RGB565 green reads
+  // back as 0xFF00FF00, never as the stored key 0xFF00FC00, so the game's
+  // key matches nothing; with the key set to that green the columns drop out.
+  MapData map = plainMap(60, 30);
+  for (auto& cell : map.layers[0].cells) cell = 5;
+  installMap(map);
+  hero->anim = 0;
+  for (int32_t i = 0; i < 9; ++i) frame();
+  ASSERT_EQ(screens().secondViewState, 2);
+  IntArray* px = newIntArray(1);
+  screens().secondViewImage->getRGB(px, 0, 1, 0, 50, 1, 1);  // camera x 600: a tile's first column
+  ASSERT_EQ(static_cast<uint32_t>(px->elements()[0]), 0xFF00FF00u);
+  EXPECT_EQ(pixel(240, 190), rgb565(0x00FF20));  // tinted like any other pixel
+  tables().secondViewColors->elements()[3] = static_cast<int32_t>(0xFF00FF00u);
+  frame();
+  EXPECT_EQ(pixel(240, 190), 0);  // shows what was under the window
+  EXPECT_EQ(pixel(249, 190), 0);
+  EXPECT_NE(pixel(250, 190), 0);  // the blue part of the tile, tinted
+  EXPECT_EQ(pixel(280, 190), 0);  // the next tile's green
+}
+
 TEST_F(SecondView, ClosesAndGivesTheHeroAnimationFiftyFour) {
   hero->anim = 0;
   for (int32_t i = 0; i < 9; ++i) frame();
   ASSERT_EQ(screens().secondViewState, 2);
   screens().secondViewState = 3;
-  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0},
-                                                   {80, 0},   {40, 0},   {0, 0}};
+  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0}, {80, 0}, {40, 0}, {0, 0}};
   for (const auto& step : steps) {
     frame();
     EXPECT_EQ(size(), step);
@@ -224,6 +245,49 @@ TEST_F(SecondView, AHeightNotAMultipleOfFortyEndsAtZeroWithoutARefresh) {
   frame();
   EXPECT_EQ(size(), (std::vector<int32_t>{160, 0}));
   EXPECT_EQ(camera().cameraX, 5);  // no refresh, so no camera step
+}
+
+}  // namespace
+
+namespace {
+
+// A level frame on a data heap that moves every block at each allocation:
+// the map's cells, the element list and the window's pixels are indexed
+// afresh after anything that may allocate (decoding tiles, translucent
+// boxes, the window image).
+using MovingLevelView = MovingHeapOf<LevelView>;
+NF_MOVING_HEAP_SUITE(MovingLevelView);
+
+TEST_P(MovingLevelView, LevelElementsAndSecondView) {
+  MapData map = plainMap(60, 30);
+  map.layers[0].at(1, 0) = 0x8005;
+  map.layers[1].at(2, 0) = 0;
+  installMap(map);
+  spriteA->releaseModuleCache();  // tiles decoded at each paint
+  CGame::addElement(20, 100, 200, 30, 30, static_cast<int32_t>(0xFF0000FFu), 0, 3, 1);
+  CGame::addElement(21, 0, 0, 0, 0, 0, 0, 1, 2);  // refused
+  CGame::addElement(20, 300, 200, 30, 30, static_cast<int32_t>(0xFF00FF00u), 0, 1, 0);
+  for (int32_t f = 0; f < 2; ++f) {
+    clear();
+    CGame::paintLevel(g, 0, 60);
+    CGame::paintElements();
+  }
+  EXPECT_EQ(pixel(5, 65), kRed);
+  EXPECT_EQ(pixel(77, 65), kGreen);  // the mirrored tile's green edge
+  EXPECT_EQ(pixel(85, 65), kWhite);
+  EXPECT_EQ(pixel(110, 210), kBlue);
+  EXPECT_EQ(pixel(310, 210), kRed);  // the green box lived one frame
+  EXPECT_EQ(static_cast<IntArray*>(tables().elements->elements()[0])->elements()[7], 1);
+
+  CGame::setRenderMode(4);
+  hero->anim = 0;
+  levelView().secondMaxX = 1600;
+  levelView().secondMaxY = 780;
+  levelView().secondFocusX = 1000;
+  levelView().secondFocusY = 500;
+  for (int32_t i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(screens().secondViewState, 2);
+  EXPECT_NE(pixel(320, 200), 0);
 }
 
 }  // namespace

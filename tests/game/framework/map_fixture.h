@@ -20,6 +20,7 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "tests/game/framework/sprite_fixture.h"
+#include "tests/support/map_tables.h"
 #include "tests/support/map_writers.h"
 
 namespace mapfix {
@@ -81,35 +82,10 @@ class MapTest : public SpriteTest {
     background = mapfix::rgb565(static_cast<uint32_t>(b->DLevel.backgroundColors->elements()[0]));
   }
 
-  // Lays the map out as the level loading does: one table element per
-  // declared layer, the first ten layers filled from their records.
+  // Lays the map out as the level loading does.
   void installMap(const testdata::MapData& map) {
     const testdata::Bytes bytes = testdata::buildMap(map);
-    size_t pos = 0;
-    auto byte = [&]() { return pos < bytes.size() ? bytes[pos++] : 0; };
-    auto u16 = [&]() { return static_cast<uint16_t>(byte() << 8 | byte()); };
-    CGame_Statics::Map& m = statics()->CGame.map;
-    const int32_t n = static_cast<int8_t>(byte());
-    byte();
-    m.mapLayerCount = n;
-    const int32_t tables = n > 0 ? n : 0;
-    m.mapColumns = newIntArray(tables);
-    m.mapRows = newIntArray(tables);
-    m.mapWidths = newIntArray(tables);
-    m.mapHeights = newIntArray(tables);
-    m.mapLayers = newObjectArray(nullptr, tables);
-    for (int32_t i = 0; i < tables && i < 10; ++i) {
-      byte();
-      const int32_t w = u16();
-      const int32_t h = u16();
-      m.mapColumns->elements()[i] = w;
-      m.mapRows->elements()[i] = h;
-      m.mapWidths->elements()[i] = w * 40;
-      m.mapHeights->elements()[i] = h * 40;
-      ShortArray* cells = newShortArray(w * h);
-      m.mapLayers->elements()[i] = cells;
-      for (int32_t k = 0; k < w * h; ++k) cells->elements()[k] = static_cast<int16_t>(u16());
-    }
+    testdata::layOutMap(bytes.data(), bytes.size());
   }
 
   // A map of columns x rows with layer 0 all frame 0, layer 1 and 3 empty
