@@ -3,12 +3,10 @@
 // times the memcpy.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "core/application.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
@@ -47,30 +45,11 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_BlitPortrait);
 BENCHMARK(BM_Memcpy);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0) perIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!getApplicationImpl()->startRuntime()) return 1;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double blit = reporter.perIteration["BM_BlitPortrait"];
-  double copy = reporter.perIteration["BM_Memcpy"];
-  if (blit > 0 && copy > 0) {
-    std::printf("blitPortrait / memcpy of the same bytes: %.2fx (goal: at most 7x)\n", blit / copy);
-  }
+  int rc = benchratio::runWithRatio(argc, argv, "portrait blit", "BM_BlitPortrait", "BM_Memcpy", 7.0);
   getApplicationImpl()->destroyRuntime();
-  return 0;
+  return rc;
 }

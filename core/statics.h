@@ -27,6 +27,8 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_lcdui_Font;
+class String;
 class ShortArray;
 class CActor;
 class CHero;
@@ -463,6 +465,12 @@ struct CGame_ScreenStatics {
   StaticRef<IntArray> secondViewPixels;
 };
 
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
+};
+
 // CGame: nearly all game state. One group per area of the game; the areas
 // built later add their own groups.
 struct CGame_Statics {
@@ -644,6 +652,7 @@ class StaticClass {
   CHero_Statics CHero;
   CEnemy_Statics CEnemy;
   VantoNFD_Statics VantoNFD;
+  javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;

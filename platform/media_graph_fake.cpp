@@ -127,7 +127,10 @@ int32_t FakeMediaGraph::getEvent(int32_t* code, intptr_t* param1, intptr_t* para
     return kGraphWoken;
   }
   if (!got) return kGraphTimeout;
-  if (m_events.empty()) return kGraphFailed;  // the test made the wait fail
+  if (m_events.empty()) {  // the test made the wait fail
+    ++m_counts.failedWaits;
+    return kGraphFailed;
+  }
   *code = m_events.front();
   m_events.erase(m_events.begin());
   *param1 = 0;

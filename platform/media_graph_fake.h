@@ -111,7 +111,7 @@ class FakeMediaGraph final : public GraphBuilder,
   bool waitForEventWaiter(int32_t timeoutMs);
 
   struct Counts {
-    int32_t runs = 0, pauses = 0, stops = 0, setPositions = 0, cancels = 0, restores = 0, freed = 0;
+    int32_t runs = 0, pauses = 0, stops = 0, setPositions = 0, cancels = 0, restores = 0, freed = 0, failedWaits = 0;
   };
   Counts counts();
   int32_t state();

@@ -250,7 +250,8 @@ TEST_F(DirectShowTest, AFailedWaitIsRetriedAndAFailedRewindEndsTheLoop) {
   graphs.fail(FakeCall::GetEvent);
   std::string printed = printedBy([&] {
     p->setLoopCount(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // The line follows the first failed wait, before the second wait.
+    EXPECT_TRUE(eventually([&] { return graph()->counts().failedWaits >= 2; }));
     p->stop();  // from REALIZED: nothing
     p->close();
   });

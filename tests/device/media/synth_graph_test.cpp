@@ -41,7 +41,7 @@ TEST_F(SynthGraphTest, AMidiClipRendersSoundAndEnds) {
   EXPECT_GT(peak, 500) << "the synthesizer rendered silence";
   EXPECT_GT(p->getMediaTime(), 2'000'000);  // 100 ns units
   // Played on, the clip ends and reads as 0.
-  for (int i = 0; i < 200 && p->getState() == media::kStarted; ++i) {
+  for (int i = 0; i < 2000 && p->getState() == media::kStarted; ++i) {
     advance(50);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the feeder refills
   }

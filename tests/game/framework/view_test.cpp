@@ -50,3 +50,31 @@ TEST_F(PortraitBlit, NoScreenDrawsNothing) {
 }
 
 }  // namespace
+
+#include "game/framework/CDebug.h"
+#include "platform/tick.h"
+
+namespace {
+
+TEST_F(PortraitBlit, FpsBarsDrawNothingTwiceInOneMillisecond) {
+  Image* image = Image::createMutableImage(240, 40);
+  ASSERT_NE(image, nullptr);
+  javax_microedition_lcdui_Graphics* g = image->getGraphics();
+  platform::setFakeTick(5000);
+  *pixelAt(image, 5, 12) = 0x1111;
+  CDebug::drawFps(g);
+  // 1000 / 5000 ms is 0 fps: the FPS row stays black, the bar strip too.
+  EXPECT_EQ(*pixelAt(image, 5, 12), 0);
+  EXPECT_EQ(statics()->CDebug.lastTick, 5000);
+  *pixelAt(image, 5, 12) = 0x2222;
+  CDebug::drawFps(g);
+  EXPECT_EQ(*pixelAt(image, 5, 12), 0x2222);
+  // The clip is given back.
+  EXPECT_EQ(g->getClipHeight(), 40);
+  platform::setFakeTick(5010);  // 100 fps: the green bar fills the row
+  CDebug::drawFps(g);
+  EXPECT_EQ(*pixelAt(image, 239, 12), 0x07E0);
+  platform::clearFakeTick();
+}
+
+}  // namespace
