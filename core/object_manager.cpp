@@ -154,21 +154,18 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
 void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom) {
   pushMethodName("ObjectManager::gc()");
   ApplicationImpl* impl = getApplicationImpl();
+  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick.load() < kGcThrottleMs) {
+    popMethodName();
+    return;
+  }
   int32_t self = currentThreadIndex();
   if (self < 0) {
     debugLog("ObjectManager::gc(): called from a thread that is not managed");
     popMethodName();
     return;
   }
-  // Two threads may ask at once: the throttle and the scan start are the
-  // collector lock holder's alone.
-  waitForCollectorLock(m_collectorLock);
-  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick.load() < kGcThrottleMs) {
-    m_collectorLock.leave();
-    popMethodName();
-    return;
-  }
   impl->m_lastCollectionTick.store(platform::tickCount());
+  waitForCollectorLock(m_collectorLock);
   // From here to the release of the lock this thread owns every field of
   // the collector. A collection run from inside this one (a finaliser that
   // allocates) puts back the outer one's scan start when it ends.

@@ -63,7 +63,6 @@ class ObjectManager {
 
  private:
   void runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need);
-  // scanFrom: where the collecting thread's stack scan starts.
   void collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom);
   // objectContaining without the lock: for the collector, which runs while
   // no other thread can register.
