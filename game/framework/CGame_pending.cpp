@@ -1,8 +1,8 @@
 // Operations of the game's areas that are still to be built, as the frame
 // loop calls them: the loading driver runs its steps, each of which does
 // nothing yet; the loading, title and splash screens draw nothing; the
-// statistics and the sound requests change nothing but
-// the few statics named here.
+// statistics and the sound requests change nothing but the few statics
+// named here.
 #include "core/classlib/java_lang_System.h"
 #include "core/statics.h"
 #include "game/framework/CGame.h"
