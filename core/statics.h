@@ -45,6 +45,8 @@ class java_io_InputStream;
 class Long64Array;
 class java_lang_Thread;
 class PlayerSound;
+class ASpriteEx;
+class StringBuffer;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -268,6 +270,40 @@ struct CEnemy_Statics {
   int32_t bubbleText;
   int32_t bubbleFrames;
   int32_t bubbleSpeaker;
+};
+
+// The sprite engine: the decode buffer shared by all sprites, the alpha
+// override of cache building, and the font state of sprite text.
+struct ASpriteEx_Statics {
+  StaticRef<IntArray> decodeBuffer;  // int[16384], made by the first decode
+  int32_t alpha;                     // -1: no override
+  int32_t textWidth;                 // widest line of the last measured text
+  int32_t textHeight;                // height of the last measured text
+  int32_t textStart;                 // -1: from 0
+  int32_t textEnd;                   // -1: to the text's length
+  StaticRef<ObjectArray> charMapBuckets;  // int[] pairs {character, frame} per bucket
+  int32_t charMapSize;                    // buckets
+};
+
+// The older sprite class: tables of a PNG writer that nothing reads.
+struct ASprite_Statics {
+  StaticRef<ByteArray> pngSignature;  // 0x89 'P' 'N' 'G' 13 10 26 10
+  StaticRef<ByteArray> chunkIHDR;
+  StaticRef<ByteArray> chunkPLTE;
+  StaticRef<ByteArray> chunktRNS;
+  StaticRef<ByteArray> chunkIDAT;
+  StaticRef<ByteArray> chunkIEND;
+  StaticRef<ByteArray> ihdrTailTrueColour;  // {8, 6, 0, 0, 0}
+  StaticRef<ByteArray> ihdrTailIndexed;     // {8, 3, 0, 0, 0}
+  StaticRef<ByteArray> iendChunk;           // the whole 12-byte chunk with its CRC
+  StaticRef<ByteArray> zlibStoredStart;     // 0x78 0x9C 0x01
+  StaticRef<IntArray> crcTable;             // int[256], left empty
+  StaticRef<IntArray> transformTables[4];   // int[8] each
+  StaticRef<IntArray> scratch;              // int[4]
+  StaticRef<Object> unused[5];              // never set: nothing reads them
+  int32_t valuesMinusOne[4];                // -1
+  int32_t valueZero;                        // 0
+  int32_t valueOne;                         // 1
 };
 
 // The MIDlet class.
@@ -535,6 +571,33 @@ struct CGame_Statics {
   CGame_TableStatics tables;
   // What the frame loop shares with the screens, loading, sound and level view.
   CGame_ScreenStatics screens;
+
+  // Sprite slots: the boot tables' slot geometry and palette masks, and the
+  // font sprites.
+  struct SpriteSlots {
+    int32_t spriteSlotCount;
+    int32_t levelSpriteBase;                  // first level-specific slot
+    int32_t levelCount;
+    StaticRef<ByteArray> levelMapEntry;       // byte[levelCount]
+    StaticRef<ObjectArray> spriteMasks;       // int[levelCount][spriteSlotCount]
+    StaticRef<IntArray> loadedSpriteMasks;    // int[levelSpriteBase]; 0 = must load
+    int32_t levelSpriteListCount;
+    StaticRef<ASpriteEx> menuFont;            // slot 6
+    StaticRef<ASpriteEx> textFont;            // slot 6
+    StaticRef<ASpriteEx> titleFont;           // slot 5
+  } spriteSlots;
+
+  // Drawing helpers: the colour held by tables.rgbTile and the image last
+  // made from it.
+  struct Drawing {
+    int32_t rgbTileColor;
+    StaticRef<javax_microedition_lcdui_Image> rgbTileImage;
+  } drawing;
+
+  // Text helpers.
+  struct TextHelpers {
+    StaticRef<StringBuffer> numberText;  // capacity 16, made on first use
+  } textHelpers;
 };
 
 struct java_util_TimeZone_Statics {
@@ -651,6 +714,8 @@ class StaticClass {
   CActor_Statics CActor;
   CHero_Statics CHero;
   CEnemy_Statics CEnemy;
+  ASpriteEx_Statics ASpriteEx;
+  ASprite_Statics ASprite;
   VantoNFD_Statics VantoNFD;
   javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;

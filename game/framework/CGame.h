@@ -134,6 +134,63 @@ class CGame : public Object {
   static String* getTableString(int32_t i);
   static void clearStringTable();
 
+  // ---- Sprite slots ---------------------------------------------------------------
+  // Loads a slot from its sprite data file with the level's palette mask; a
+  // shared slot already loaded with that mask is left alone.
+  static void loadSpriteByName(int32_t slot, int32_t level);
+  // Creates the slot's sprite from the data buffer range and builds its
+  // module caches (slot 0: every palette at alpha 153; kept slots and 2, 5,
+  // 6 keep their raw data). Nothing is built without a data buffer.
+  static void loadSprite(int32_t slot, int32_t offset, int32_t length, int32_t mask);
+  static bool isKeptSprite(int32_t slot);
+  // Releases every shared slot that keep does not list.
+  static void releaseLevelSprites(IntArray* keep);
+
+  // ---- Drawing helpers (on the 800x480 frame) ---------------------------------------
+  static void clearScreen();
+  static void paintGaugeBar(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t length, int32_t value,
+                            int32_t vertical);
+  static void fillTranslucentRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  int32_t argb);
+  static void fillStripedRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t color, int32_t stripeHeight, int32_t gap, int32_t stripeColor, bool noStripes);
+  static void drawBand(javax_microedition_lcdui_Graphics* g, int32_t centreY, int32_t halfHeight, bool fill);
+  static void fillBlendedRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t argb1, int32_t argb2);
+  // drawRGB kept inside the 800x480 screen; nothing unless every row used
+  // lies inside the array.
+  static void drawRGBClipped(javax_microedition_lcdui_Graphics* g, IntArray* rgb, int32_t offset, int32_t scanlength,
+                             int32_t x, int32_t y, int32_t w, int32_t h, bool processAlpha);
+  static void getImageRGB(javax_microedition_lcdui_Image* img, IntArray* rgb, int32_t offset, int32_t scanlength,
+                          int32_t x, int32_t y, int32_t w, int32_t h);
+
+  // ---- Maths helpers ------------------------------------------------------------------
+  static int32_t isqrt(int32_t n);
+  // Sine or cosine of whole degrees in the sine table's fixed point.
+  static int32_t sinDeg(int32_t angle, bool sine);
+  // 0..359, growing from the x axis toward positive y.
+  static int32_t atan2Deg(int32_t x, int32_t y);
+  // Length of (dx, dy) in 16.16 (wraps as 32-bit for lengths over 32767).
+  static int32_t distanceFixed(int32_t dx, int32_t dy);
+  static int32_t distance(int32_t dx, int32_t dy);
+  static int32_t fixedDiv(int32_t a, int32_t b);
+  static void seedRandom();
+  static int32_t random(int32_t a, int32_t b);
+  static int32_t randomBelow(int32_t a, int32_t b);
+  static void unusedHelperA();
+  static void unusedHelperB();
+
+  // ---- Sprite text helpers ---------------------------------------------------------------
+  static void paintCenteredText(javax_microedition_lcdui_Graphics* g, int32_t textId);
+  static void paintTextBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t px, int32_t py, int32_t gap,
+                           bool grey);
+  static void paintMessageBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t actorIndex, int32_t anim);
+  static void paintBanner(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t step, int32_t bottom);
+  static int32_t softKeyTextId(int32_t code);
+  // (slot << 16) | animation of a speaker's portrait; 1 for none.
+  static int32_t speakerPortrait(int32_t speaker);
+  static String* formatNumber(int32_t value, bool withPrefix);
+
   // ---- Game object (framework) ---------------------------------------------
   // Instance fields in order: the menu tables, the menu values, the tick of
   // the last hideNotify, the grid minigame, the minigame values and the tick

@@ -2,6 +2,8 @@
 
 #include "core/statics.h"
 #include "game/actors/actors_setup.h"
+#include "game/framework/ASprite.h"
+#include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/DLevel.h"
 #include "game/framework/PlayerSound.h"
@@ -15,6 +17,10 @@ void installGameFramework() {
   setStaticInitializer(StaticInit::VtLibPlayer, VtLibPlayer::staticInit);
   setObjectFactory(cid::PlayerSound, rawNewObject<PlayerSound>);
   setObjectFactory(cid::VtLibPlayer, rawNewObject<VtLibPlayer>);
+  setStaticInitializer(StaticInit::ASpriteEx, ASpriteEx::staticInit);
+  setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
+  setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
+  setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);

@@ -57,6 +57,8 @@ TEST_F(GameStatics, GameClassesTakeTheirReferenceStaticsInBlockOrder) {
       {"CActor", 19, rootsInside(b, b->CActor), &b->CActor},
       {"CHero", 2, rootsInside(b, b->CHero), &b->CHero},
       {"CEnemy", 0, rootsInside(b, b->CEnemy), &b->CEnemy},
+      {"ASpriteEx", 2, rootsInside(b, b->ASpriteEx), &b->ASpriteEx},
+      {"ASprite", 21, rootsInside(b, b->ASprite), &b->ASprite},
       {"VantoNFD", 2, rootsInside(b, b->VantoNFD), &b->VantoNFD},
   };
   EXPECT_EQ(b->gcRoots.entries[0], b->PlayerSound.packData.slot());
