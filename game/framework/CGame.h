@@ -297,8 +297,8 @@ class CGame : public Object {
 
   // ---- Operations of areas still to be built --------------------------------------
   // Loading (the driver runs; every step does nothing yet), the loading and
-  // title screens, the statistics, the level view's render modes and the
-  // sound requests: the frame loop calls them by these names.
+  // title screens, the statistics and the level view's render modes: the
+  // frame loop calls them by these names.
   static void loadStep();
   static void paintLogoSplash();
   static void paintTitle();
