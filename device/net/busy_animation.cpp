@@ -1,0 +1,108 @@
+#include "device/net/busy_animation.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+namespace {
+
+constexpr const char* kFrameTexts[kBusyAnimationFrames] = {
+    "    . . . . . . .    ",
+    "          .          ",
+    "        . . .        ",
+    "      . . . . .      ",
+    "    . . . . . . .    ",
+};
+
+void waitOnContext(BusyAnimationContext* context, uint32_t ms) {
+  std::unique_lock<std::mutex> lock(context->wakeMutex);
+  context->wake.wait_for(lock, std::chrono::milliseconds(ms), [context] { return context->running.load() == 0; });
+}
+
+std::mutex g_hooksMutex;
+const BusyAnimationSurface kNoSurface = {nullptr, nullptr, nullptr};
+BusyAnimationSurface g_surface = kNoSurface;
+BusyAnimationSleep g_sleep = waitOnContext;
+
+}  // namespace
+
+std::atomic<uint64_t> busyAnimationThreadHandle{0};
+
+struct BusyAnimationThread {
+  std::thread thread;
+  BusyAnimationContext* context;
+};
+
+const char* busyAnimationFrameText(int32_t frame) {
+  return kFrameTexts[frame >= 0 && frame < kBusyAnimationFrames ? frame : 0];
+}
+
+uint32_t busyAnimationFrameColour(int32_t frame) { return frame == 0 ? kBusyAnimationWhite : kBusyAnimationRed; }
+
+void setBusyAnimationSurface(const BusyAnimationSurface& surface) {
+  std::lock_guard<std::mutex> guard(g_hooksMutex);
+  g_surface = surface;
+}
+
+void resetBusyAnimationSurface() { setBusyAnimationSurface(kNoSurface); }
+
+void setBusyAnimationSleep(BusyAnimationSleep sleep) {
+  std::lock_guard<std::mutex> guard(g_hooksMutex);
+  g_sleep = sleep ? sleep : waitOnContext;
+}
+
+void resetBusyAnimationSleep() { setBusyAnimationSleep(nullptr); }
+
+uint32_t busyAnimationThread(BusyAnimationContext* context) {
+  BusyAnimationSurface surface;
+  BusyAnimationSleep sleep;
+  {
+    std::lock_guard<std::mutex> guard(g_hooksMutex);
+    surface = g_surface;
+    sleep = g_sleep;
+  }
+  void* target = surface.acquire ? surface.acquire() : nullptr;
+  for (int32_t frame = 0; context->running.load() != 0; frame = (frame + 1) % kBusyAnimationFrames) {
+    if (surface.drawText) {
+      surface.drawText(target, kFrameTexts[frame], kBusyAnimationTextLength, busyAnimationFrameColour(frame),
+                       context->x, context->y);
+    }
+    sleep(context, kBusyAnimationStepMs);
+  }
+  if (surface.release) surface.release(target);
+  return 0;
+}
+
+BusyAnimationThread* startBusyAnimation(BusyAnimationContext* context) {
+  if (!context) return nullptr;
+  auto* handle = new (std::nothrow) BusyAnimationThread{};
+  if (!handle) {
+    delete context;
+    return nullptr;
+  }
+  handle->context = context;
+  try {
+    handle->thread = std::thread(busyAnimationThread, context);
+  } catch (const std::system_error&) {
+    delete context;
+    delete handle;
+    return nullptr;
+  }
+  busyAnimationThreadHandle.store(static_cast<uint64_t>(handle->thread.native_handle()));
+  return handle;
+}
+
+void stopBusyAnimation(BusyAnimationThread* handle) {
+  if (!handle) return;
+  BusyAnimationContext* context = handle->context;
+  {
+    std::lock_guard<std::mutex> lock(context->wakeMutex);
+    context->running.store(0);
+  }
+  context->wake.notify_all();
+  if (handle->thread.joinable()) handle->thread.join();
+  delete context;
+  delete handle;
+}
