@@ -1,0 +1,143 @@
+// The busy animation's frames and timing on a virtual clock, and its thread.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/net/busy_animation.h"
+
+namespace {
+
+struct Draw {
+  std::string text;
+  uint32_t rgb;
+  int32_t x, y;
+  uint32_t at;  // virtual time
+};
+
+// The virtual clock and what the animation did on it.
+struct Recorder {
+  std::mutex mutex;
+  std::vector<Draw> draws;
+  std::vector<std::string> events;  // acquire, draw, sleep, release in order
+  uint32_t now = 0;
+  int sleeps = 0;
+  int clearAtSleep = -1;  // the sleep during which the requester clears running
+  uint32_t clearedAt = 0;
+};
+Recorder* g_rec = nullptr;
+int g_surfaceToken = 0;
+
+void* acquire() {
+  g_rec->events.push_back("acquire");
+  return &g_surfaceToken;
+}
+void drawText(void* surface, const char* text, int32_t length, uint32_t rgb, int32_t x, int32_t y) {
+  std::lock_guard<std::mutex> guard(g_rec->mutex);
+  EXPECT_EQ(surface, &g_surfaceToken);
+  g_rec->draws.push_back({std::string(text, static_cast<size_t>(length)), rgb, x, y, g_rec->now});
+  g_rec->events.push_back("draw");
+}
+void release(void* surface) {
+  EXPECT_EQ(surface, &g_surfaceToken);
+  g_rec->events.push_back("release");
+}
+void virtualSleep(BusyAnimationContext* context, uint32_t ms) {
+  std::lock_guard<std::mutex> guard(g_rec->mutex);
+  g_rec->events.push_back("sleep");
+  // The requester clears the flag half-way through this sleep.
+  if (g_rec->sleeps++ == g_rec->clearAtSleep) {
+    g_rec->clearedAt = g_rec->now + ms / 2;
+    context->running.store(0);
+  }
+  g_rec->now += ms;
+}
+
+class BusyAnimationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_rec = &m_rec;
+    setBusyAnimationSurface({acquire, drawText, release});
+    setBusyAnimationSleep(virtualSleep);
+  }
+  void TearDown() override {
+    resetBusyAnimationSurface();
+    resetBusyAnimationSleep();
+    g_rec = nullptr;
+  }
+  Recorder m_rec;
+};
+
+TEST_F(BusyAnimationTest, FramesCycleEvery300MsAndStopWithinOneStep) {
+  m_rec.clearAtSleep = 6;
+  BusyAnimationContext context(75, 240);
+  EXPECT_EQ(busyAnimationThread(&context), 0u);
+
+  const char* texts[5] = {"    . . . . . . .    ", "          .          ", "        . . .        ",
+                          "      . . . . .      ", "    . . . . . . .    "};
+  ASSERT_EQ(m_rec.draws.size(), 7u);
+  for (size_t k = 0; k < m_rec.draws.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Draw& d = m_rec.draws[k];
+    EXPECT_EQ(d.text, texts[k % 5]);
+    EXPECT_EQ(d.text.size(), 21u);
+    EXPECT_EQ(d.rgb, k % 5 == 0 ? 0xFFFFFFu : 0xFF0000u);
+    EXPECT_EQ(d.x, 75);
+    EXPECT_EQ(d.y, 240);
+    EXPECT_EQ(d.at, 300u * k);
+  }
+  // Nothing is drawn after running is cleared, and the thread ends with the
+  // sleep it was in: within 300 ms.
+  EXPECT_LT(m_rec.draws.back().at, m_rec.clearedAt);
+  EXPECT_LE(m_rec.now - m_rec.clearedAt, 300u);
+  EXPECT_EQ(m_rec.events.front(), "acquire");
+  EXPECT_EQ(m_rec.events.back(), "release");
+  EXPECT_EQ(m_rec.events[m_rec.events.size() - 2], "sleep");
+}
+
+TEST_F(BusyAnimationTest, AClearedContextDrawsNothing) {
+  BusyAnimationContext context(1, 2);
+  context.running.store(0);
+  EXPECT_EQ(busyAnimationThread(&context), 0u);
+  EXPECT_TRUE(m_rec.draws.empty());
+  EXPECT_EQ(m_rec.events, (std::vector<std::string>{"acquire", "release"}));
+}
+
+TEST_F(BusyAnimationTest, FrameTable) {
+  for (int32_t frame = 0; frame < kBusyAnimationFrames; ++frame) {
+    std::string text = busyAnimationFrameText(frame);
+    EXPECT_EQ(text.size(), 21u);
+    size_t dots = std::count(text.begin(), text.end(), '.');
+    EXPECT_EQ(dots, frame == 0 ? 7u : 2u * frame - 1);
+    // Centred: as many blanks on each side.
+    EXPECT_EQ(text.find('.'), 20 - text.rfind('.'));
+  }
+  EXPECT_EQ(busyAnimationFrameColour(0), kBusyAnimationWhite);
+  EXPECT_EQ(busyAnimationFrameColour(3), kBusyAnimationRed);
+}
+
+// The real thread with the real sleep: stopping wakes it, waits for its end
+// and frees it (the sanitizers see any leak).
+TEST(BusyAnimationThreadTest, StopEndsTheThread) {
+  static std::atomic<int> draws{0};
+  draws = 0;
+  setBusyAnimationSurface({nullptr, [](void*, const char*, int32_t, uint32_t, int32_t, int32_t) { ++draws; }, nullptr});
+  BusyAnimationThread* thread = startBusyAnimation(new BusyAnimationContext(75, 240));
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(busyAnimationThreadHandle.load(), 0u);
+  while (draws.load() == 0) std::this_thread::yield();
+  stopBusyAnimation(thread);
+  int after = draws.load();
+  EXPECT_GE(after, 1);
+  std::this_thread::yield();
+  EXPECT_EQ(draws.load(), after);
+  stopBusyAnimation(nullptr);
+  resetBusyAnimationSurface();
+}
+
+}  // namespace
