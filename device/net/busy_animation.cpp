@@ -6,6 +6,8 @@
 #include <new>
 #include <thread>
 
+#include "device/lcdui/pixel_formats.h"
+
 namespace {
 
 constexpr const char* kFrameTexts[kBusyAnimationFrames] = {
@@ -73,6 +75,27 @@ uint32_t busyAnimationThread(BusyAnimationContext* context) {
   }
   if (surface.release) surface.release(target);
   return 0;
+}
+
+void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
+                        int32_t length, uint32_t rgb, int32_t x, int32_t y) {
+  if (!pixels || !text || pitchBytes < 2 * width) return;
+  const uint16_t colour = lcdui::rgb888To565(rgb);
+  // The dot's place inside its cell.
+  constexpr int32_t kDotLeft = 3;
+  constexpr int32_t kDotTop = 12;
+  for (int32_t i = 0; i < length; ++i) {
+    if (text[i] != '.') continue;
+    int64_t left = static_cast<int64_t>(x) + static_cast<int64_t>(i) * kBusyCellWidth + kDotLeft;
+    int64_t top = static_cast<int64_t>(y) + kDotTop;
+    for (int64_t py = top; py < top + 2; ++py) {
+      for (int64_t px = left; px < left + 2; ++px) {
+        if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + py * pitchBytes);
+        row[px] = colour;
+      }
+    }
+  }
 }
 
 BusyAnimationThread* startBusyAnimation(BusyAnimationContext* context) {

@@ -69,6 +69,16 @@ struct BusyAnimationSurface {
 void setBusyAnimationSurface(const BusyAnimationSurface& surface);
 void resetBusyAnimationSurface();
 
+// Draws the frame text into an RGB565 buffer (rows pitchBytes apart) the
+// way the screen shows it: each character takes a cell of kBusyCellWidth x
+// kBusyCellHeight pixels from (x, y) on; a '.' is a 2x2 dot at the foot of
+// its cell, every other character (the blanks) leaves its pixels as they
+// are. Whatever falls outside width x height is not drawn.
+constexpr int32_t kBusyCellWidth = 8;
+constexpr int32_t kBusyCellHeight = 16;
+void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
+                        int32_t length, uint32_t rgb, int32_t x, int32_t y);
+
 // How the thread sleeps between frames. The default waits ms on the
 // context's wake-up (ending early when running is cleared); tests install a
 // virtual clock.

@@ -141,3 +141,42 @@ TEST(BusyAnimationThreadTest, StopEndsTheThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BusyAnimationDrawTest, DotsLandInTheirCellsAndBlanksDrawNothing) {
+  constexpr int32_t kWidth = 480, kHeight = 800;
+  std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
+  drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(2), 21, kBusyAnimationRed, 75,
+                     240);
+  // "        . . .        ": dots in cells 8, 10 and 12.
+  std::vector<std::pair<int, int>> lit;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (screen[y * kWidth + x] != 0x1234) lit.emplace_back(x, y);
+  ASSERT_EQ(lit.size(), 12u);
+  for (auto [x, y] : lit) {
+    EXPECT_EQ(screen[y * kWidth + x], 0xF800);
+    EXPECT_TRUE(y == 252 || y == 253);
+    int cell = (x - 75) / kBusyCellWidth;
+    EXPECT_TRUE(cell == 8 || cell == 10 || cell == 12) << x;
+    EXPECT_TRUE((x - 75) % kBusyCellWidth == 3 || (x - 75) % kBusyCellWidth == 4);
+  }
+  // White frame 0 over it blanks the red dots.
+  drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(0), 21, kBusyAnimationWhite,
+                     75, 240);
+  for (auto [x, y] : lit) EXPECT_EQ(screen[y * kWidth + x], 0xFFFF);
+}
+
+TEST(BusyAnimationDrawTest, DrawingIsClippedToTheBuffer) {
+  constexpr int32_t kWidth = 16, kHeight = 16;
+  std::vector<uint16_t> screen(kWidth * kHeight + 8, 0);
+  // Mostly outside on every side: only what lies inside is drawn, and no
+  // pixel beyond the buffer is touched.
+  for (auto [x, y] : {std::pair{-40, -5}, {10, 8}, {-1000000, 0}, {2000000000, 2000000000}, {-2000000000, -2000000000}})
+    drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(4), 21, kBusyAnimationRed, x,
+                       y);
+  for (int i = kWidth * kHeight; i < kWidth * kHeight + 8; ++i) EXPECT_EQ(screen[i], 0);
+}
+
+}  // namespace
