@@ -240,7 +240,10 @@ struct DrawLog {
 DrawLog* g_drawLog = nullptr;
 
 TEST_P(HttpConnectionTest, RequestShowsTheBusyAnimation) {
-  DrawLog log;
+  // On the C heap: the animation thread writes it while the collector scans
+  // this frame.
+  auto owned = std::make_unique<DrawLog>();
+  DrawLog& log = *owned;
   g_drawLog = &log;
   setBusyAnimationSurface({nullptr,
                            [](void*, const char*, int32_t, uint32_t, int32_t x, int32_t y) {

@@ -11,21 +11,23 @@
 
 #include "platform/net_socket.h"
 
-LoopbackServer::LoopbackServer(int connections, Handler handler) : m_handler(std::move(handler)) {
-  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+LoopbackServer::LoopbackServer(int connections, Handler handler) : m_state(std::make_unique<State>()) {
+  m_state->handler = std::move(handler);
+  int& listener = m_state->listener;
+  m_state->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = 0;
   socklen_t len = sizeof a;
-  if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(m_listener, 4) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    if (m_listener >= 0) ::close(m_listener);
-    m_listener = -1;
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (listener >= 0) ::close(listener);
+    listener = -1;
     return;
   }
-  m_port = ntohs(a.sin_port);
-  m_thread = std::thread([this, connections] { run(connections); });
+  m_state->port = ntohs(a.sin_port);
+  m_thread = std::thread(run, m_state.get(), connections);
 }
 
 LoopbackServer::~LoopbackServer() { join(); }
@@ -35,30 +37,30 @@ void LoopbackServer::join() {
 }
 
 void LoopbackServer::stop() {
-  m_stop.store(true);
+  m_state->stop.store(true);
   join();
 }
 
-void LoopbackServer::run(int connections) {
+void LoopbackServer::run(State* state, int connections) {
   for (int i = 0; i < connections; ++i) {
     // Short polls, so that stop() is seen soon.
     int ready = 0;
-    for (int waited = 0; waited < kIdleLimitMs && !m_stop.load() && ready == 0; waited += 50) {
-      pollfd p{m_listener, POLLIN, 0};
+    for (int waited = 0; waited < kIdleLimitMs && !state->stop.load() && ready == 0; waited += 50) {
+      pollfd p{state->listener, POLLIN, 0};
       ready = ::poll(&p, 1, 50);
     }
     if (ready <= 0) break;
-    int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) break;
     timeval tv{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    ++m_accepted;
-    m_handler(fd);
+    ++state->accepted;
+    state->handler(fd);
     ::close(fd);
   }
-  ::close(m_listener);
-  m_listener = -1;
+  ::close(state->listener);
+  state->listener = -1;
 }
 
 std::string LoopbackServer::readRequestHead(int fd) {
@@ -88,22 +90,22 @@ void LoopbackServer::sendAll(int fd, std::string_view bytes) {
 }
 
 HttpTestServer::HttpTestServer(std::vector<std::string> responses)
-    : m_responses(std::move(responses)),
-      m_server(static_cast<int>(m_responses.size()), [this](int fd) {
+    : m_exchanges(new Exchanges{{}, std::move(responses), {}}),
+      m_server(static_cast<int>(m_exchanges->responses.size()), [exchanges = m_exchanges.get()](int fd) {
         std::string head = LoopbackServer::readRequestHead(fd);
         std::string response;
         {
-          std::lock_guard<std::mutex> guard(m_mutex);
-          response = m_responses[m_requests.size()];
-          m_requests.push_back(head);
+          std::lock_guard<std::mutex> guard(exchanges->mutex);
+          response = exchanges->responses[exchanges->requests.size()];
+          exchanges->requests.push_back(head);
         }
         LoopbackServer::sendAll(fd, response);
         ::shutdown(fd, SHUT_WR);
       }) {}
 
 std::vector<std::string> HttpTestServer::requests() {
-  std::lock_guard<std::mutex> guard(m_mutex);
-  return m_requests;
+  std::lock_guard<std::mutex> guard(m_exchanges->mutex);
+  return m_exchanges->requests;
 }
 
 namespace {

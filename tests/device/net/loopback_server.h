@@ -8,10 +8,13 @@
 // - TestResolver replaces the socket service's resolver while it lives: the
 //   names it is told about resolve to 127.0.0.1 and a chosen port, every
 //   other name is unknown (so no test ever asks a name server).
+// What the server threads write lives on the C heap, never in the test's
+// stack frame, which the collector scans while they run.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,13 +31,13 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  uint16_t port() const { return m_port; }
+  uint16_t port() const { return m_state->port; }
   // Waits until the server has stopped.
   void join();
   // Stops waiting for further clients (a running handler finishes), then
   // joins.
   void stop();
-  int accepted() const { return m_accepted; }
+  int accepted() const { return m_state->accepted.load(); }
 
   // Reads until the end of an HTTP request head (an empty line), the peer's
   // end or 64 KB.
@@ -43,13 +46,16 @@ class LoopbackServer {
   static void sendAll(int fd, std::string_view bytes);
 
  private:
-  void run(int connections);
+  struct State {
+    int listener = -1;
+    uint16_t port = 0;
+    std::atomic<int> accepted{0};
+    std::atomic<bool> stop{false};
+    Handler handler;
+  };
+  static void run(State* state, int connections);
 
-  int m_listener = -1;
-  uint16_t m_port = 0;
-  std::atomic<int> m_accepted{0};
-  std::atomic<bool> m_stop{false};
-  Handler m_handler;
+  std::unique_ptr<State> m_state;
   std::thread m_thread;
 };
 
@@ -66,9 +72,12 @@ class HttpTestServer {
   std::vector<std::string> requests();
 
  private:
-  std::mutex m_mutex;
-  std::vector<std::string> m_responses;
-  std::vector<std::string> m_requests;
+  struct Exchanges {
+    std::mutex mutex;
+    std::vector<std::string> responses;
+    std::vector<std::string> requests;
+  };
+  std::unique_ptr<Exchanges> m_exchanges;
   LoopbackServer m_server;
 };
 

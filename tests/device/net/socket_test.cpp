@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "core/array.h"
 #include "device/io/java_io_DataInputStream.h"
@@ -161,8 +162,10 @@ TEST_P(SocketConnectionTest, EchoThroughTheStreams) {
 }
 
 TEST_P(SocketConnectionTest, WritesSendEveryByteTheyAreGiven) {
-  std::string received;
-  LoopbackServer server(1, [&](int fd) { received = LoopbackServer::readAll(fd); });
+  // On the C heap: the server thread writes it while the collector scans
+  // this frame.
+  auto received = std::make_shared<std::string>();
+  LoopbackServer server(1, [received](int fd) { *received = LoopbackServer::readAll(fd); });
   SocketConnectionImpl* c = open(server.port());
   java_io_OutputStream* out = c->openOutputStream();
   ASSERT_NE(out, nullptr);
@@ -177,7 +180,7 @@ TEST_P(SocketConnectionTest, WritesSendEveryByteTheyAreGiven) {
   EXPECT_EQ(takePending(), 0);
   c->close();
   server.join();
-  EXPECT_EQ(received, "234Axyz" + big);
+  EXPECT_EQ(*received, "234Axyz" + big);
 }
 
 TEST_P(SocketConnectionTest, ReadsAfterThePeerCloses) {
@@ -243,25 +246,30 @@ TEST_P(SocketConnectionTest, NumericHostAndFixedAnswers) {
   EXPECT_EQ(noPort->getPort(), 0);
 }
 
-// Streams made in a helper frame leave no reference on the test's stack
-// once the stack below is scrubbed.
-__attribute__((noinline)) java_io_InputStream* streamOfNewConnection(String* url) {
+// The stream lives only in holder's element 0; the helpers touch it in
+// frames of their own, so the test's frame never holds it and the stack
+// below is scrubbed before each collection.
+__attribute__((noinline)) void openStreamInto(ObjectArray* holder, String* url) {
   auto* c = static_cast<SocketConnectionImpl*>(javax_microedition_io_Connector::open(url));
-  return c ? c->openInputStream() : nullptr;
+  holder->elements()[0] = c ? c->openInputStream() : nullptr;
+}
+__attribute__((noinline)) int32_t readHeld(ObjectArray* holder) {
+  return static_cast<java_io_InputStream*>(holder->elements()[0])->read();
 }
 
 TEST_P(SocketConnectionTest, StreamsKeepTheirConnectionAlive) {
   LoopbackServer server(1, [](int fd) { LoopbackServer::sendAll(fd, "kept"); });
   m_resolver.map("peer.test", server.port());
-  java_io_InputStream* in = streamOfNewConnection(str("socket://peer.test:1/"));
-  ASSERT_NE(in, nullptr);
+  ObjectArray* holder = newObjectArray(nullptr, 1);
+  openStreamInto(holder, str("socket://peer.test:1/"));
+  ASSERT_NE(holder->elements()[0], nullptr);
   EXPECT_EQ(WinSocketClient::instanceCount(), 1);
   scrubStack();
   collect();
   EXPECT_EQ(WinSocketClient::instanceCount(), 1);  // the stream holds the connection
-  EXPECT_EQ(in->read(), 'k');
+  EXPECT_EQ(readHeld(holder), 'k');
   server.join();
-  in = nullptr;
+  holder->elements()[0] = nullptr;
   scrubStack();
   collect();
   EXPECT_EQ(WinSocketClient::instanceCount(), 0);  // finalised: client deleted
