@@ -219,6 +219,10 @@ TEST_P(HttpConnectionTest, CollectorTracesTheFieldsAndTheFinaliserReleasesTheCli
   collect();
   ASSERT_TRUE(isLive(keep));
   EXPECT_TRUE(isLive(plain));
+  // Traced by the connection type's own list, not by Object's (which has none).
+  ASSERT_NE(referenceMapOf(keep), nullptr);
+  EXPECT_EQ(referenceMapOf(keep)->count, HttpConnectionImpl::kReferenceFields);
+  EXPECT_EQ(referenceMapOf(plain), nullptr);
   EXPECT_EQ(narrow(keep->getHost()), "server.test");
   EXPECT_EQ(narrow(keep->getFile()), "/a");
   EXPECT_EQ(narrow(keep->getQuery()), "?b");
