@@ -9,6 +9,7 @@
 #include "device/net/WinInetHttpClient.h"
 #include "platform/net_http.h"
 #include "tests/device/net/loopback_server.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -270,6 +271,26 @@ TEST_F(HttpClientTest, UnknownHostAndClosedClientFail) {
   EXPECT_FALSE(client.isConnected());
   EXPECT_EQ(client.SendByGet(u"/", u""), -1);
   EXPECT_EQ(m_resolver.lookups().size(), 1u);
+}
+
+TEST_F(HttpClientTest, MessageBoxesGoToTheLogWhenShown) {
+  HttpTestServer server({kOk, kHead + "\r\n"});
+  WinInetHttpClient client;
+  client.setShowErrors(true);
+  LogCapture log;
+  platform::setConnMgrFailures(2);
+  EXPECT_FALSE(client.Connect(u"http://server.test/"));
+  EXPECT_TRUE(log.contains("WinInetHttpClient::OpenConnMgr: First attempt fail: "));
+  EXPECT_TRUE(log.contains("WinInetHttpClient::OpenConnMgr: Last attempt fail: "));
+  log.clear();
+  connect(client, server);
+  EXPECT_EQ(client.SendByGet(u"/p", u"?q"), 200);
+  EXPECT_TRUE(log.contains("WinInetHttpClient::SendByGet: finalUrl: server.test/p?q"));
+  EXPECT_TRUE(log.contains("WinInetHttpClient::ReadResponseContent: Content-Length: 5"));
+  EXPECT_TRUE(log.contains("WinInetHttpClient::ReadResponseContent: m_responseContentBufferSize: 5"));
+  EXPECT_EQ(client.SendByGet(u"/p", u""), 200);
+  EXPECT_TRUE(log.contains("WinInetHttpClient::ReadResponseContent: Could not find Content-Length property."));
+  server.join();
 }
 
 struct CountingListener : HttpProgressListener {
