@@ -26,6 +26,7 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_lcdui_Font;
 class String;
 class ShortArray;
 class java_io_InputStream;
@@ -72,6 +73,12 @@ struct GcRootTable {
 };
 
 // ---- Static fields, one structure per class, in block order ---------------
+
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
+};
 
 // CGame: nearly all game state. One group per area of the game; the areas
 // built later add their own groups.
@@ -234,6 +241,7 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
