@@ -433,7 +433,9 @@ bool WinInetHttpClient::ReadResponseContent() {
     }
     m_responseContent->insert(m_responseContent->end(), piece.begin(), piece.begin() + read);
     received = static_cast<uint32_t>(total);
-    if (m_listener) m_listener->onProgress(static_cast<int32_t>(received), static_cast<int32_t>(m_responseContentBufferSize));
+    if (m_listener) {
+      m_listener->onProgress(static_cast<int32_t>(received), static_cast<int32_t>(m_responseContentBufferSize));
+    }
   }
   m_responseContentBufferSize = received;
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "device/lcdui/pixel_formats.h"
+#include "platform/bitmap_font.h"
 
 namespace {
 
@@ -81,18 +82,16 @@ void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int
                         int32_t length, uint32_t rgb, int32_t x, int32_t y) {
   if (!pixels || !text || pitchBytes < 2 * width) return;
   const uint16_t colour = lcdui::rgb888To565(rgb);
-  // The dot's place inside its cell.
-  constexpr int32_t kDotLeft = 3;
-  constexpr int32_t kDotTop = 12;
   for (int32_t i = 0; i < length; ++i) {
-    if (text[i] != '.') continue;
-    int64_t left = static_cast<int64_t>(x) + static_cast<int64_t>(i) * kBusyCellWidth + kDotLeft;
-    int64_t top = static_cast<int64_t>(y) + kDotTop;
-    for (int64_t py = top; py < top + 2; ++py) {
-      for (int64_t px = left; px < left + 2; ++px) {
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + py * pitchBytes);
-        row[px] = colour;
+    const uint8_t* rows = platform::bitmapGlyph(static_cast<unsigned char>(text[i]));
+    int64_t left = static_cast<int64_t>(x) + static_cast<int64_t>(i) * platform::kBitmapFontAdvance;
+    for (int32_t r = 0; r < platform::kBitmapFontHeight; ++r) {
+      int64_t py = static_cast<int64_t>(y) + r;
+      if (py < 0 || py >= height) continue;
+      auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + py * pitchBytes);
+      for (int32_t col = 0; col < platform::kBitmapGlyphWidth; ++col) {
+        int64_t px = left + col;
+        if ((rows[r] >> (platform::kBitmapGlyphWidth - 1 - col) & 1) && px >= 0 && px < width) row[px] = colour;
       }
     }
   }

@@ -69,13 +69,11 @@ struct BusyAnimationSurface {
 void setBusyAnimationSurface(const BusyAnimationSurface& surface);
 void resetBusyAnimationSurface();
 
-// Draws the frame text into an RGB565 buffer (rows pitchBytes apart) the
-// way the screen shows it: each character takes a cell of kBusyCellWidth x
-// kBusyCellHeight pixels from (x, y) on; a '.' is a 2x2 dot at the foot of
-// its cell, every other character (the blanks) leaves its pixels as they
-// are. Whatever falls outside width x height is not drawn.
-constexpr int32_t kBusyCellWidth = 8;
-constexpr int32_t kBusyCellHeight = 16;
+// Draws the frame text into an RGB565 buffer (rows pitchBytes apart) in
+// the system font (platform/bitmap_font.h), each character in its cell from
+// (x, y) on, top-left; only the glyphs' pixels are set (no background fill),
+// so the blanks leave the picture as it is. Whatever falls outside width x
+// height is not drawn.
 void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
                         int32_t length, uint32_t rgb, int32_t x, int32_t y);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/net/busy_animation.h"
+#include "platform/bitmap_font.h"
 
 namespace {
 
@@ -149,19 +150,25 @@ TEST(BusyAnimationDrawTest, DotsLandInTheirCellsAndBlanksDrawNothing) {
   std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
   drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(2), 21, kBusyAnimationRed, 75,
                      240);
-  // "        . . .        ": dots in cells 8, 10 and 12.
+  // "        . . .        ": the system font's '.' in cells 8, 10 and 12,
+  // nothing else.
+  const uint8_t* dot = platform::bitmapGlyph(u'.');
+  std::vector<std::pair<int, int>> expected;
+  for (int cell : {8, 10, 12})
+    for (int r = 0; r < platform::kBitmapFontHeight; ++r)
+      for (int c = 0; c < platform::kBitmapGlyphWidth; ++c)
+        if (dot[r] >> (platform::kBitmapGlyphWidth - 1 - c) & 1)
+          expected.emplace_back(75 + cell * platform::kBitmapFontAdvance + c, 240 + r);
+  ASSERT_FALSE(expected.empty());
   std::vector<std::pair<int, int>> lit;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       if (screen[y * kWidth + x] != 0x1234) lit.emplace_back(x, y);
-  ASSERT_EQ(lit.size(), 12u);
-  for (auto [x, y] : lit) {
-    EXPECT_EQ(screen[y * kWidth + x], 0xF800);
-    EXPECT_TRUE(y == 252 || y == 253);
-    int cell = (x - 75) / kBusyCellWidth;
-    EXPECT_TRUE(cell == 8 || cell == 10 || cell == 12) << x;
-    EXPECT_TRUE((x - 75) % kBusyCellWidth == 3 || (x - 75) % kBusyCellWidth == 4);
-  }
+  // In the scan's order: row by row.
+  std::sort(expected.begin(), expected.end(),
+            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  EXPECT_EQ(lit, expected);
+  for (auto [x, y] : lit) EXPECT_EQ(screen[y * kWidth + x], 0xF800);
   // White frame 0 over it blanks the red dots.
   drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(0), 21, kBusyAnimationWhite,
                      75, 240);

@@ -254,7 +254,8 @@ TEST_F(HttpClientTest, ConnectionManagerAttempts) {
 TEST_F(HttpClientTest, HttpsAndBrokenUrlsNeverConnect) {
   WinInetHttpClient client;
   m_resolver.map("server.test");
-  for (std::u16string_view url : {u"https://server.test/", u"HTTPS://server.test/", u"server.test/x", u"ftp://server.test/"}) {
+  for (std::u16string_view url :
+       {u"https://server.test/", u"HTTPS://server.test/", u"server.test/x", u"ftp://server.test/"}) {
     EXPECT_FALSE(client.Connect(url));
     EXPECT_EQ(client.SendByGet(u"/", u""), -1);
   }

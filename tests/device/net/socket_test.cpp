@@ -242,7 +242,8 @@ TEST_P(SocketConnectionTest, NumericHostAndFixedAnswers) {
   c->setSocketOption(1, 5);
   EXPECT_EQ(c->getSocketOption(1), 0);
   server.join();
-  auto* noPort = static_cast<SocketConnectionImpl*>(javax_microedition_io_Connector::open(str("socket://nowhere.test")));
+  auto* noPort =
+      static_cast<SocketConnectionImpl*>(javax_microedition_io_Connector::open(str("socket://nowhere.test")));
   EXPECT_EQ(noPort->getPort(), 0);
 }
 
