@@ -3,6 +3,7 @@
 // platform object (ApplicationImpl). The runtime half lives here; the device
 // shell adds the window, the screen and the MIDlet around it.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/heap.h"
@@ -44,7 +45,8 @@ class ApplicationImpl {
   platform::RecursiveLock m_monitorTableLock;
   uint8_t m_parkRequest;
   MonitorEntry m_monitors[kMonitorTableSize];
-  uint32_t m_lastCollectionTick;
+  // Read and written by every thread that asks for a collection.
+  std::atomic<uint32_t> m_lastCollectionTick;
 
  private:
   java_lang_Thread* m_firstThreadObject;  // managed thread 0's object, C heap: never collected
