@@ -97,6 +97,38 @@ void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int
   }
 }
 
+namespace {
+struct ScreenBuffer {
+  uint16_t* pixels;
+  int32_t pitchBytes;
+  int32_t width;
+  int32_t height;
+};
+ScreenBuffer g_screenBuffer;  // written under g_hooksMutex, read by the surface a run has taken
+
+void* acquireScreenBuffer() {
+  std::lock_guard<std::mutex> guard(g_hooksMutex);
+  return new (std::nothrow) ScreenBuffer(g_screenBuffer);
+}
+void drawOnScreenBuffer(void* surface, const char* text, int32_t length, uint32_t rgb, int32_t x, int32_t y) {
+  auto* b = static_cast<ScreenBuffer*>(surface);
+  if (b) drawBusyTextRgb565(b->pixels, b->pitchBytes, b->width, b->height, text, length, rgb, x, y);
+}
+void releaseScreenBuffer(void* surface) { delete static_cast<ScreenBuffer*>(surface); }
+}  // namespace
+
+void setBusyAnimationScreenBuffer(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height) {
+  if (!pixels) {
+    resetBusyAnimationSurface();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> guard(g_hooksMutex);
+    g_screenBuffer = ScreenBuffer{pixels, pitchBytes, width, height};
+  }
+  setBusyAnimationSurface({acquireScreenBuffer, drawOnScreenBuffer, releaseScreenBuffer});
+}
+
 BusyAnimationThread* startBusyAnimation(BusyAnimationContext* context) {
   if (!context) return nullptr;
   auto* handle = new (std::nothrow) BusyAnimationThread{};

@@ -77,6 +77,12 @@ void resetBusyAnimationSurface();
 void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
                         int32_t length, uint32_t rgb, int32_t x, int32_t y);
 
+// Installs a surface that draws with drawBusyTextRgb565 into an RGB565
+// buffer such as the screen device's pixel buffer (null pixels: the default
+// surface, which draws nothing). The buffer must stay valid while an
+// animation may run.
+void setBusyAnimationScreenBuffer(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height);
+
 // How the thread sleeps between frames. The default waits ms on the
 // context's wake-up (ending early when running is cleared); tests install a
 // virtual clock.

@@ -187,3 +187,35 @@ TEST(BusyAnimationDrawTest, DrawingIsClippedToTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+void stopAfterOneFrame(BusyAnimationContext* context, uint32_t) { context->running.store(0); }
+
+TEST(BusyAnimationScreenTest, FramesGoIntoTheScreenBuffer) {
+  constexpr int32_t kWidth = 480, kHeight = 800;
+  std::vector<uint16_t> screen(kWidth * kHeight, 0);
+  setBusyAnimationScreenBuffer(screen.data(), kWidth * 2, kWidth, kHeight);
+  setBusyAnimationSleep(stopAfterOneFrame);
+  BusyAnimationContext context(75, 240);
+  busyAnimationThread(&context);
+  // Frame 0: seven white dots in the row at (75, 240).
+  int lit = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (screen[y * kWidth + x] != 0) {
+        ++lit;
+        EXPECT_EQ(screen[y * kWidth + x], 0xFFFF);
+        EXPECT_TRUE(x >= 75 && x < 75 + 21 * platform::kBitmapFontAdvance && y >= 240 && y < 252) << x << "," << y;
+      }
+  EXPECT_GT(lit, 0);
+  // Without a buffer nothing is drawn.
+  setBusyAnimationScreenBuffer(nullptr, 0, 0, 0);
+  std::fill(screen.begin(), screen.end(), 0);
+  BusyAnimationContext again(75, 240);
+  busyAnimationThread(&again);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), kWidth * kHeight);
+  resetBusyAnimationSleep();
+}
+
+}  // namespace
