@@ -7,7 +7,7 @@
 #include "platform/lock.h"
 
 class Object;
-class Application;
+class Runtime;
 class MemoryManager;
 
 // Collection modes (bit flags).
@@ -24,7 +24,7 @@ constexpr int32_t kRegistryInitialCapacity = 512;
 
 class ObjectManager {
  public:
-  bool init(Application* application);
+  bool init(Runtime* runtime);
   void destroy();
 
   // Appends obj to the registry. False when the registry cannot grow (the
@@ -79,7 +79,7 @@ class ObjectManager {
   Object** m_registry;
   int32_t m_registryCapacity;
   int32_t m_registryCount;
-  Application* m_application;
+  Runtime* m_runtime;
 
   Object* m_traceObjects[kTraceDepth];
   int32_t m_tracePositions[kTraceDepth];

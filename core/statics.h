@@ -189,5 +189,5 @@ class StaticClass {
   ClassInfo classInfos[kClassCount];
 };
 
-// The statics block of the running Application; null before start-up.
+// The statics block of the running runtime; null before start-up.
 StaticClass* getStaticClass();

@@ -42,7 +42,7 @@ class StartupTest : public RuntimeTest {
     installDeviceIo();
   }
   void TearDown() override {
-    if (getApplication()) RuntimeTest::TearDown();
+    if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
     }
@@ -50,7 +50,7 @@ class StartupTest : public RuntimeTest {
   }
   void start(const testdata::Bytes& constants) {
     folders.installArchive(ArchiveWriter().add(u"constants.bin", constants).build());
-    ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+    ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
   }
 
   testdata::ScopedDeviceFolders folders;
@@ -118,7 +118,7 @@ TEST_F(StartupTest, ShortPoolKeepsWhatWasRead) {
 TEST_F(StartupTest, MissingPoolIsLoggedAndConstantsReportNull) {
   LogCapture log;
   folders.installArchive(ArchiveWriter().add(u"app.jad", testdata::appJad({{"a", "b"}})).build());
-  ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+  ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
   EXPECT_TRUE(log.contains("loadConstantPool: /constants.bin is missing"));
   EXPECT_EQ(getStaticClass()->constantPool, nullptr);
   log.clear();
