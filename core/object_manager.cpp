@@ -150,6 +150,10 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
 
 }  // namespace
 
+void ObjectManager::lockCollector() { waitForCollectorLock(m_collectorLock); }
+
+void ObjectManager::unlockCollector() { m_collectorLock.leave(); }
+
 void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need) {
   pushMethodName("ObjectManager::gc()");
   Runtime* impl = getRuntime();

@@ -38,6 +38,11 @@ class ObjectManager {
   // still stopped.
   void gcForHeap(MemoryManager* heap, int32_t need);
 
+  // The collector lock, for a teardown that must not stop the threads while
+  // a collection does: entered as a parked wait.
+  void lockCollector();
+  void unlockCollector();
+
   void markFrom(Object* obj);
   // Conservative marking from the 8-byte words between two addresses (both
   // ends included, either direction).

@@ -30,6 +30,7 @@ Runtime::Runtime()
       m_objectHeap(nullptr),
       m_dataHeap(nullptr),
       m_decodeBuffer(nullptr),
+      m_halted(false),
       m_roots{},
       m_rootCount(0),
       m_firstThreadObject(nullptr) {}
@@ -126,10 +127,21 @@ bool Runtime::makeHeapsAndStatics(int32_t objectHeapSize, int32_t dataHeapSize) 
   return true;
 }
 
-void Runtime::stop() {
+void Runtime::haltOtherThreads() {
+  // Holding the collector lock keeps a collection from starting a stop of
+  // its own while this one waits for the threads (two stops at once would
+  // each wait for the other).
+  if (m_objectManager && !m_halted) {
+    m_objectManager->lockCollector();
+    m_halted = true;
+  }
   // Nests with the collector's own request: the final collection does not
   // wake the threads stopped here.
   suspendOtherThreads();
+}
+
+void Runtime::stop() {
+  if (!m_halted) haltOtherThreads();
   releaseHeapsAndStatics();
   m_rootCount = 0;
   // The locks stay: they outlive the last finaliser. The other threads lose
@@ -151,6 +163,8 @@ void Runtime::releaseHeapsAndStatics() {
   for (ThreadEntry& entry : m_threads) entry.state.pendingException = nullptr;
   if (m_objectManager) {
     m_objectManager->gc(kGcShutdown);
+    if (m_halted) m_objectManager->unlockCollector();
+    m_halted = false;
     m_objectManager->destroy();
     m_objectManager->~ObjectManager();
     std::free(m_objectManager);

@@ -36,6 +36,9 @@ class Runtime {
   // collectable, releases the registry and the heaps, then clears the
   // tables. Safe to call twice; the second call releases nothing more.
   void stop();
+  // The first step of teardown: waits out a running collection, then stops
+  // every other managed thread for good. stop() does it when not done.
+  void haltOtherThreads();
   bool started() const { return m_objectManager != nullptr; }
 
   // A head reference of an upper layer: the collector marks what the slot
@@ -65,6 +68,7 @@ class Runtime {
   bool makeHeapsAndStatics(int32_t objectHeapSize, int32_t dataHeapSize);
   void releaseHeapsAndStatics();
 
+  bool m_halted;  // haltOtherThreads holds the collector lock
   Object** m_roots[kRuntimeRootCapacity];
   int32_t m_rootCount;
   java_lang_Thread* m_firstThreadObject;  // managed thread 0's object, C heap: never collected

@@ -26,6 +26,8 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_midlet_MIDlet;
+class javax_microedition_lcdui_Displayable;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -69,6 +71,14 @@ struct GcRootTable {
 };
 
 // ---- Static fields, one structure per class, in block order ---------------
+
+struct javax_microedition_midlet_MIDlet_Statics {
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;  // the running MIDlet
+};
+
+struct javax_microedition_lcdui_Display_Statics {
+  StaticRef<javax_microedition_lcdui_Displayable> current;  // set only by a method nothing calls
+};
 
 struct java_util_TimeZone_Statics {
   StaticRef<java_util_TimeZone> defaultZone;  // made by the first getDefault
@@ -174,6 +184,8 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  javax_microedition_midlet_MIDlet_Statics javax_microedition_midlet_MIDlet;
+  javax_microedition_lcdui_Display_Statics javax_microedition_lcdui_Display;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
   java_util_Calendar_Statics java_util_Calendar;
