@@ -1,0 +1,9 @@
+#include "device/lcdui/lcdui_graphics_setup.h"
+
+#include "device/lcdui/javax_microedition_lcdui_Graphics.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
+
+void installLcduiGraphics() {
+  setObjectFactory(cid::javax_microedition_lcdui_Graphics, rawNewObject<javax_microedition_lcdui_Graphics>);
+  setObjectFactory(cid::javax_microedition_lcdui_Image, rawNewObject<javax_microedition_lcdui_Image>);
+}
