@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,10 @@ SDL_Texture* g_texture = nullptr;
 int g_textureWidth = 0, g_textureHeight = 0;
 bool g_stylusDown = false;
 std::string g_title;
+int g_framesPresented = 0;
+// NIGHTFOLD_CLOSE_AFTER_FRAMES=n (smoke runs): after n frames the window
+// gets a close event, as if the user had closed it.
+int g_closeAfterFrames = 0;
 
 void closeWindow() {
   if (g_texture) SDL_DestroyTexture(g_texture);
@@ -47,6 +52,9 @@ bool open(const char* title, int width, int height, std::string* error) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  g_framesPresented = 0;
+  const char* closeAfter = std::getenv("NIGHTFOLD_CLOSE_AFTER_FRAMES");
+  g_closeAfterFrames = closeAfter ? std::atoi(closeAfter) : 0;
   return true;
 }
 
@@ -86,6 +94,13 @@ bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   SDL_RenderClear(g_renderer);
   SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
   SDL_RenderPresent(g_renderer);
+  ++g_framesPresented;
+  if (g_closeAfterFrames > 0 && g_framesPresented == g_closeAfterFrames) {
+    std::fprintf(stderr, "nightfold: %d frames presented, closing\n", g_framesPresented);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
   return true;
 }
 

@@ -156,19 +156,22 @@ TEST_F(CollectorTest, HeadReferencesStaticsAndPendingExceptionsAreRoots) {
 TEST_F(CollectorTest, RootTableHoldsEveryReferenceStaticOfTheBlock) {
   StaticClass* statics = getStaticClass();
   const GcRootTable& roots = statics->gcRoots;
-  // The time-zone classes 5, the calendar classes 7, System 4, Runtime 1,
-  // Character 1, Boolean 2, ResourceInputStream 4, in block order.
-  ASSERT_EQ(roots.count, 5 + 7 + 4 + 1 + 1 + 2 + 4);
-  EXPECT_EQ(roots.entries[0], statics->java_util_TimeZone.defaultZone.slot());
-  EXPECT_EQ(roots.entries[2], statics->java_util_TimeZoneImpl.staticMonthLength.slot());
-  EXPECT_EQ(roots.entries[5], statics->java_util_Calendar.monthStartDays.slot());
-  EXPECT_EQ(roots.entries[8], statics->java_util_CalendarImpl.monthStartDays.slot());
-  EXPECT_EQ(roots.entries[11], statics->java_util_CalendarImpl.dayNames.slot());
-  EXPECT_EQ(roots.entries[12], statics->java_lang_System.out.slot());
-  EXPECT_EQ(roots.entries[16], statics->java_lang_Runtime.runtime.slot());
-  EXPECT_EQ(roots.entries[19], statics->java_lang_Boolean.FALSE.slot());
-  EXPECT_EQ(roots.entries[20], statics->javax_microedition_io_ResourceInputStream.archiveFile.slot());
-  EXPECT_EQ(roots.entries[23], statics->javax_microedition_io_ResourceInputStream.entrySizes.slot());
+  // MIDlet 1, Display 1, the time-zone classes 5, the calendar classes 7,
+  // System 4, Runtime 1, Character 1, Boolean 2, ResourceInputStream 4, in
+  // block order.
+  ASSERT_EQ(roots.count, 1 + 1 + 5 + 7 + 4 + 1 + 1 + 2 + 4);
+  EXPECT_EQ(roots.entries[0], statics->javax_microedition_midlet_MIDlet.midlet.slot());
+  EXPECT_EQ(roots.entries[1], statics->javax_microedition_lcdui_Display.current.slot());
+  EXPECT_EQ(roots.entries[2], statics->java_util_TimeZone.defaultZone.slot());
+  EXPECT_EQ(roots.entries[4], statics->java_util_TimeZoneImpl.staticMonthLength.slot());
+  EXPECT_EQ(roots.entries[7], statics->java_util_Calendar.monthStartDays.slot());
+  EXPECT_EQ(roots.entries[10], statics->java_util_CalendarImpl.monthStartDays.slot());
+  EXPECT_EQ(roots.entries[13], statics->java_util_CalendarImpl.dayNames.slot());
+  EXPECT_EQ(roots.entries[14], statics->java_lang_System.out.slot());
+  EXPECT_EQ(roots.entries[18], statics->java_lang_Runtime.runtime.slot());
+  EXPECT_EQ(roots.entries[21], statics->java_lang_Boolean.FALSE.slot());
+  EXPECT_EQ(roots.entries[22], statics->javax_microedition_io_ResourceInputStream.archiveFile.slot());
+  EXPECT_EQ(roots.entries[25], statics->javax_microedition_io_ResourceInputStream.entrySizes.slot());
   auto* begin = reinterpret_cast<char*>(statics);
   auto* end = reinterpret_cast<char*>(&statics->gcRoots);
   for (int32_t i = 0; i < roots.count; ++i) {
