@@ -82,8 +82,10 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The program on the SDL2 backend (NIGHTFOLD_VIDEO=headless runs it without
+# a window). It reads data.bar from $$NIGHTFOLD_PROGRAM_FILES/Vantorel/Nightfold.
 run: build
-	@echo "The game is not built yet: the runtime core builds and its tests run with 'make test'."
+	$(BUILD)/device/shell/nightfold
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

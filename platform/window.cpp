@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <condition_variable>
@@ -46,8 +47,7 @@ WindowProcedure g_procedure = nullptr;  // read on the first thread only
 std::thread::id g_windowThread;
 bool g_exists = false;
 bool g_foreground = false;
-uint32_t g_imeKey = 0;       // of the message being dispatched (first thread)
-uint32_t g_imeScripted = 0;  // what the input method reports for key messages
+std::atomic<uint32_t> g_imeScripted{0};  // what the input method reports for key messages
 std::deque<Message> g_queue;
 // Work handed to the first thread.
 std::deque<std::function<void()>> g_windowWork;
@@ -72,6 +72,28 @@ int g_inputPanelHides = 0;
 int g_taskBarRestores = 0;
 
 int g_instanceSocket = -1;
+std::atomic<BlockingCallWrapper> g_blockingWrapper{nullptr};
+
+// The backend's question, run as a blocking call.
+int askOnThisThread(const WindowBackendOps* ops, const std::u16string& text, const std::u16string& title) {
+  struct Call {
+    const WindowBackendOps* ops;
+    const std::u16string* text;
+    const std::u16string* title;
+    int answer;
+  } call{ops, &text, &title, kAnswerNo};
+  auto body = [](void* context) {
+    auto* c = static_cast<Call*>(context);
+    c->answer = c->ops->askYesNo(*c->text, *c->title);
+  };
+  BlockingCallWrapper wrapper = g_blockingWrapper.load();
+  if (wrapper) {
+    wrapper(body, &call);
+  } else {
+    body(&call);
+  }
+  return call.answer;
+}
 
 bool onWindowThread() { return g_exists && std::this_thread::get_id() == g_windowThread; }
 
@@ -273,12 +295,10 @@ bool peekMessage(Message* message) {
 
 void dispatchMessage(const Message& message) {
   if (message.kind == Msg::Quit) return;
-  bool key = message.kind == Msg::KeyDown || message.kind == Msg::KeyUp;
-  g_imeKey = key ? g_imeScripted : 0;
   sendToProcedure(message.kind, message.wParam, message.lParam);
 }
 
-uint32_t imeVirtualKey() { return g_imeKey; }
+uint32_t imeVirtualKey() { return g_imeScripted.load(); }
 
 bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (!g_exists || !pixels) return false;
@@ -428,9 +448,9 @@ void overrideUserInterfaceLanguage(int language) {
 
 int askYesNo(const std::u16string& text, const std::u16string& title) {
   const WindowBackendOps* ops = g_ops ? g_ops : &headlessWindowOps();
-  if (ops->asksOnAnyThread || !g_exists || onWindowThread()) return ops->askYesNo(text, title);
+  if (ops->asksOnAnyThread || !g_exists || onWindowThread()) return askOnThisThread(ops, text, title);
   int answer = kAnswerNo;
-  runOnWindowThread([&] { answer = g_ops->askYesNo(text, title); }, true);
+  runOnWindowThread([&] { answer = askOnThisThread(g_ops, text, title); }, true);
   return answer;
 }
 
@@ -456,6 +476,8 @@ bool spawnProgram(const std::string& program, const std::string& argument) {
 }
 
 bool isPocketPC() { return false; }
+
+void setBlockingCallWrapper(BlockingCallWrapper wrapper) { g_blockingWrapper.store(wrapper); }
 
 // ---- Single instance ------------------------------------------------------
 
@@ -565,6 +587,11 @@ int taskBarRestores() {
 }
 
 void setImeVirtualKey(uint32_t key) { g_imeScripted = key; }
+
+void rotateDisplay(int orientation) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_orientation = orientation;
+}
 
 }  // namespace headless
 

@@ -168,6 +168,14 @@ bool signalRunningInstance(const char* name);
 bool claimInstance(const char* name);
 void releaseInstance();
 
+// ---- Blocking calls -------------------------------------------------------
+
+// How a blocking platform call (the question's dialog on the first thread)
+// is run: the runtime installs a wrapper that runs it as a parked managed
+// thread, so that a collection never waits for it. Default: a plain call.
+using BlockingCallWrapper = void (*)(void (*body)(void* context), void* context);
+void setBlockingCallWrapper(BlockingCallWrapper wrapper);
+
 // ---- Text -----------------------------------------------------------------
 
 std::string toUtf8(const std::u16string& text);

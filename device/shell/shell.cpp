@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "core/classlib/java_lang_Thread.h"
@@ -50,7 +51,13 @@ int32_t g_objectHeapSize = kObjectHeapSize;
 int32_t g_dataHeapSize = kDataHeapSize;
 std::u16string g_displayType = u"GDI";
 
-std::string instanceName() { return std::string(kWindowClass) + "/" + kWindowTitle; }
+// The single-instance name: the window's class and title (NIGHTFOLD_INSTANCE
+// adds a suffix, so that separate runs can live side by side).
+std::string instanceName() {
+  std::string name = std::string(kWindowClass) + "/" + kWindowTitle;
+  if (const char* suffix = std::getenv("NIGHTFOLD_INSTANCE")) name += std::string("/") + suffix;
+  return name;
+}
 
 std::string narrowPath(const std::u16string& path) {
   std::string out;
@@ -211,7 +218,14 @@ void getModuleDirectory() {
   for (size_t i = 0; i <= slash; ++i) g_moduleDirectory += static_cast<unsigned char>(full[i]);
 }
 
+namespace {
+void runBlockingParked(void (*body)(void*), void* context) {
+  runParked([body, context] { body(context); });
+}
+}  // namespace
+
 bool initInstance() {
+  platform::setBlockingCallWrapper(runBlockingParked);
   if (!platform::createWindow(kWindowClass, kWindowTitle, windowProc)) return false;
   platform::claimInstance(instanceName().c_str());
   platform::bringToFront();
@@ -223,35 +237,52 @@ bool initInstance() {
 }
 
 int nightfoldMain() {
+  int exitCode = 0;
+  if (!shellStartup(&exitCode)) return exitCode;
+  return shellMainLoop();
+}
+
+bool shellStartup(int* exitCode) {
   resetShellGlobals();
   getModuleDirectory();
   if (g_logToFile) openLogFile(narrowPath(g_moduleDirectory) + "log.txt");
   if (platform::signalRunningInstance(instanceName().c_str())) {
     closeLogFile();
-    return 0;
+    *exitCode = 0;
+    return false;
   }
   std::set_new_handler(newHandlerOutOfStore);
   if (!initInstance()) {
     closeLogFile();
-    return -1;
+    *exitCode = -1;
+    return false;
   }
   ApplicationImpl* impl = getApplicationImpl();
   if (impl->openDisplay(g_displayType.c_str()) != 1) {
     shutdownCleanup();
-    return -1;
+    *exitCode = -1;
+    return false;
   }
   if (g_smoothBlit) impl->m_screenDevice->setSmoothBlit();
   initLocalizedTexts(platform::userInterfaceLanguage() & 0x3FF);
   if (!impl->start(g_objectHeapSize, g_dataHeapSize)) {
     shutdownCleanup();
-    return -1;
+    *exitCode = -1;
+    return false;
   }
   g_application = impl->m_application;
   // What start-up left in the queue; a quit among it ends the program here.
-  if (!pumpMessages()) return static_cast<int>(g_quitCode);
+  if (!pumpMessages()) {
+    *exitCode = static_cast<int>(g_quitCode);
+    return false;
+  }
   platform::bringToFront();
   platform::setFullScreen(platform::kFullScreenHide);
-  impl->run();
+  return true;
+}
+
+int shellMainLoop() {
+  getApplicationImpl()->run();
   shutdownCleanup();
   return static_cast<int>(g_quitCode);
 }

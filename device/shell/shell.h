@@ -38,6 +38,11 @@ extern const char* const kWindowTitle;
 // The entry point: the process's exit code (0 after a normal end or a
 // second start, -1 when the window or the display cannot be opened).
 int nightfoldMain();
+// nightfoldMain in two halves: start-up up to the main loop (false when the
+// program ends there, with its exit code), then the main loop and the final
+// clean-up (the exit code).
+bool shellStartup(int* exitCode);
+int shellMainLoop();
 void getModuleDirectory();
 bool initInstance();
 // The final clean-up; its body runs once.

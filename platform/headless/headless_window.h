@@ -40,5 +40,8 @@ int inputPanelHides();
 int taskBarRestores();
 // The IME virtual key reported for the next key messages.
 void setImeVirtualKey(uint32_t key);
+// The user turns the display: the orientation changes; the system's notice
+// of it comes later (nothing is posted here).
+void rotateDisplay(int orientation);
 
 }  // namespace platform::headless
