@@ -41,7 +41,10 @@ void waitWhileStopped(std::unique_lock<std::mutex>& park, Runtime* impl) {
   g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0 || t_generation != g_generation; });
   if (t_generation == g_generation) return;
   t_threadIndex = -1;
-  for (;;) g_parkChanged.wait(park);
+  park.unlock();
+  // Not on the park condition: the process may end (and destroy it) while
+  // this thread still sits here.
+  for (;;) ::sleep(3600);
 }
 
 ThreadEntry* currentEntry() {
@@ -115,6 +118,8 @@ int32_t ThreadTable::activeCount() {
 void beginManagedThread(int32_t index, int32_t classPriority) {
   Runtime* impl = getRuntime();
   std::unique_lock<std::mutex> park(g_parkMutex);
+  // The thread belongs to the runtime that started it.
+  t_generation = g_generation;
   // The entry counts as parked already, so a running collection may be
   // reading it: write it only while no stop is in progress.
   waitWhileStopped(park, impl);
@@ -124,7 +129,6 @@ void beginManagedThread(int32_t index, int32_t classPriority) {
   entry.stackBase = platform::currentStackBase();
   entry.platformPriority = platformPriorityFor(classPriority);
   t_threadIndex = index;
-  t_generation = g_generation;
 }
 
 __attribute__((noinline)) void retireCurrentThread() {
