@@ -7,6 +7,9 @@ set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{NIGHTFOLD_CLOSE_AFTER_FRAMES} 1)
 set(ENV{NIGHTFOLD_INSTANCE} sdl-smoke)
 set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
+# The display libraries SDL loads keep blocks until the process ends; the
+# program's own memory is checked by the in-process tests.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
