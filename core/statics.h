@@ -28,6 +28,9 @@ class java_util_TimeZone;
 class java_util_Calendar;
 class javax_microedition_midlet_MIDlet;
 class javax_microedition_lcdui_Displayable;
+class String;
+class ShortArray;
+class java_io_InputStream;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -74,6 +77,63 @@ struct GcRootTable {
 
 struct javax_microedition_midlet_MIDlet_Statics {
   StaticRef<javax_microedition_midlet_MIDlet> midlet;  // the running MIDlet
+};
+
+// CGame: nearly all game state. One group per area of the game; the areas
+// built later add their own groups.
+struct CGame_Statics {
+  // The data buffer: one 340,000-byte array that a resource is read into
+  // whole, its cursor, and the index of the indexed data files.
+  struct DataBuffer {
+    StaticRef<ByteArray> dataBytes;              // made by the first load; null after a release
+    int32_t dataLength;                          // bytes read by the last load
+    int32_t dataPos;                             // read cursor
+    StaticRef<java_io_InputStream> dataStream;   // set only while a load is in progress
+    StaticRef<String> dataName;                  // the resource now in the buffer
+    int32_t entryCount;                          // entries of the indexed file
+    StaticRef<IntArray> entryOffsets;            // [0] = 0, [i + 1] = end of entry i
+    StaticRef<ByteArray> entryFiles;             // file number of each entry (128, grown when needed)
+  } data;
+
+  // The stream at hand (the open pack's stream) and the counted readers.
+  struct Streams {
+    StaticRef<java_io_InputStream> packStream;  // null when closed
+    int32_t packPos;                            // bytes consumed since it was opened
+    int32_t countedBytes;                       // bytes consumed by the counted readers
+  } stream;
+
+  // The one open resource pack.
+  struct Packs {
+    StaticRef<String> packName;            // null when none
+    int32_t packSource;                    // 1 archive resource, 3 byte array
+    StaticRef<ByteArray> packBytes;        // the byte-array source
+    int32_t packBytesOffset;
+    int16_t packEntryCount;                // E
+    int16_t packSubFileCount;              // m; 0 marks an empty or unreadable pack
+    StaticRef<ShortArray> packFirstEntries;  // first entry of each sub-file
+    int32_t packSubFile;                   // the sub-file whose offset table is loaded
+    StaticRef<IntArray> packOffsets;       // its offset table; null when unreadable
+    bool packEntryPacked;                  // the entry just positioned is compressed
+    int32_t packEntryKind;
+    StaticRef<ByteArray> skipScratch;      // 256 bytes, made on first use
+    StaticRef<ByteArray> lzmaOutput;       // the last decompression's output
+  } pack;
+
+  // Text packs (14 slots) and the separate string table.
+  struct Text {
+    StaticRef<IntArray> textSlotOfEntry;  // slot of each text-file entry, -1 not loaded
+    StaticRef<IntArray> textCounts;       // strings per slot
+    StaticRef<ObjectArray> textOffsets;   // per slot int[n + 1]; null once decoded
+    StaticRef<ObjectArray> textBytes;     // per slot the UTF-8 bytes; null once decoded
+    StaticRef<ObjectArray> textCache;     // per slot String[n]
+    StaticRef<String> textEncoding;       // string constant 56
+    StaticRef<ObjectArray> stringTable;   // byte strings, read once
+  } text;
+
+  // Loading.
+  struct Loading {
+    int32_t currentLevel;  // the level being played (set by the level loading)
+  } loading;
 };
 
 struct javax_microedition_lcdui_Display_Statics {
@@ -185,6 +245,7 @@ class StaticClass {
   void initialize();
 
   javax_microedition_midlet_MIDlet_Statics javax_microedition_midlet_MIDlet;
+  CGame_Statics CGame;
   javax_microedition_lcdui_Display_Statics javax_microedition_lcdui_Display;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;

@@ -1,6 +1,7 @@
 #include "platform/filesystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,49 @@ bool makeFolderLogical(std::string_view logicalPath) {
 bool removeLogical(std::string_view logicalPath) {
   std::optional<std::string> path = hostPath(logicalPath);
   return path && unlink(path->c_str()) == 0;
+}
+
+namespace {
+
+bool writeAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a rename in folder durable; a folder that cannot be synced only
+// loses that guarantee, not the new contents.
+void syncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool replaceFileLogical(std::string_view logicalPath, const void* data, size_t size) {
+  std::optional<std::string> target = hostPath(logicalPath);
+  if (!target) return false;
+  std::string temporary = *target + kReplacementSuffix;
+  // Never through a link: the temporary file is always a plain file of its own.
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+  bool closed = close(fd) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  syncFolderOf(*target);
+  return true;
 }
 
 }  // namespace platform

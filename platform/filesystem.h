@@ -22,6 +22,7 @@
 // or folder is created with the name as given. Bytes above 0x7F are compared
 // as they are.
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -47,5 +48,15 @@ bool makeFolderLogical(std::string_view logicalPath);
 
 // Removes the file; true when it was removed.
 bool removeLogical(std::string_view logicalPath);
+
+// Replaces the whole contents of a file in one step: the bytes go to a
+// temporary file beside it (its name followed by kReplacementSuffix), which
+// is flushed to the disk, closed and renamed over the file. Whatever happens
+// on the way (a full disk, a crash, a folder standing in the file's place),
+// the file holds either its old or its new contents. False when any step
+// fails; the temporary file is then removed. A refused path fails the same
+// way. A temporary file left by a crash is simply overwritten next time.
+inline constexpr const char* kReplacementSuffix = ".new";
+bool replaceFileLogical(std::string_view logicalPath, const void* data, size_t size);
 
 }  // namespace platform

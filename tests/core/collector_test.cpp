@@ -156,22 +156,22 @@ TEST_F(CollectorTest, HeadReferencesStaticsAndPendingExceptionsAreRoots) {
 TEST_F(CollectorTest, RootTableHoldsEveryReferenceStaticOfTheBlock) {
   StaticClass* statics = getStaticClass();
   const GcRootTable& roots = statics->gcRoots;
-  // MIDlet 1, Display 1, the time-zone classes 5, the calendar classes 7,
+  // The block closes with the time-zone classes 5, the calendar classes 7,
   // System 4, Runtime 1, Character 1, Boolean 2, ResourceInputStream 4, in
-  // block order.
-  ASSERT_EQ(roots.count, 1 + 1 + 5 + 7 + 4 + 1 + 1 + 2 + 4);
-  EXPECT_EQ(roots.entries[0], statics->javax_microedition_midlet_MIDlet.midlet.slot());
-  EXPECT_EQ(roots.entries[1], statics->javax_microedition_lcdui_Display.current.slot());
-  EXPECT_EQ(roots.entries[2], statics->java_util_TimeZone.defaultZone.slot());
-  EXPECT_EQ(roots.entries[4], statics->java_util_TimeZoneImpl.staticMonthLength.slot());
-  EXPECT_EQ(roots.entries[7], statics->java_util_Calendar.monthStartDays.slot());
-  EXPECT_EQ(roots.entries[10], statics->java_util_CalendarImpl.monthStartDays.slot());
-  EXPECT_EQ(roots.entries[13], statics->java_util_CalendarImpl.dayNames.slot());
-  EXPECT_EQ(roots.entries[14], statics->java_lang_System.out.slot());
-  EXPECT_EQ(roots.entries[18], statics->java_lang_Runtime.runtime.slot());
-  EXPECT_EQ(roots.entries[21], statics->java_lang_Boolean.FALSE.slot());
-  EXPECT_EQ(roots.entries[22], statics->javax_microedition_io_ResourceInputStream.archiveFile.slot());
-  EXPECT_EQ(roots.entries[25], statics->javax_microedition_io_ResourceInputStream.entrySizes.slot());
+  // block order; the game's classes come before them.
+  const int32_t runtimeRefs = 5 + 7 + 4 + 1 + 1 + 2 + 4;
+  ASSERT_GE(roots.count, runtimeRefs);
+  const int32_t lead = roots.count - runtimeRefs;
+  EXPECT_EQ(roots.entries[lead + 0], statics->java_util_TimeZone.defaultZone.slot());
+  EXPECT_EQ(roots.entries[lead + 2], statics->java_util_TimeZoneImpl.staticMonthLength.slot());
+  EXPECT_EQ(roots.entries[lead + 5], statics->java_util_Calendar.monthStartDays.slot());
+  EXPECT_EQ(roots.entries[lead + 8], statics->java_util_CalendarImpl.monthStartDays.slot());
+  EXPECT_EQ(roots.entries[lead + 11], statics->java_util_CalendarImpl.dayNames.slot());
+  EXPECT_EQ(roots.entries[lead + 12], statics->java_lang_System.out.slot());
+  EXPECT_EQ(roots.entries[lead + 16], statics->java_lang_Runtime.runtime.slot());
+  EXPECT_EQ(roots.entries[lead + 19], statics->java_lang_Boolean.FALSE.slot());
+  EXPECT_EQ(roots.entries[lead + 20], statics->javax_microedition_io_ResourceInputStream.archiveFile.slot());
+  EXPECT_EQ(roots.entries[lead + 23], statics->javax_microedition_io_ResourceInputStream.entrySizes.slot());
   auto* begin = reinterpret_cast<char*>(statics);
   auto* end = reinterpret_cast<char*>(&statics->gcRoots);
   for (int32_t i = 0; i < roots.count; ++i) {

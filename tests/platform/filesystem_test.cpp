@@ -141,6 +141,37 @@ TEST_F(FileSystemTest, PathsThatCouldLeaveTheirRootAreRefused) {
   EXPECT_EQ(fs::file_size(folders.programFiles() / "Vantorel" / "inside.txt"), 2u);
 }
 
+TEST_F(FileSystemTest, ReplacingAFileGivesItsNewOrItsOldContentsWhole) {
+  put("Save.db", "old");
+  ASSERT_TRUE(platform::replaceFileLogical("\\program files\\SAVE.DB", "newer", 5));
+  // The file found without regard to case is the one replaced.
+  EXPECT_EQ(readLogical("\\Program Files\\Save.db"), "newer");
+  EXPECT_FALSE(fs::exists(folders.programFiles() / "SAVE.DB"));
+  EXPECT_FALSE(fs::exists(folders.programFiles() / "Save.db.new"));
+  ASSERT_TRUE(platform::replaceFileLogical("\\Program Files\\fresh.db", nullptr, 0));
+  EXPECT_EQ(readLogical("\\Program Files\\fresh.db"), "");
+
+  // A leftover of an interrupted replace is written over.
+  put("Save.db.new", "half");
+  ASSERT_TRUE(platform::replaceFileLogical("\\Program Files\\Save.db", "third", 5));
+  EXPECT_EQ(readLogical("\\Program Files\\Save.db"), "third");
+  EXPECT_FALSE(fs::exists(folders.programFiles() / "Save.db.new"));
+
+  // A folder in the file's place: the temporary file is written, the
+  // rename fails, and nothing is left behind.
+  fs::create_directories(folders.programFiles() / "Folder.db");
+  EXPECT_FALSE(platform::replaceFileLogical("\\Program Files\\Folder.db", "x", 1));
+  EXPECT_TRUE(fs::is_directory(folders.programFiles() / "Folder.db"));
+  EXPECT_FALSE(fs::exists(folders.programFiles() / "Folder.db.new"));
+  // A folder in the temporary file's place, and paths that are refused.
+  fs::create_directories(folders.programFiles() / "Save.db.new");
+  EXPECT_FALSE(platform::replaceFileLogical("\\Program Files\\Save.db", "lost", 4));
+  EXPECT_EQ(readLogical("\\Program Files\\Save.db"), "third");
+  EXPECT_FALSE(platform::replaceFileLogical("\\Program Files\\..\\escape.db", "x", 1));
+  EXPECT_FALSE(platform::replaceFileLogical("\\Program Files\\missing\\file.db", "x", 1));
+  EXPECT_FALSE(fs::exists(folders.programFiles().parent_path() / "escape.db"));
+}
+
 TEST_F(FileSystemTest, TempIsAPrivateFolderMadeOnFirstUse) {
   fs::path temp = folders.tmpdir() / tempFolderName();
   EXPECT_FALSE(fs::exists(temp));
