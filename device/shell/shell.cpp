@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/array.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/heap.h"
 #include "core/log.h"
+#include "core/runtime.h"
 #include "core/threads.h"
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "device/midlet/javax_microedition_midlet_MIDlet.h"
 #include "device/screen/screen_device.h"
 #include "device/shell/application.h"
@@ -405,7 +408,19 @@ bool checkOrientation() {
 
 void showPleaseWaitScreen() {
   platform::moveWindow(0, 0, platform::screenWidth(), platform::screenHeight());
-  platform::showNotice(getLocalizedText(6));
+  const char16_t* text = getLocalizedText(6);
+  platform::showNotice(text);
+  // The notice over the whole window: a black screen (the text is the
+  // window stand-in's to show).
+  if (!getRuntime()->started()) return;
+  javax_microedition_lcdui_Image* notice =
+      javax_microedition_lcdui_Image::createMutableImage(kLogicalWidth, kLogicalHeight);
+  if (!notice) return;
+  auto* pixels = static_cast<ShortArray*>(notice->m_pixels);
+  if (pixels && pixels->length >= kLogicalWidth * kLogicalHeight) {
+    platform::presentFrame(reinterpret_cast<const uint16_t*>(pixels->elements()), kLogicalWidth, kLogicalHeight,
+                           kLogicalWidth * 2);
+  }
 }
 
 bool isForeground() { return platform::isForeground(); }

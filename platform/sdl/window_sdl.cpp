@@ -104,13 +104,10 @@ bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   return true;
 }
 
-// Black screen; the text goes to the window title (there is no font here).
+// The notice's black frame is presented by the shell; its text goes to the
+// window title (there is no font here).
 void notice(const std::u16string& text) {
-  if (!g_renderer) return;
-  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_renderer);
-  SDL_RenderPresent(g_renderer);
-  SDL_SetWindowTitle(g_window, (g_title + " - " + toUtf8(text)).c_str());
+  if (g_window) SDL_SetWindowTitle(g_window, (g_title + " - " + toUtf8(text)).c_str());
 }
 
 uint32_t virtualKeyOf(SDL_Keycode key) {

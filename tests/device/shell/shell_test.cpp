@@ -351,6 +351,10 @@ TEST_F(ShellTest, TurnedDisplayPausesShowsPleaseWaitAndResumesWhenPortraitIsBack
   turn();
   EXPECT_EQ(recorder().events(), (std::vector<std::string>{"pauseApp", "hideNotify"}));
   EXPECT_EQ(platform::headless::lastNotice(), u"Bitte warten");
+  // The notice covers the window with black.
+  std::vector<uint16_t> notice = platform::headless::lastFrame();
+  ASSERT_EQ(notice.size(), 480u * 800u);
+  EXPECT_TRUE(allBlack(notice));
   EXPECT_EQ(getApplicationImpl()->m_orientationBusy, 1);
   EXPECT_EQ(platform::displayOrientation(), 0);  // portrait asked for again
   // Repaint does nothing while the change is pending.
