@@ -1,5 +1,7 @@
 #include "core/object_manager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -143,9 +145,12 @@ __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, Memory
 namespace {
 
 // The calling thread waits for the collector lock as a parked thread, so a
-// running collection scans its stack instead of waiting for it.
+// running collection scans its stack instead of waiting for it. It never
+// blocks inside the lock: a thread that teardown stops while it waits must
+// not take the lock later (or wait on it once it is freed), and leaving the
+// parked state is where such a thread stays.
 void waitForCollectorLock(platform::RecursiveLock& lock) {
-  if (!lock.tryEnter()) runParked([&lock] { lock.enter(); });
+  while (!lock.tryEnter()) runParked([] { usleep(100); });
 }
 
 }  // namespace
