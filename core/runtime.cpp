@@ -78,7 +78,7 @@ bool Runtime::start(int32_t objectHeapSize, int32_t dataHeapSize) {
   first.platformPriority = kPlatformNormalPriority;
   bindCurrentThread(0);
 
-  m_parkRequest = 0;
+  clearParkRequest();
   clearMonitorTable();
   m_lastCollectionTick = platform::tickCount();
 

@@ -38,7 +38,7 @@ std::atomic<int32_t> g_monitorsInUse{0};
 // during the wait, the wait ends and the thread stays here for good: it has
 // no runtime left to return to (the process exit ends it).
 void waitWhileStopped(std::unique_lock<std::mutex>& park, Runtime* impl) {
-  g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0 || t_generation != g_generation; });
+  g_parkChanged.wait(park, [impl] { return t_generation != g_generation || impl->m_parkRequest == 0; });
   if (t_generation == g_generation) return;
   t_threadIndex = -1;
   park.unlock();
@@ -205,6 +205,11 @@ void resumeOtherThreads() {
   std::lock_guard<std::mutex> park(g_parkMutex);
   if (impl->m_parkRequest > 0) --impl->m_parkRequest;
   g_parkChanged.notify_all();
+}
+
+void clearParkRequest() {
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  getRuntime()->m_parkRequest = 0;
 }
 
 void orphanOtherThreads() {

@@ -130,6 +130,8 @@ void resumeOtherThreads();
 // their park waits end without returning them to managed code, so a later
 // start of the runtime can never wake them.
 void orphanOtherThreads();
+// Start-up: no stop is requested.
+void clearParkRequest();
 
 // Object monitors. Class code calls monitorEnter and monitorExit around every
 // synchronized body (or uses Synchronized below).
