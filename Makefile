@@ -51,14 +51,19 @@ asan: deps $(ASAN_BUILD)/build.ninja
 $(TSAN_BUILD)/build.ninja:
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIGHTFOLD_TSAN=ON
 
+# The media tests hold FluidSynth's OpenMP pool (not instrumented) to one thread.
 tsan: deps $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests device_media_tests platform_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*:RuntimeStop*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/classlib_tests --gtest_filter='*TwoThreads*:*Timer*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/device_shell_tests --gtest_filter='ShellTest.*Close*:ShellTest.*NotifyDestroyed*:ShellTest.*Quit*:ShellTest.*Repaint*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 OMP_NUM_THREADS=1 \
+	  $(TSAN_BUILD)/tests/device_media_tests --gtest_filter='WavePlayerTest.*:OggPlayerTest.*:DirectShowTest.*:SynthGraphTest.*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/platform_tests --gtest_filter='WaveOut*'
 
 fuzz-deps: deps
 	@dpkg -s clang >/dev/null 2>&1 || { $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y clang; }

@@ -28,6 +28,7 @@ class java_util_TimeZone;
 class java_util_Calendar;
 class javax_microedition_midlet_MIDlet;
 class javax_microedition_lcdui_Displayable;
+class javax_microedition_lcdui_Font;
 class String;
 class ShortArray;
 class java_io_InputStream;
@@ -77,6 +78,12 @@ struct GcRootTable {
 
 struct javax_microedition_midlet_MIDlet_Statics {
   StaticRef<javax_microedition_midlet_MIDlet> midlet;  // the running MIDlet
+};
+
+struct javax_microedition_lcdui_Font_Statics {
+  StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
+  StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
+  StaticRef<Object> unused;                              // never set: nothing reads it
 };
 
 // CGame: nearly all game state. One group per area of the game; the areas
@@ -245,6 +252,7 @@ class StaticClass {
   void initialize();
 
   javax_microedition_midlet_MIDlet_Statics javax_microedition_midlet_MIDlet;
+  javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
   javax_microedition_lcdui_Display_Statics javax_microedition_lcdui_Display;
   java_util_TimeZone_Statics java_util_TimeZone;

@@ -11,10 +11,12 @@
 //
 // Argument errors are logged with the stack trace and never throw.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/object.h"
 #include "device/lcdui/pixel_formats.h"
+#include "device/lcdui/png_decoder.h"
 
 class Array;
 class ByteArray;
@@ -61,6 +63,15 @@ class javax_microedition_lcdui_Image : public Object {
   // and a row holds its width.
   bool surface(lcdui::PixelSurface* out);
 
+  // ---- PNG ----------------------------------------------------------------
+  // The chunk scan of data[offset, offset + length) (nothing found for a
+  // range outside the array).
+  static lcdui::PngHeader readPngHeader(ByteArray* data, int32_t offset, int32_t length);
+  // The PNG bytes decoded into the image's pixels, which must have the
+  // header's size; false when nothing could be decoded.
+  static bool decodePng(javax_microedition_lcdui_Image* image, const lcdui::PngHeader& header, const uint8_t* bytes,
+                        size_t length);
+
   // ---- Creation -----------------------------------------------------------
   // A mutable RGB565 image, black.
   static javax_microedition_lcdui_Image* createMutableImage(int32_t width, int32_t height);
@@ -74,9 +85,11 @@ class javax_microedition_lcdui_Image : public Object {
   // decoded; null for a null stream or after an exception.
   static javax_microedition_lcdui_Image* createImageFromStream(java_io_InputStream* stream);
   // The PNG bytes data[offset, offset + length) decoded into an immutable
-  // image; null when the range lies outside the array or the data has no
-  // usable header. Data that libpng rejects gives a black image of the
-  // header's size.
+  // image (ARGB4444 when the PNG has an alpha channel, else RGB565, keyed
+  // when a pixel is 0xF81F). Null when the range lies outside the array or
+  // the header's size is beyond what an int counts in bytes. Data that
+  // libpng rejects gives a black image of the header's size (0 x 0 without
+  // an IHDR chunk).
   static javax_microedition_lcdui_Image* createImageFromBytes(ByteArray* data, int32_t offset, int32_t length);
   // An immutable image of width x height ARGB pixels; null for a null or
   // short array or a size not above 0.

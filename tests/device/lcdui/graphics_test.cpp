@@ -111,6 +111,178 @@ TEST_P(GraphicsTest, FillRectBlendsWithThePartialAlpha) {
   EXPECT_EQ(pixelsOf(image), (Pixels{pack(15, 16, 0), pack(15 + 15, 31 + 16, 15), pack(8 + 15, 16 + 16, 8)}));
 }
 
+// ---- Lines and shapes ------------------------------------------------------------------
+
+TEST_P(GraphicsTest, LinesFollowBresenhamOnTheirMajorAxis) {
+  struct Case {
+    int32_t w, h, x1, y1, x2, y2;
+    Grid want;
+  };
+  const Case cases[] = {
+      {5, 3, 0, 0, 4, 2, {"#....", ".##..", "...##"}},  // shallow
+      {5, 3, 4, 2, 0, 0, {"##...", "..##.", "....#"}},  // the same backward
+      {2, 3, 0, 0, 1, 2, {"#.", ".#", ".#"}},           // steep
+      {3, 3, 0, 0, 2, 2, {"#..", ".#.", "..#"}},        // diagonal: x is the major axis
+      {3, 2, 1, 1, 1, 1, {"...", ".#."}},               // one point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+    Image* image = blank(c.w, c.h);
+    painter(image)->drawLine(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(gridOf(image), c.want);
+  }
+}
+
+TEST_P(GraphicsTest, LinesAreCutToTheClip) {
+  Image* image = blank(5, 3);
+  Graphics* g = painter(image);
+  g->drawLine(-10, 1, 10, 1);  // starts at x = 0
+  EXPECT_EQ(gridOf(image), (Grid{".....", "#####", "....."}));
+  image = blank(5, 3);
+  g = painter(image);
+  g->setClip(1, 0, 3, 3);
+  // The bottom cut puts the point on the last row with the x of the line's
+  // crossing of the edge below it.
+  g->drawLine(-2, -2, 6, 6);
+  EXPECT_EQ(gridOf(image), (Grid{".....", ".#...", "..##."}));
+  image = blank(5, 3);
+  g = painter(image);
+  g->drawLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);  // the products need more than 64 bits
+  g->drawLine(-5, 7, 9, 8);                                  // wholly outside
+  g->setClip(2, 2, 0, 5);                                    // empty clip
+  g->drawLine(0, 0, 4, 2);
+  EXPECT_EQ(gridOf(image), (Grid{"#....", ".##..", "...#."}));
+}
+
+TEST_P(GraphicsTest, TranslucentLinesBlendEachField) {
+  Image* image = imageOf(2, 1, {0xFFFF, 0x0000});
+  Graphics* g = Graphics::forImage(image);
+  g->m_color = 0x40000000;  // black at a quarter
+  g->drawLine(0, 0, 1, 0);
+  // 31 + floor(-31 x 64 / 256) = 23, 63 + floor(-63 x 64 / 256) = 47; black stays black.
+  EXPECT_EQ(pixelsOf(image), (Pixels{(23 << 11) | (47 << 5) | 23, 0}));
+}
+
+TEST_P(GraphicsTest, DrawRectCoversOneMorePixelEachWay) {
+  Image* image = blank(4, 4);
+  painter(image)->drawRect(0, 0, 2, 2);
+  EXPECT_EQ(gridOf(image), (Grid{"###.", "#.#.", "###.", "...."}));
+}
+
+TEST_P(GraphicsTest, RoundRectCornersFollowTheMidpointCircle) {
+  struct Case {
+    int32_t size, arc;
+    bool fill;
+    Grid want;
+  };
+  const Case cases[] = {
+      {4, 0, false, {"####", "#..#", "#..#", "####"}},  // r 0
+      {5, 4, false, {".###.", "#...#", "#...#", "#...#", ".###."}},  // r 1
+      {8, 8, false, {"..####..", ".#....#.", "#......#", "#......#", "#......#", "#......#", ".#....#.", "..####.."}},
+      {5, 4, true, {".###.", "#####", "#####", "#####", ".###."}},
+      {8, 8, true, {"..####..", ".######.", "########", "########", "########", "########", ".######.", "..####.."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arc " << c.arc << (c.fill ? " fill" : " draw"));
+    Image* image = blank(c.size, c.size);
+    Graphics* g = painter(image);
+    if (c.fill) {
+      g->fillRoundRect(0, 0, c.size, c.size, c.arc, 99);
+    } else {
+      g->drawRoundRect(0, 0, c.size, c.size, c.arc, 99);
+    }
+    EXPECT_EQ(gridOf(image), c.want);
+  }
+}
+
+TEST_P(GraphicsTest, TriangleSpansExcludeTheirRightEnd) {
+  struct Case {
+    int32_t v[6];
+    Grid want;
+  };
+  const Case cases[] = {
+      {{0, 0, 4, 0, 2, 4}, {"####.", "###..", ".##..", ".#...", "....."}},  // flat top
+      {{2, 4, 4, 0, 0, 0}, {"####.", "###..", ".##..", ".#...", "....."}},  // the same, other order
+      {{2, 0, 0, 4, 4, 4}, {".....", ".#...", ".##..", "###..", "####."}},  // flat bottom
+  };
+  for (const Case& c : cases) {
+    Image* image = blank(5, 5);
+    painter(image)->fillTriangle(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+    EXPECT_EQ(gridOf(image), c.want);
+  }
+  // Rows far above the clip advance the edges without drawing.
+  Image* image = blank(5, 5);
+  painter(image)->fillTriangle(-1000000, -1000000, 4, -1000000, 4, 4);
+  EXPECT_EQ(gridOf(image), (Grid{"####.", ".###.", "..##.", "...#.", "....."}));
+}
+
+TEST_P(GraphicsTest, ArcsDrawWholeQuadrantsOnly) {
+  Image* image = blank(5, 5);
+  painter(image)->fillArc(0, 0, 4, 4, 0, 360);
+  EXPECT_EQ(gridOf(image), (Grid{".###.", "#####", "#####", "#####", ".###."}));
+  image = blank(5, 5);
+  painter(image)->drawArc(0, 0, 4, 4, 0, 90);  // the upper right quadrant
+  EXPECT_EQ(gridOf(image), (Grid{"..##.", "....#", "....#", ".....", "....."}));
+  image = blank(5, 5);
+  painter(image)->drawArc(0, 0, 4, 4, 10, 300);  // no whole quadrant from 10 to 310 but 2 and 3
+  EXPECT_EQ(gridOf(image), (Grid{".##..", "#....", "#....", "#....", ".##.."}));
+}
+
+// ---- Pixel arrays ----------------------------------------------------------------------
+
+TEST_P(GraphicsTest, DrawRGBConvertsByTargetTypeAndAlpha) {
+  IntArray* rgb = intsOf({0xFFFF0000, 0x00FFFFFF, 0x80FFFFFF, 0x12345678});
+  Image* opaque = imageOf(4, 1, {0x1111, 0x1111, 0x0000, 0x1111});
+  Graphics::forImage(opaque)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, false);
+  EXPECT_EQ(pixelsOf(opaque), (Pixels{0xF800, 0xFFFF, 0xFFFF, lcdui::rgb888To565(0x345678)}));
+
+  Image* keyed = imageOf(4, 1, {0x1111, 0x1111, 0x0000, 0x1111});
+  Graphics::forImage(keyed)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, true);
+  // Alpha 0 skipped; alpha 128 over black: 0 + floor(31 x 128 / 256) = 15, 31.
+  EXPECT_EQ(pixelsOf(keyed), (Pixels{0xF800, 0x1111, (15 << 11) | (31 << 5) | 15,
+                                     lcdui::blend565(0x1111, 0x34 >> 3, 0x56 >> 2, 0x78 >> 3, 0x12)}));
+
+  Image* argb = imageOf(4, 1, {0, 0, 0, 0}, 2);
+  Graphics::forImage(argb)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, true);  // the alpha nibble is stored, whatever processAlpha says
+  EXPECT_EQ(pixelsOf(argb), (Pixels{0xFF00, 0x0FFF, 0x8FFF, 0x1357}));
+  argb = imageOf(4, 1, {0, 0, 0, 0}, 2);
+  Graphics::forImage(argb)->drawRGB(rgb, 0, 4, 0, 0, 4, 1, false);
+  EXPECT_EQ(pixelsOf(argb), (Pixels{0xFF00, 0x0FFF, 0x8FFF, 0x1357}));
+}
+
+TEST_P(GraphicsTest, DrawRGBReadsTheClippedPartOfEachRow) {
+  // A 3x3 array drawn at (-1, -1) with scan length 3: the image gets its
+  // lower right 2x2 part.
+  IntArray* rgb = intsOf({0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006, 0xFF000007,
+                          0xFF000008, 0xFF000010});
+  Image* image = blank(2, 2);
+  Graphics::forImage(image)->drawRGB(rgb, 0, 3, -1, -1, 3, 3, false);
+  EXPECT_EQ(pixelsOf(image), (Pixels{0, 0, 1, 2}));  // blue >> 3 of 5, 6, 8, 16
+  // A negative scan length walks the rows upward.
+  image = blank(3, 2);
+  Graphics::forImage(image)->drawRGB(rgb, 6, -3, 0, 0, 3, 2, false);
+  EXPECT_EQ(pixelsOf(image), (Pixels{0, 1, 2, 0, 0, 0}));
+}
+
+TEST_P(GraphicsTest, DrawRGBOutsideTheArrayIsLoggedAndDrawsNothing) {
+  IntArray* rgb = intsOf(std::vector<uint32_t>(6, 0xFFFFFFFF));
+  struct Case {
+    int32_t offset, scan, w, h;
+  };
+  const Case cases[] = {{-1, 3, 3, 2}, {1, 3, 3, 2}, {0, 4, 3, 2}, {2, -3, 3, 2}, {0, 3, 4, 2}, {INT32_MAX, INT32_MAX, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << " " << c.scan << " " << c.w);
+    Image* image = blank(4, 2);
+    LogCapture log;
+    Graphics::forImage(image)->drawRGB(rgb, c.offset, c.scan, 0, 0, c.w, c.h, false);
+    EXPECT_TRUE(log.contains("drawRGB length"));
+    EXPECT_EQ(pixelsOf(image), Pixels(8, 0));
+  }
+  LogCapture log;
+  Graphics::forImage(blank(1, 1))->drawRGB(nullptr, 0, 1, 0, 0, 1, 1, false);
+  EXPECT_TRUE(log.contains("drawRGB rgbData"));
+}
+
 // ---- Images -------------------------------------------------------------------------
 
 // A 3x2 source with six different pixels: 1 2 3 / 4 5 6.
@@ -133,6 +305,37 @@ TEST_P(GraphicsTest, DrawRegionAppliesEachOfTheEightTransforms) {
     Image* dst = blank(c.width, 6 / c.width);
     Graphics::forImage(dst)->drawRegion(src, 0, 0, 3, 2, c.transform, 0, 0, Graphics::TOP | Graphics::LEFT);
     EXPECT_EQ(pixelsOf(dst), c.want);
+  }
+}
+
+TEST_P(GraphicsTest, EveryTransformOfALargerRegionMatchesItsMapping) {
+  // 19x13 pixels: whole 8x8 blocks and leftovers on both axes.
+  constexpr int32_t w = 19, h = 13;
+  Pixels src(w * h);
+  for (int32_t i = 0; i < w * h; ++i) src[i] = static_cast<uint16_t>(i + 1);
+  for (int32_t type : {0, 1, 2}) {
+    for (int32_t t = 0; t < 8; ++t) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " transform " << t);
+      bool turned = t >= 4;
+      int32_t dw = turned ? h : w, dh = turned ? w : h;
+      Pixels source = src;
+      if (type == 2)
+        for (auto& p : source) p |= 0xF000;  // opaque ARGB4444
+      Image* dst = blank(dw + 2, dh + 2);
+      Graphics::forImage(dst)->drawRegion(imageOf(w, h, source, type), 0, 0, w, h, t, 1, 1, 20);
+      Pixels got = pixelsOf(dst);
+      for (int32_t sy = 0; sy < h; ++sy) {
+        for (int32_t sx = 0; sx < w; ++sx) {
+          int32_t fx = w - 1 - sx, fy = h - 1 - sy;
+          const int32_t map[8][2] = {{sx, sy}, {sx, fy}, {fx, sy}, {fx, fy}, {sy, sx}, {fy, sx}, {sy, fx}, {fy, fx}};
+          uint16_t want = source[sx + sy * w];
+          if (type == 2) want = ((want & 0xF00) << 4) | ((want & 0xF0) << 3) | ((want & 0xF) << 1);
+          ASSERT_EQ(got[(1 + map[t][0]) + (1 + map[t][1]) * (dw + 2)], want) << sx << "," << sy;
+        }
+      }
+      EXPECT_EQ(got[0], 0);  // the border stays untouched
+      EXPECT_EQ(got.back(), 0);
+    }
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "device/lcdui/javax_microedition_lcdui_Font.h"
+#include "device/lcdui/lcdui_graphics_setup.h"
+#include "tests/core/classlib/vtable_slot.h"
 #include "tests/device/lcdui/lcdui_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -79,6 +82,34 @@ TEST_P(ImageTest, AllocatePixelsSizesEachType) {
   LogCapture wrongClass;
   image->getShortPixels();
   EXPECT_FALSE(wrongClass.lines().empty());
+}
+
+TEST_P(ImageTest, DrawingClassesCanBeMadeByClassId) {
+  installLcduiGraphics();
+  for (int32_t id : {cid::javax_microedition_lcdui_Font, cid::javax_microedition_lcdui_Graphics,
+                     cid::javax_microedition_lcdui_Image}) {
+    Object* obj = newObjectByClassId(id);
+    ASSERT_NE(obj, nullptr) << id;
+    EXPECT_EQ(obj->classId, id);
+  }
+}
+
+TEST(LcduiLayout, VirtualSlotsAndFieldWidths) {
+  using Screen = javax_microedition_lcdui_ScreenImage;
+  using Font = javax_microedition_lcdui_Font;
+  EXPECT_EQ(slotOf(&Image::getGraphics), 6);
+  EXPECT_EQ(slotOf(&Image::getWidth), 7);
+  EXPECT_EQ(slotOf(&Image::getHeight), 8);
+  EXPECT_EQ(slotOf(&Screen::attachPixelBuffer), 9);
+  EXPECT_EQ(slotOf(&Font::getSize), 6);
+  EXPECT_EQ(slotOf(&Font::getHeight), 7);
+  EXPECT_EQ(sizeof(Image::m_width), 4u);
+  EXPECT_EQ(sizeof(Image::m_mutable), 1u);
+  EXPECT_EQ(sizeof(Graphics::m_color), 4u);
+  EXPECT_EQ(sizeof(Font::m_baseline), 4u);
+  EXPECT_EQ(Image::kClassId, 90);
+  EXPECT_EQ(Graphics::kClassId, 89);
+  EXPECT_EQ(Font::kClassId, 88);
 }
 
 }  // namespace

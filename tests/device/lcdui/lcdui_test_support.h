@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/array.h"
@@ -67,3 +68,31 @@ inline std::vector<uint32_t> valuesOf(IntArray* a) {
   for (int32_t i = 0; i < a->length; ++i) out.push_back(static_cast<uint32_t>(a->elements()[i]));
   return out;
 }
+
+// The image as rows of '#' (pixel not 0) and '.' (pixel 0).
+inline std::vector<std::string> gridOf(Image* image) {
+  std::vector<std::string> rows;
+  Pixels p = pixelsOf(image);
+  for (int32_t y = 0; y < image->m_height; ++y) {
+    std::string row;
+    for (int32_t x = 0; x < image->m_width; ++x) row += p[x + y * image->m_width] ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+using Grid = std::vector<std::string>;
+
+// A ByteArray holding the bytes.
+inline ByteArray* byteArrayOf(const std::vector<uint8_t>& bytes) {
+  ByteArray* a = newByteArray(static_cast<int32_t>(bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) a->elements()[i] = static_cast<int8_t>(bytes[i]);
+  return a;
+}
+
+// The image decoded from the bytes (the whole array).
+inline Image* decoded(const std::vector<uint8_t>& png) {
+  return Image::createImageFromBytes(byteArrayOf(png), 0, static_cast<int32_t>(png.size()));
+}
+
+// RGB565 of an 0xRRGGBB colour.
+inline uint16_t rgb565(uint32_t rgb) { return lcdui::rgb888To565(rgb); }
