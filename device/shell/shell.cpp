@@ -13,8 +13,10 @@
 #include "core/heap.h"
 #include "core/log.h"
 #include "core/runtime.h"
+#include "core/string.h"
 #include "core/threads.h"
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
+#include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "device/midlet/javax_microedition_midlet_MIDlet.h"
 #include "device/screen/screen_device.h"
@@ -410,12 +412,16 @@ void showPleaseWaitScreen() {
   platform::moveWindow(0, 0, platform::screenWidth(), platform::screenHeight());
   const char16_t* text = getLocalizedText(6);
   platform::showNotice(text);
-  // The notice over the whole window: a black screen (the text is the
-  // window stand-in's to show).
+  // The notice over the whole window: black, the text in pure red centred
+  // horizontally, its top line at half the screen's height.
   if (!getRuntime()->started()) return;
   javax_microedition_lcdui_Image* notice =
       javax_microedition_lcdui_Image::createMutableImage(kLogicalWidth, kLogicalHeight);
-  if (!notice) return;
+  javax_microedition_lcdui_Graphics* g = notice ? javax_microedition_lcdui_Graphics::forImage(notice) : nullptr;
+  if (!g) return;
+  g->setColor(0xFF0000);
+  g->drawString(newStringFromWideString(text), kLogicalWidth / 2, kLogicalHeight / 2,
+                javax_microedition_lcdui_Graphics::HCENTER | javax_microedition_lcdui_Graphics::TOP);
   auto* pixels = static_cast<ShortArray*>(notice->m_pixels);
   if (pixels && pixels->length >= kLogicalWidth * kLogicalHeight) {
     platform::presentFrame(reinterpret_cast<const uint16_t*>(pixels->elements()), kLogicalWidth, kLogicalHeight,

@@ -104,8 +104,8 @@ bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   return true;
 }
 
-// The notice's black frame is presented by the shell; its text goes to the
-// window title (there is no font here).
+// The notice's frame (black, red text) is presented by the shell; the text
+// also goes to the window title.
 void notice(const std::u16string& text) {
   if (g_window) SDL_SetWindowTitle(g_window, (g_title + " - " + toUtf8(text)).c_str());
 }

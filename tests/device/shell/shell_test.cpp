@@ -351,10 +351,11 @@ TEST_F(ShellTest, TurnedDisplayPausesShowsPleaseWaitAndResumesWhenPortraitIsBack
   turn();
   EXPECT_EQ(recorder().events(), (std::vector<std::string>{"pauseApp", "hideNotify"}));
   EXPECT_EQ(platform::headless::lastNotice(), u"Bitte warten");
-  // The notice covers the window with black.
+  // The notice frame: black, with red text in the lower half only.
   std::vector<uint16_t> notice = platform::headless::lastFrame();
   ASSERT_EQ(notice.size(), 480u * 800u);
-  EXPECT_TRUE(allBlack(notice));
+  EXPECT_TRUE(std::all_of(notice.begin(), notice.begin() + 480 * 400, [](uint16_t p) { return p == 0; }));
+  EXPECT_TRUE(std::any_of(notice.begin() + 480 * 400, notice.end(), [](uint16_t p) { return p == 0xF800; }));
   EXPECT_EQ(getApplicationImpl()->m_orientationBusy, 1);
   EXPECT_EQ(platform::displayOrientation(), 0);  // portrait asked for again
   // Repaint does nothing while the change is pending.
