@@ -1,6 +1,12 @@
 // A full collection of an object heap holding 20,000 live objects (a tree
 // of nodes under one root) and as many dead ones, made anew before each run.
+// Prints the time per object after the run (goal: under 10 ns, 0.4 ms for
+// the 40,000 objects).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "bench/ratio_report.h"
 
 #include "core/runtime.h"
 #include "core/array.h"
@@ -58,4 +64,17 @@ BENCHMARK(BM_FullCollection)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchratio::Collector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto run = reporter.times.find("BM_FullCollection");
+  if (run != reporter.times.end()) {
+    const double us = run->second;  // the benchmark's unit
+    std::printf("Full collection of %d objects: %.0f us, %.1f ns an object (goal: under 10 ns, 400 us)\n",
+                kLive + kDead, us, us * 1000.0 / (kLive + kDead));
+  }
+  return 0;
+}

@@ -1,22 +1,29 @@
-// Allocation churn on both heap kinds: a fixed set of slots, each step picks
-// a random slot and frees it when full or fills it with a random size of
-// 8..256 bytes. One benchmark iteration is one alloc or free.
+// Allocation churn on both heap kinds and, in the same run, on the C
+// library's malloc/free: a fixed set of slots, each step picks a random slot
+// and frees it when full or fills it with a random size of 8..256 bytes. One
+// benchmark iteration is one alloc or free. After the runs the time per step
+// of each heap is printed as a ratio to malloc's (goal: 1.5 at most).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "core/heap.h"
 
 namespace {
 
 constexpr size_t kSlots = 4096;
 
-void churn(benchmark::State& state, bool movable) {
+enum class Allocator { ObjectHeap, DataHeap, Malloc };
+
+void churn(benchmark::State& state, Allocator kind) {
   MemoryManager heap;
-  const int32_t size = movable ? kDataHeapSize : kObjectHeapSize;
-  if (!heap.init(size, movable)) {
+  const bool movable = kind == Allocator::DataHeap;
+  if (kind != Allocator::Malloc && !heap.init(movable ? kDataHeapSize : kObjectHeapSize, movable)) {
     state.SkipWithError("heap init failed");
     return;
   }
@@ -25,19 +32,26 @@ void churn(benchmark::State& state, bool movable) {
   std::uniform_int_distribution<size_t> slotDist(0, kSlots - 1);
   std::uniform_int_distribution<int32_t> sizeDist(8, 256);
 
-  // The heap calls are opaque to the compiler, so the loop needs no
+  // The allocator calls are opaque to the compiler, so the loop needs no
   // DoNotOptimize; applied to a slot, it was seen to lose the store that
   // clears the slot after a free (GCC, -O3), which then frees twice.
   int64_t badFrees = 0;
   auto step = [&] {
     void*& s = slots[slotDist(rng)];
     if (s != nullptr) {
-      badFrees += heap.free(s) != 1;
+      if (kind == Allocator::Malloc) {
+        std::free(s);
+      } else {
+        badFrees += heap.free(s) != 1;
+      }
       s = nullptr;
-    } else if (movable) {
+    } else if (kind == Allocator::DataHeap) {
       heap.allocOwned(sizeDist(rng), &s);
-    } else {
+    } else if (kind == Allocator::ObjectHeap) {
       s = heap.alloc(sizeDist(rng));
+    } else {
+      s = std::malloc(static_cast<size_t>(sizeDist(rng)));
+      benchmark::DoNotOptimize(s);
     }
   };
 
@@ -48,16 +62,39 @@ void churn(benchmark::State& state, bool movable) {
   // Time per alloc or free (printed with its unit, e.g. "150ns").
   state.counters["per_op"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["free_blocks"] = heap.freeBlockCount();
-  heap.destroy();
+  if (kind == Allocator::Malloc) {
+    for (void*& s : slots) std::free(s);
+  } else {
+    state.counters["free_blocks"] = heap.freeBlockCount();
+    heap.destroy();
+  }
 }
 
-void BM_ObjectHeapChurn(benchmark::State& state) { churn(state, false); }
-void BM_DataHeapChurn(benchmark::State& state) { churn(state, true); }
+void BM_ObjectHeapChurn(benchmark::State& state) { churn(state, Allocator::ObjectHeap); }
+void BM_DataHeapChurn(benchmark::State& state) { churn(state, Allocator::DataHeap); }
+void BM_MallocChurn(benchmark::State& state) { churn(state, Allocator::Malloc); }
 
+BENCHMARK(BM_MallocChurn);
 BENCHMARK(BM_ObjectHeapChurn);
 BENCHMARK(BM_DataHeapChurn);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Both heaps against malloc/free, each ratio printed as "label: ours /
+// theirs = r (goal <= g)".
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchratio::Collector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto malloc = reporter.times.find("BM_MallocChurn");
+  if (malloc == reporter.times.end() || malloc->second <= 0) return 0;
+  for (const char* name : {"BM_ObjectHeapChurn", "BM_DataHeapChurn"}) {
+    const auto it = reporter.times.find(name);
+    if (it != reporter.times.end()) {
+      std::printf("churn step: %s / BM_MallocChurn = %.3f (goal <= 1.50)\n", name, it->second / malloc->second);
+    }
+  }
+  return 0;
+}

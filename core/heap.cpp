@@ -1,6 +1,9 @@
 #include "core/heap.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cinttypes>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +37,17 @@ inline uintptr_t addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 constexpr PinSet kNoPins{};
 
+// Bits 0..b of a word.
+inline uint64_t bitsUpTo(unsigned b) { return b == 63 ? ~uint64_t{0} : (uint64_t{1} << (b + 1)) - 1; }
+
+// The best-fit index's key of a free block: size, then address.
+inline uint64_t fitKey(int64_t size, uint32_t offset) { return static_cast<uint64_t>(size) << 32 | offset; }
+
+std::atomic<bool> g_indexChecks{false};
+
 }  // namespace
+
+void MemoryManager::setIndexChecks(bool on) { g_indexChecks.store(on, std::memory_order_relaxed); }
 
 bool PinSet::contains(uintptr_t blockStart) const {
   size_t lo = 0;
@@ -61,13 +74,24 @@ bool MemoryManager::init(int32_t size, bool movable) {
   auto* base = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
   if (base == nullptr) return false;
   const size_t bits = static_cast<size_t>(size) / kHeapAlign;
-  auto* startBits = static_cast<uint64_t*>(std::calloc((bits + 63) / 64, sizeof(uint64_t)));
-  if (startBits == nullptr) {
+  const size_t words = (bits + 63) / 64;
+  auto* startBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  auto* freeBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  auto* freeSummary = static_cast<uint64_t*>(std::calloc((words + 63) / 64, sizeof(uint64_t)));
+  auto* freeSummary2 = static_cast<uint64_t*>(std::calloc((words + 4095) / 4096, sizeof(uint64_t)));
+  if (startBits == nullptr || freeBits == nullptr || freeSummary == nullptr || freeSummary2 == nullptr) {
     std::free(base);
+    std::free(startBits);
+    std::free(freeBits);
+    std::free(freeSummary);
+    std::free(freeSummary2);
     return false;
   }
   m_base = base;
   m_startBits = startBits;
+  m_freeBits = freeBits;
+  m_freeSummary = freeSummary;
+  m_freeSummary2 = freeSummary2;
   m_size = size;
   m_movable = movable ? 1 : 0;
   m_headerSize = movable ? kDataHeapHeader : kObjectHeapHeader;
@@ -81,14 +105,24 @@ bool MemoryManager::init(int32_t size, bool movable) {
   m_freeHead = base;
   m_freeTail = base;
   markStart(base);
+  setFreeStart(base);
+  clearIndex();
+  indexInsert(base);
   return true;
 }
 
 void MemoryManager::destroy() {
   std::free(m_base);
   std::free(m_startBits);
+  std::free(m_freeBits);
+  std::free(m_freeSummary);
+  std::free(m_freeSummary2);
+  m_freeSummary2 = nullptr;
   m_base = nullptr;
   m_startBits = nullptr;
+  m_freeBits = nullptr;
+  m_freeSummary = nullptr;
+  clearIndex();
   m_freeHead = nullptr;
   m_freeTail = nullptr;
   m_size = 0;
@@ -111,9 +145,6 @@ int32_t MemoryManager::needFor(int32_t n) const {
   return static_cast<int32_t>(need);
 }
 
-bool MemoryManager::contains(const void* p) const {
-  return m_base != nullptr && addr(p) >= addr(m_base) && addr(p) < addr(m_base) + static_cast<uintptr_t>(m_size);
-}
 
 // ---------------------------------------------------------------------------
 // Block-start bitmap
@@ -145,6 +176,144 @@ uint8_t* MemoryManager::blockStartAtOrBelow(const uint8_t* p) const {
   return m_base + found * kHeapAlign;
 }
 
+// ---------------------------------------------------------------------------
+// Free-start bitmap
+
+void MemoryManager::setFreeStart(const void* block) {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  m_freeBits[i >> 6] |= uint64_t{1} << (i & 63);
+  m_freeSummary[i >> 12] |= uint64_t{1} << ((i >> 6) & 63);
+  m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
+}
+
+void MemoryManager::clearFreeStart(const void* block) {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  uint64_t& word = m_freeBits[i >> 6];
+  word &= ~(uint64_t{1} << (i & 63));
+  if (word != 0) return;
+  uint64_t& summary = m_freeSummary[i >> 12];
+  summary &= ~(uint64_t{1} << ((i >> 6) & 63));
+  if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
+}
+
+bool MemoryManager::isFreeStart(const void* block) const {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  return (m_freeBits[i >> 6] >> (i & 63)) & 1;
+}
+
+namespace {
+constexpr size_t kNoBit = ~size_t{0};
+
+// The highest set bit at or below bit p of a bitmap whose words are
+// summarised by the levels above it (each level one bit per word of the
+// level below; the last level is scanned).
+size_t highestBitAtOrBelow(const uint64_t* const* levels, size_t count, size_t p) {
+  const uint64_t* bits = levels[0];
+  size_t w = p >> 6;
+  uint64_t word = bits[w] & bitsUpTo(static_cast<unsigned>(p & 63));
+  if (word == 0) {
+    if (w == 0) return kNoBit;
+    if (count > 1) {
+      w = highestBitAtOrBelow(levels + 1, count - 1, w - 1);
+      if (w == kNoBit) return kNoBit;
+    } else {
+      do {
+        if (w == 0) return kNoBit;
+      } while (bits[--w] == 0);
+    }
+    word = bits[w];
+  }
+  return (w << 6) + 63 - static_cast<size_t>(__builtin_clzll(word));
+}
+}  // namespace
+
+// The free block with the highest start below block, or null.
+uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) const {
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  if (i == 0) return nullptr;
+  const uint64_t* const levels[] = {m_freeBits, m_freeSummary, m_freeSummary2};
+  const size_t found = highestBitAtOrBelow(levels, 3, i - 1);
+  return found == kNoBit ? nullptr : m_base + found * kHeapAlign;
+}
+
+// ---------------------------------------------------------------------------
+// Best-fit index
+
+void MemoryManager::indexInsert(const uint8_t* block) {
+  const int64_t size = sizeWord(block);
+  const auto offset = static_cast<uint32_t>(block - m_base);
+  if (size <= kFitBinMax) {
+    const auto bin = static_cast<size_t>(size / kHeapAlign);
+    std::vector<uint32_t>& bin_heap = m_fitBins[bin];
+    bin_heap.push_back(offset);
+    std::push_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
+    m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
+    ++m_fitBinEntries;
+  } else {
+    const uint64_t key = fitKey(size, offset);
+    m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
+  }
+}
+
+// Called before a free block changes size or stops being free.
+void MemoryManager::indexRemove(const uint8_t* block) {
+  const int64_t size = sizeWord(block);
+  const auto offset = static_cast<uint32_t>(block - m_base);
+  if (size > kFitBinMax) {
+    const uint64_t key = fitKey(size, offset);
+    const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
+    if (it != m_fitLarge.end() && *it == key) m_fitLarge.erase(it);
+    return;
+  }
+  // The top of its bin (the block an allocation takes) leaves at once; any
+  // other binned entry goes stale, and binTop drops it when it comes up.
+  std::vector<uint32_t>& bin_heap = m_fitBins[static_cast<size_t>(size / kHeapAlign)];
+  if (!bin_heap.empty() && bin_heap.front() == offset) {
+    std::pop_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
+    bin_heap.pop_back();
+    --m_fitBinEntries;
+  }
+}
+
+uint8_t* MemoryManager::binTop(size_t bin) {
+  std::vector<uint32_t>& bin_heap = m_fitBins[bin];
+  const auto size = static_cast<int64_t>(bin) * kHeapAlign;
+  while (!bin_heap.empty()) {
+    uint8_t* block = m_base + bin_heap.front();
+    if (isFreeStart(block) && sizeWord(block) == size) return block;
+    std::pop_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
+    bin_heap.pop_back();
+    --m_fitBinEntries;
+  }
+  m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
+  return nullptr;
+}
+
+void MemoryManager::clearIndex() {
+  for (std::vector<uint32_t>& bin_heap : m_fitBins) bin_heap.clear();
+  std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
+  m_fitBinEntries = 0;
+  m_fitLarge.clear();
+}
+
+// Entries in address order make each bin a valid heap as they are pushed.
+void MemoryManager::rebuildIndex() {
+  clearIndex();
+  for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) indexInsert(b);
+}
+
+void MemoryManager::rebuildIndexIfStale() {
+  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) rebuildIndex();
+}
+
+void MemoryManager::verifyIndex(const char* operation) const {
+  if (!g_indexChecks.load(std::memory_order_relaxed)) return;
+  char why[256] = "";
+  if (checkIndex(why, sizeof why)) return;
+  std::fprintf(stderr, "MemoryManager: after %s the best-fit index and the free list differ: %s\n", operation, why);
+  std::abort();
+}
+
 uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
   if (!contains(payload)) return nullptr;
   const uintptr_t off = addr(payload) - addr(m_base);
@@ -157,7 +326,30 @@ uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
 // ---------------------------------------------------------------------------
 // Free list
 
-void* MemoryManager::findBestFit(int32_t need) const { return findFit(need, nullptr, nullptr); }
+// The smallest free block of at least need bytes, the lowest of equals: the
+// first live entry of the first bin from need's size up, else the first
+// large block of at least need bytes.
+void* MemoryManager::findBestFit(int32_t need) {
+  if (need <= kFitBinMax) {
+    const size_t first = need <= 0 ? 0 : (static_cast<size_t>(need) + kHeapAlign - 1) / kHeapAlign;
+    for (size_t w = first >> 6; w < std::size(m_fitBinsInUse); ++w) {
+      uint64_t bins = m_fitBinsInUse[w];
+      if (w == first >> 6) bins &= ~uint64_t{0} << (first & 63);
+      while (bins != 0) {
+        if (uint8_t* block = binTop((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)))) return block;
+        bins &= bins - 1;
+      }
+    }
+  }
+  const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), fitKey(std::max(need, kFitBinMax + 1), 0));
+  return it == m_fitLarge.end() ? nullptr : m_base + static_cast<uint32_t>(*it);
+}
+
+void* MemoryManager::bestFit(int32_t need) {
+  if (m_base == nullptr) return nullptr;
+  platform::LockGuard guard(m_lock);
+  return findBestFit(need);
+}
 
 void* MemoryManager::findFit(int32_t need, const void* excludeA, const void* excludeB) const {
   uint8_t* best = nullptr;
@@ -178,6 +370,8 @@ void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, co
 
 void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
+  indexRemove(block);
+  clearFreeStart(block);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
   uint8_t* prev = prevFree(block);
@@ -212,6 +406,8 @@ void MemoryManager::carve(void* blockPtr, int32_t need) {
       m_freeTail = restBlock;
     }
     markStart(restBlock);
+    setFreeStart(restBlock);
+    indexInsert(restBlock);
     sizeWord(block) = -static_cast<int64_t>(need);
     ++m_blockCount;
   }
@@ -232,49 +428,45 @@ void MemoryManager::absorbNextFree(uint8_t* a) {
     m_freeTail = a;
   }
   clearStart(next);
+  clearFreeStart(next);
   --m_blockCount;
   --m_freeBlockCount;
 }
 
-void MemoryManager::coalesce(void* blockPtr) {
-  uint8_t* block = asBytes(blockPtr);
+// Merges a newly freed block (linked, not yet in the index) with free
+// neighbours on both sides and enters the result in the index. Gives the
+// start of the merged block.
+void* MemoryManager::coalesce(uint8_t* block) {
+  uint8_t* merged = block;
   uint8_t* prev = prevFree(block);
   if (prev != nullptr && prev + sizeWord(prev) == block) {
+    indexRemove(prev);
     absorbNextFree(prev);
-    block = prev;
+    merged = prev;
   }
-  uint8_t* next = nextFree(block);
-  if (next != nullptr && block + sizeWord(block) == next) absorbNextFree(block);
+  uint8_t* next = nextFree(merged);
+  if (next != nullptr && merged + sizeWord(merged) == next) {
+    indexRemove(next);
+    absorbNextFree(merged);
+  }
+  indexInsert(merged);
+  return merged;
 }
 
 // Links a block whose size word is already positive into the free list in
-// address order and merges it with free neighbours. Gives the start of the
-// merged block. The caller has already counted it as free.
+// address order (after the free block that starts highest below it) and
+// merges it with free neighbours. Gives the start of the merged block. The
+// caller has already counted it as free.
 void* MemoryManager::releaseBlock(uint8_t* block) {
-  uint8_t* const end = m_base + m_size;
-  uint8_t* after = nullptr;  // free block that will precede this one
-  uint8_t* before = nullptr; // free block that will follow it
+  uint8_t* after;   // will precede it
+  uint8_t* before;  // will follow it
   uint8_t* physNext = block + sizeWord(block);
-  if (m_freeHead == nullptr) {
-    // empty list: the only block
-  } else if (block < asBytes(m_freeHead)) {
-    before = asBytes(m_freeHead);
-  } else if (block > asBytes(m_freeTail)) {
-    after = asBytes(m_freeTail);
-  } else if (physNext < end && sizeWord(physNext) > 0) {
-    // The next block in memory is free: it is the successor in the list.
+  if (physNext < m_base + m_size && isFreeStart(physNext)) {
     before = physNext;
-    after = prevFree(before);
+    after = prevFree(physNext);
   } else {
-    uint8_t* physPrev = block > m_base ? blockStartAtOrBelow(block - 1) : nullptr;
-    if (physPrev != nullptr && sizeWord(physPrev) > 0) {
-      after = physPrev;
-      before = nextFree(after);
-    } else {
-      after = asBytes(m_freeHead);
-      while (nextFree(after) != nullptr && nextFree(after) < block) after = nextFree(after);
-      before = nextFree(after);
-    }
+    after = freeStartBelow(block);
+    before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);
   }
   prevFree(block) = after;
   nextFree(block) = before;
@@ -288,9 +480,8 @@ void* MemoryManager::releaseBlock(uint8_t* block) {
   } else {
     m_freeTail = block;
   }
-  uint8_t* merged = (after != nullptr && after + sizeWord(after) == block) ? after : block;
-  coalesce(block);
-  return merged;
+  setFreeStart(block);
+  return coalesce(block);
 }
 
 int32_t MemoryManager::freeLocked(void* p) {
@@ -310,7 +501,49 @@ int32_t MemoryManager::freeLocked(void* p) {
 int32_t MemoryManager::free(void* p) {
   if (!contains(p)) return 0;
   platform::LockGuard guard(m_lock);
-  return freeLocked(p);
+  const int32_t freed = freeLocked(p);
+  rebuildIndexIfStale();
+  verifyIndex("free");
+  return freed;
+}
+
+void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
+  if (m_base == nullptr || n == 0) return;
+  platform::LockGuard guard(m_lock);
+  uint8_t* runStart = nullptr;  // used blocks gathered so far, adjacent
+  int64_t runBytes = 0;
+  auto release = [&] {
+    if (runStart == nullptr) return;
+    sizeWord(runStart) = runBytes;
+    ++m_freeBlockCount;
+    m_used -= static_cast<int32_t>(runBytes);
+    releaseBlock(runStart);
+    runStart = nullptr;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* block = usedBlockOf(payloads[i]);
+    if (block == nullptr || block == runStart) {  // not a used block, or named twice
+      debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(payloads[i])));
+      continue;
+    }
+    const int64_t bytes = -sizeWord(block);
+    if (runStart != nullptr && block + bytes == runStart) {
+      clearStart(runStart);
+      runStart = block;
+    } else if (runStart != nullptr && runStart + runBytes == block) {
+      clearStart(block);
+    } else {
+      release();
+      runStart = block;
+      runBytes = bytes;
+      continue;
+    }
+    runBytes += bytes;
+    --m_blockCount;
+  }
+  release();
+  rebuildIndexIfStale();
+  verifyIndex("freeBlocks");
 }
 
 // ---------------------------------------------------------------------------
@@ -340,6 +573,7 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     if (block == nullptr && m_movable) {
       if (static_cast<int64_t>(m_used) + need >= m_size) {
         debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+        verifyIndex("alloc");
         m_lock.leave();
         return nullptr;
       }
@@ -351,6 +585,7 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     }
     if (block == nullptr) {
       debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+      verifyIndex("alloc");
       m_lock.leave();
       return nullptr;
     }
@@ -361,6 +596,8 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     if (m_movable) ownerWord(block) = ownerField;
     *ownerField = payload;
   }
+  rebuildIndexIfStale();
+  verifyIndex("alloc");
   m_lock.leave();
   return payload;
 }
@@ -463,6 +700,8 @@ int32_t MemoryManager::moveAllDown(const PinSet& pins) {
     }
     b += size < 0 ? -size : size;
   }
+  rebuildIndexIfStale();
+  verifyIndex("moveAllDown");
   return moves;
 }
 
@@ -521,10 +760,14 @@ void* MemoryManager::compactAfterLargest(int32_t need, const PinSet& pins) {
 void* MemoryManager::compactFor(int32_t need, const PinSet& pins) {
   if (m_base == nullptr) return nullptr;
   platform::LockGuard guard(m_lock);
-  if (void* fit = findBestFit(need); fit != nullptr) return fit;
-  if (!m_movable || static_cast<int64_t>(m_used) + need >= m_size) return nullptr;
-  if (void* f = compactBetweenFree(need, pins); f != nullptr) return f;
-  return compactAfterLargest(need, pins);
+  void* found = findBestFit(need);
+  if (found == nullptr && m_movable && static_cast<int64_t>(m_used) + need < m_size) {
+    found = compactBetweenFree(need, pins);
+    if (found == nullptr) found = compactAfterLargest(need, pins);
+  }
+  rebuildIndexIfStale();
+  verifyIndex("compaction");
+  return found;
 }
 
 void* MemoryManager::compact(int32_t need) { return compactFor(need, kNoPins); }
@@ -553,6 +796,13 @@ void MemoryManager::rebuildFreeList() {
   }
   m_freeTail = last;
   m_freeBlockCount = frees;
+  const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
+  std::fill(m_freeBits, m_freeBits + words, 0);
+  std::fill(m_freeSummary, m_freeSummary + (words + 63) / 64, 0);
+  std::fill(m_freeSummary2, m_freeSummary2 + (words + 4095) / 4096, 0);
+  for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) setFreeStart(b);
+  rebuildIndex();
+  verifyIndex("rebuildFreeList");
 }
 
 void MemoryManager::walkBlocks() const {
@@ -569,12 +819,21 @@ void MemoryManager::walkFreeList() const {
   }
 }
 
+namespace {
+// Writes the first fault found by checkInvariants; always false.
+__attribute__((format(printf, 3, 4))) bool invariantFault(char* why, size_t whyBytes, const char* format, ...) {
+  if (why != nullptr && whyBytes > 0) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, whyBytes, format, args);
+    va_end(args);
+  }
+  return false;
+}
+}  // namespace
+
 bool MemoryManager::checkInvariants(char* why, size_t whyBytes) const {
-  auto fail = [&](const char* format, auto... args) {
-    if (why != nullptr && whyBytes > 0) std::snprintf(why, whyBytes, format, args...);
-    return false;
-  };
-  if (m_base == nullptr) return fail("heap not initialised");
+  if (m_base == nullptr) return invariantFault(why, whyBytes, "heap not initialised");
   platform::LockGuard guard(m_lock);
   const uint8_t* const end = m_base + m_size;
 
@@ -587,45 +846,105 @@ bool MemoryManager::checkInvariants(char* why, size_t whyBytes) const {
     const int64_t s = sizeWord(b);
     const int64_t m = s < 0 ? -s : s;
     if (m < kMinBlock || (m & (kHeapAlign - 1)) != 0 || m > end - b)
-      return fail("block at +%lld has bad size %lld", off, static_cast<long long>(s));
-    if (!isStart(b)) return fail("block at +%lld has no start bit", off);
+      return invariantFault(why, whyBytes, "block at +%lld has bad size %lld", off, static_cast<long long>(s));
+    if (!isStart(b)) return invariantFault(why, whyBytes, "block at +%lld has no start bit", off);
     ++blocks;
     if (s > 0) {
-      if (prevWasFree) return fail("free block at +%lld follows a free block", off);
+      if (prevWasFree) return invariantFault(why, whyBytes, "free block at +%lld follows a free block", off);
       ++frees;
     } else {
       used += m;
       if (m_movable) {
         void** owner = ownerWord(b);
         if (owner != nullptr && *owner != b + m_headerSize)
-          return fail("owner of block at +%lld does not point at it", off);
+          return invariantFault(why, whyBytes, "owner of block at +%lld does not point at it", off);
       }
     }
     prevWasFree = s > 0;
     b += m;
   }
-  if (blocks != m_blockCount) return fail("block count %d, found %d", m_blockCount, blocks);
-  if (frees != m_freeBlockCount) return fail("free count %d, found %d", m_freeBlockCount, frees);
-  if (used != m_used) return fail("used %d, found %lld", m_used, static_cast<long long>(used));
-  if (m_peak < m_used) return fail("peak %d below used %d", m_peak, m_used);
+  if (blocks != m_blockCount) return invariantFault(why, whyBytes, "block count %d, found %d", m_blockCount, blocks);
+  if (frees != m_freeBlockCount) return invariantFault(why, whyBytes, "free count %d, found %d", m_freeBlockCount, frees);
+  if (used != m_used) return invariantFault(why, whyBytes, "used %d, found %lld", m_used, static_cast<long long>(used));
+  if (m_peak < m_used) return invariantFault(why, whyBytes, "peak %d below used %d", m_peak, m_used);
 
   int64_t bits = 0;
   const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
   for (size_t w = 0; w < words; ++w) bits += __builtin_popcountll(m_startBits[w]);
-  if (bits != blocks) return fail("%lld start bits for %d blocks", static_cast<long long>(bits), blocks);
+  if (bits != blocks) return invariantFault(why, whyBytes, "%lld start bits for %d blocks", static_cast<long long>(bits), blocks);
 
   const uint8_t* prev = nullptr;
   int32_t listed = 0;
   for (const uint8_t* b = static_cast<const uint8_t*>(m_freeHead); b != nullptr; b = nextFree(b)) {
     if (b < m_base || b >= end || !isStart(b) || sizeWord(b) <= 0)
-      return fail("free list holds a non-free block 0x%llx", static_cast<unsigned long long>(addr(b)));
-    if (prevFree(b) != prev) return fail("free block at +%lld has a wrong back link", static_cast<long long>(b - m_base));
-    if (prev != nullptr && prev >= b) return fail("free list out of address order at +%lld", static_cast<long long>(b - m_base));
-    if (++listed > frees) return fail("free list longer than the free blocks");
+      return invariantFault(why, whyBytes, "free list holds a non-free block 0x%llx", static_cast<unsigned long long>(addr(b)));
+    if (prevFree(b) != prev) return invariantFault(why, whyBytes, "free block at +%lld has a wrong back link", static_cast<long long>(b - m_base));
+    if (prev != nullptr && prev >= b) return invariantFault(why, whyBytes, "free list out of address order at +%lld", static_cast<long long>(b - m_base));
+    if (++listed > frees) return invariantFault(why, whyBytes, "free list longer than the free blocks");
     prev = b;
   }
-  if (prev != m_freeTail) return fail("free tail is not the last listed block");
-  if (listed != frees) return fail("free list holds %d of %d free blocks", listed, frees);
+  if (prev != m_freeTail) return invariantFault(why, whyBytes, "free tail is not the last listed block");
+  if (listed != frees) return invariantFault(why, whyBytes, "free list holds %d of %d free blocks", listed, frees);
+  return checkIndex(why, whyBytes);
+}
+
+bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
+  if (m_base == nullptr) return invariantFault(why, whyBytes, "heap not initialised");
+  platform::LockGuard guard(m_lock);
+  std::vector<uint64_t> listed;
+  for (const uint8_t* b = static_cast<const uint8_t*>(m_freeHead); b != nullptr; b = nextFree(b)) {
+    if (!isFreeStart(b)) return invariantFault(why, whyBytes, "free block at +%lld has no free-start bit", static_cast<long long>(b - m_base));
+    listed.push_back(fitKey(sizeWord(b), static_cast<uint32_t>(b - m_base)));
+    if (listed.size() > static_cast<size_t>(m_size / kMinBlock)) return invariantFault(why, whyBytes, "free list does not end");
+  }
+  const size_t words = (static_cast<size_t>(m_size) / kHeapAlign + 63) / 64;
+  size_t bits = 0;
+  for (size_t w = 0; w < words; ++w) {
+    bits += static_cast<size_t>(__builtin_popcountll(m_freeBits[w]));
+    const bool summarised = (m_freeSummary[w >> 6] >> (w & 63)) & 1;
+    if (summarised != (m_freeBits[w] != 0)) return invariantFault(why, whyBytes, "free-start summary wrong for word %zu", w);
+  }
+  for (size_t w = 0; w < (words + 63) / 64; ++w) {
+    const bool summarised = (m_freeSummary2[w >> 6] >> (w & 63)) & 1;
+    if (summarised != (m_freeSummary[w] != 0)) return invariantFault(why, whyBytes, "free-start summary wrong for summary word %zu", w);
+  }
+  if (bits != listed.size()) return invariantFault(why, whyBytes, "%zu free-start bits for %zu free blocks", bits, listed.size());
+
+  std::vector<uint64_t> indexed;
+  int64_t entries = 0;
+  for (size_t bin = 0; bin < std::size(m_fitBins); ++bin) {
+    const std::vector<uint32_t>& bin_heap = m_fitBins[bin];
+    entries += static_cast<int64_t>(bin_heap.size());
+    const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
+    if (!bin_heap.empty() && !inUse) return invariantFault(why, whyBytes, "bin %zu holds entries but is marked empty", bin);
+    if (!std::is_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>())) return invariantFault(why, whyBytes, "bin %zu is out of heap order", bin);
+    const auto size = static_cast<int64_t>(bin) * kHeapAlign;
+    for (uint32_t offset : bin_heap) {
+      if (offset >= static_cast<uint32_t>(m_size) || (offset & (kHeapAlign - 1)) != 0) return invariantFault(why, whyBytes, "bin %zu holds offset %u", bin, offset);
+      const uint8_t* b = m_base + offset;
+      if (isFreeStart(b) && sizeWord(b) == size) indexed.push_back(fitKey(size, offset));  // else stale
+    }
+  }
+  if (entries != m_fitBinEntries) return invariantFault(why, whyBytes, "bins hold %lld entries, counted %lld", static_cast<long long>(entries), static_cast<long long>(m_fitBinEntries));
+  if (!std::is_sorted(m_fitLarge.begin(), m_fitLarge.end())) return invariantFault(why, whyBytes, "large blocks out of order");
+  for (uint64_t key : m_fitLarge) {
+    const auto offset = static_cast<uint32_t>(key);
+    const auto size = static_cast<int64_t>(key >> 32);
+    const uint8_t* b = m_base + offset;
+    if (size <= kFitBinMax || offset >= static_cast<uint32_t>(m_size) || !isFreeStart(b) || sizeWord(b) != size)
+      return invariantFault(why, whyBytes, "large entry +%u of %lld bytes is not such a free block", offset, static_cast<long long>(size));
+    indexed.push_back(key);
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(indexed.begin(), indexed.end());
+  indexed.erase(std::unique(indexed.begin(), indexed.end()), indexed.end());
+  if (listed != indexed) {
+    const auto [l, i] = std::mismatch(listed.begin(), listed.end(), indexed.begin(), indexed.end());
+    const bool unindexed = l != listed.end() && (i == indexed.end() || *l < *i);
+    const uint64_t key = unindexed ? *l : *i;
+    return invariantFault(why, whyBytes, "free block +%u of %llu bytes is %s", static_cast<uint32_t>(key),
+                          static_cast<unsigned long long>(key >> 32), unindexed ? "not in the index" : "indexed but not listed");
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/lock.h"
 
@@ -28,6 +29,10 @@ constexpr int32_t kMinBlock = 24;
 constexpr int32_t kSplitSlack = 32;           // rest <= header + 32 is not split off
 constexpr int32_t kCompactMoves = 20;         // pass 1 bound
 constexpr int32_t kCompactRounds = 20;        // pass 2 bound
+
+// Free blocks up to this size sit in exact-size bins of the best-fit index;
+// larger ones in one sorted array.
+constexpr int32_t kFitBinMax = 2048;
 
 // Block starts that compaction must not move (sorted ascending).
 struct PinSet {
@@ -59,11 +64,20 @@ class MemoryManager {
   // heap (nothing happens). -1: p lies inside but is not the payload of a
   // used block; logged and ignored.
   int32_t free(void* p);
+  // Frees the used blocks whose payloads are listed, under one hold of the
+  // lock; blocks that lie next to each other in the order given (up or down
+  // the heap, as a sweep finds the objects made together) are joined before
+  // they enter the free list. The heap ends as after a free() of each.
+  // Payloads that are not used blocks of this heap are logged and skipped.
+  void freeBlocks(void* const* payloads, size_t n);
   // Records ownerField as the owner of the used block whose payload is p.
   void setOwner(void* p, void** ownerField);
   // Payload size of the used block at p; 0 when p is not such a payload.
   int32_t blockSize(const void* p) const;
-  bool contains(const void* p) const;
+  bool contains(const void* p) const {
+    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_base) < static_cast<uintptr_t>(m_size) &&
+           m_base != nullptr;
+  }
 
   // The payload start of the used block whose block (header included)
   // contains p; null when p lies in a free block or outside the heap.
@@ -93,6 +107,16 @@ class MemoryManager {
     m_collectContext = context;
   }
 
+  // The block an allocation of need bytes (header included) takes now: the
+  // smallest free block of at least need bytes, the lowest of equals; null
+  // when none fits. Answered by the best-fit index. Takes the heap lock.
+  void* bestFit(int32_t need);
+
+  // Debug switch for every heap of the process (on in the test build):
+  // after every allocation, free and compaction the best-fit index is
+  // checked against the free list, and a difference stops the process.
+  static void setIndexChecks(bool on);
+
   // Present for completeness; nothing in the program calls them.
   void rebuildFreeList();
   void walkBlocks() const;
@@ -102,9 +126,12 @@ class MemoryManager {
 
   // Diagnostics used by tests: checks that blocks tile the heap, the free
   // list is ordered and doubly linked, no two free blocks are adjacent,
-  // the counts and used figure agree and peak >= used, and (movable) every
-  // recorded owner points at its block. Writes the first fault into why.
+  // the counts and used figure agree and peak >= used, (movable) every
+  // recorded owner points at its block, and the best-fit index holds
+  // exactly the free blocks. Writes the first fault into why.
   bool checkInvariants(char* why, size_t whyBytes) const;
+  // Only the last part: the best-fit index against the free list.
+  bool checkIndex(char* why, size_t whyBytes) const;
 
   uint8_t* base() const { return m_base; }
   int32_t size() const { return m_size; }
@@ -123,9 +150,9 @@ class MemoryManager {
 
  private:
   // The steps of allocation, freeing and compaction (see heap.cpp).
-  void* findBestFit(int32_t need) const;
+  void* findBestFit(int32_t need);
   void carve(void* block, int32_t need);
-  void coalesce(void* block);
+  void* coalesce(uint8_t* block);
   void absorbNextFree(uint8_t* block);
   int32_t freeLocked(void* p);
   void* moveRun(uint8_t* src, int32_t bytes, uint8_t* dst);
@@ -139,6 +166,32 @@ class MemoryManager {
   bool isStart(const void* block) const;
   // Start of the block that contains p (p inside the heap).
   uint8_t* blockStartAtOrBelow(const uint8_t* p) const;
+
+  // Free-start bitmap: one bit per 8 bytes, set at the start of every free
+  // block, with two summary levels above it (a bit per word of the level
+  // below); finds the free block before an address without walking the
+  // free list.
+  void setFreeStart(const void* block);
+  void clearFreeStart(const void* block);
+  bool isFreeStart(const void* block) const;
+  uint8_t* freeStartBelow(const uint8_t* block) const;
+
+  // The best-fit index: every free block by (size, address). Blocks up to
+  // kFitBinMax bytes sit in a min-heap of offsets per exact size; an entry
+  // whose block is no longer free at that size is dropped when it reaches
+  // the top (or at the next rebuild). Larger blocks, few by nature (at most
+  // one per 2 KB of heap), sit in a sorted array of (size << 32 | offset),
+  // removed at once.
+  void indexInsert(const uint8_t* block);
+  void indexRemove(const uint8_t* block);
+  // The lowest block of an exact-size bin, dropping stale entries; null
+  // (and the bin marked empty) when it has none.
+  uint8_t* binTop(size_t bin);
+  void rebuildIndex();
+  void rebuildIndexIfStale();
+  void clearIndex();
+  // The debug switch's check after an operation (lock held).
+  void verifyIndex(const char* operation) const;
 
   // alloc and allocOwned (ownerField may be null).
   void* allocate(int32_t n, void** ownerField);
@@ -163,6 +216,15 @@ class MemoryManager {
   CollectHook m_collectHook = nullptr;
   bool m_stressCompaction = false;
   void* m_collectContext = nullptr;
+
+  uint64_t* m_freeBits = nullptr;
+  uint64_t* m_freeSummary = nullptr;
+  uint64_t* m_freeSummary2 = nullptr;  // one bit per word of m_freeSummary
+  static constexpr int32_t kFitBins = kFitBinMax / kHeapAlign + 1;  // bin = size / 8
+  std::vector<uint32_t> m_fitBins[kFitBins];
+  uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
+  int64_t m_fitBinEntries = 0;
+  std::vector<uint64_t> m_fitLarge;  // sorted
 };
 
 // The failure handler of the global allocation operator.

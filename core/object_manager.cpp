@@ -31,11 +31,6 @@ void heapCollectHook(MemoryManager* heap, int32_t need, void* context) {
   static_cast<ObjectManager*>(context)->gcForHeap(heap, need);
 }
 
-// Whether tracing obj can reach further objects.
-bool hasReferences(const Object* obj) {
-  return obj->classId == cid::ObjectArray || referenceMapOf(obj) != nullptr;
-}
-
 }  // namespace
 
 bool ObjectManager::init(Runtime* runtime) {
@@ -45,6 +40,7 @@ bool ObjectManager::init(Runtime* runtime) {
   m_registryCount = 0;
   m_runtime = runtime;
   m_traceDepth = 0;
+  m_scanFrom = 0;
   MemoryManager* objects = runtime->m_objectHeap;
   size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
   m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
@@ -116,6 +112,11 @@ bool ObjectManager::isRegistered(const Object* obj) {
 }
 
 Object* ObjectManager::objectContaining(const void* p) const {
+  platform::LockGuard guard(m_registryLock);
+  return registeredObjectContaining(p);
+}
+
+Object* ObjectManager::registeredObjectContaining(const void* p) const {
   const MemoryManager* heap = m_runtime->m_objectHeap;
   if (!heap->contains(p)) return nullptr;
   void* payload = heap->usedPayloadContaining(p);
@@ -133,13 +134,13 @@ void ObjectManager::gcForHeap(MemoryManager* heap, int32_t need) {
 
 // The collecting thread's stack is scanned from here up: the callers' frames
 // and the registers spilled here, but none of the collector's own frames,
-// whose temporaries hold registry entries that must not count as roots.
+// whose temporaries hold registry entries that must not count as roots. The
+// address travels down as an argument: only the thread holding the collector
+// lock ever records it in m_scanFrom.
 __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need) {
   NF_SPILL_REGISTERS();
   volatile uintptr_t anchor = 0;
-  m_scanFrom = reinterpret_cast<uintptr_t>(&anchor);
-  collect(mode, compactHeap, need);
-  m_scanFrom = 0;
+  collect(mode, compactHeap, need, reinterpret_cast<uintptr_t>(&anchor));
 }
 
 namespace {
@@ -159,10 +160,10 @@ void ObjectManager::lockCollector() { waitForCollectorLock(m_collectorLock); }
 
 void ObjectManager::unlockCollector() { m_collectorLock.leave(); }
 
-void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need) {
+void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom) {
   pushMethodName("ObjectManager::gc()");
   Runtime* impl = getRuntime();
-  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick < kGcThrottleMs) {
+  if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick.load() < kGcThrottleMs) {
     popMethodName();
     return;
   }
@@ -172,11 +173,16 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     popMethodName();
     return;
   }
-  impl->m_lastCollectionTick = platform::tickCount();
+  impl->m_lastCollectionTick.store(platform::tickCount());
   waitForCollectorLock(m_collectorLock);
+  // From here to the release of the lock this thread owns every field of
+  // the collector. A collection run from inside this one (a finaliser that
+  // allocates) puts back the outer one's scan start when it ends.
+  const uintptr_t outerScanFrom = m_scanFrom;
+  m_scanFrom = scanFrom;
   suspendOtherThreads();
 
-  for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
+  clearMarks();
   m_pins.clear();
 
   if (mode & kGcShutdown) {
@@ -209,14 +215,33 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     }
   }
 
-  impl->m_lastCollectionTick = platform::tickCount();
+  impl->m_lastCollectionTick.store(platform::tickCount());
+  m_scanFrom = outerScanFrom;
   m_collectorLock.leave();
   resumeOtherThreads();
   popMethodName();
 }
 
+void ObjectManager::clearMarks() {
+  constexpr int32_t kPrefetchAhead = 8;
+  for (int32_t i = 0; i < m_registryCount; ++i) {
+    if (i + kPrefetchAhead < m_registryCount) __builtin_prefetch(m_registry[i + kPrefetchAhead], 1);
+    m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
+  }
+}
+
+// Each dead object is finalised and stamped in registry order; the blocks
+// are freed together at the end, so the runs of objects that were made
+// together and died together enter the free list as one block each.
 void ObjectManager::sweep() {
+  MemoryManager* objects = m_runtime->m_objectHeap;
+  // The list is this sweep's own: a finaliser may start a collection.
+  std::vector<void*> dead;
+  dead.swap(m_deadBlocks);
+  dead.clear();
+  constexpr int32_t kPrefetchAhead = 8;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead]);
     Object* obj = m_registry[i];
     if (isMarked(obj) || obj->collectable == 0) continue;
     m_registry[i] = m_registry[m_registryCount - 1];
@@ -225,8 +250,15 @@ void ObjectManager::sweep() {
     setRegisteredBit(obj, false);
     if (vtableOf(obj)) obj->finalize();
     obj->classId = kCollectedClassId;
-    freeData(obj);
+    if (objects->contains(obj)) {
+      dead.push_back(obj);
+    } else {
+      freeData(obj);
+    }
   }
+  objects->freeBlocks(dead.data(), dead.size());
+  dead.clear();
+  m_deadBlocks.swap(dead);
 }
 
 // ---- Marking --------------------------------------------------------------
@@ -234,45 +266,69 @@ void ObjectManager::sweep() {
 void ObjectManager::markFrom(Object* obj) {
   if (!obj || isMarked(obj)) return;
   obj->mark = 1;
-  if (hasReferences(obj)) trace(obj);
+  traceFrom(obj);
   while (!m_traceOverflow.empty()) {
     Object* next = m_traceOverflow.back();
     m_traceOverflow.pop_back();
-    trace(next);
+    traceFrom(next);
+  }
+}
+
+// Traces a marked object when it can reach further objects.
+void ObjectManager::traceFrom(Object* obj) {
+  if (obj->classId == cid::ObjectArray) {
+    trace(obj, nullptr);
+  } else if (const ReferenceMap* map = referenceMapOf(obj)) {
+    trace(obj, map);
   }
 }
 
 // Depth-first over reference fields and ObjectArray elements with the
 // explicit trace stack. obj is marked already. A path deeper than the stack
-// leaves its next object on the overflow list, traced after this one.
-void ObjectManager::trace(Object* obj) {
+// leaves its next object on the overflow list, traced after this one. Each
+// object's reference map is looked up once, when it is marked, and kept
+// with it on the stack; the elements of an array are prefetched a few
+// ahead, since most of them are visited in a row.
+void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
+  constexpr int32_t kPrefetchAhead = 8;
   m_traceDepth = 0;
   m_traceObjects[0] = obj;
   m_tracePositions[0] = 0;
+  m_traceMaps[0] = map;
   for (;;) {
     Object* current = m_traceObjects[m_traceDepth];
+    const ReferenceMap* map = m_traceMaps[m_traceDepth];
     int32_t position = m_tracePositions[m_traceDepth];
     Object* descend = nullptr;
+    const ReferenceMap* descendMap = nullptr;
 
     Object** elements = nullptr;
     int32_t count = 0;
-    const int32_t* offsets = nullptr;
     if (current->classId == cid::ObjectArray) {
       auto* array = static_cast<ObjectArray*>(current);
       elements = array->elements();
       count = elements ? array->length : 0;
-    } else if (const ReferenceMap* map = referenceMapOf(current)) {
-      offsets = map->offsets;
+    } else if (map) {
       count = map->count;
     }
     while (position < count) {
-      Object* value = elements ? elements[position]
-                               : *reinterpret_cast<Object**>(reinterpret_cast<char*>(current) + offsets[position]);
+      Object* value;
+      if (elements) {
+        if (position + kPrefetchAhead < count) __builtin_prefetch(elements[position + kPrefetchAhead]);
+        value = elements[position];
+      } else {
+        value = *reinterpret_cast<Object**>(reinterpret_cast<char*>(current) + map->offsets[position]);
+      }
       ++position;
       if (!value || isMarked(value)) continue;
       value->mark = 1;
-      if (hasReferences(value)) {
+      if (value->classId == cid::ObjectArray) {
         descend = value;
+        break;
+      }
+      if (const ReferenceMap* valueMap = referenceMapOf(value)) {
+        descend = value;
+        descendMap = valueMap;
         break;
       }
     }
@@ -283,6 +339,7 @@ void ObjectManager::trace(Object* obj) {
         ++m_traceDepth;
         m_traceObjects[m_traceDepth] = descend;
         m_tracePositions[m_traceDepth] = 0;
+        m_traceMaps[m_traceDepth] = descendMap;
       } else {
         m_traceOverflow.push_back(descend);
       }
@@ -301,7 +358,7 @@ void ObjectManager::noteDataPointer(uintptr_t word) {
   void* payload = data->usedPayloadContaining(reinterpret_cast<void*>(word));
   if (!payload) return;
   m_pins.push_back(reinterpret_cast<uintptr_t>(payload) - static_cast<uintptr_t>(data->headerSize()));
-  if (void** owner = data->ownerOf(payload)) markFrom(objectContaining(owner));
+  if (void** owner = data->ownerOf(payload)) markFrom(registeredObjectContaining(owner));
 }
 
 __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintptr_t from, uintptr_t to) {
@@ -314,7 +371,7 @@ __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintp
     uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
     const void* p = reinterpret_cast<const void*>(word);
     if (objects->contains(p)) {
-      Object* obj = objectContaining(p);
+      Object* obj = registeredObjectContaining(p);
       if (obj && !isMarked(obj)) markFrom(obj);
     } else if (data->contains(p)) {
       noteDataPointer(word);

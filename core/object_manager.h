@@ -9,6 +9,7 @@
 class Object;
 class Runtime;
 class MemoryManager;
+struct ReferenceMap;
 
 // Collection modes (bit flags).
 constexpr int32_t kGcThrottled = 0;   // skipped within 2000 ms of the last collection
@@ -50,7 +51,7 @@ class ObjectManager {
   void scanThreadStacks();
 
   // The object whose block contains p (an exact or interior pointer), when
-  // it is registered; else null.
+  // it is registered; else null. Takes the registry lock.
   Object* objectContaining(const void* p) const;
 
   // Present; nothing in the program calls them.
@@ -67,10 +68,15 @@ class ObjectManager {
 
  private:
   void runCollection(int32_t mode, MemoryManager* compactHeap, int32_t need);
-  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need);
+  void collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom);
+  // objectContaining without the lock: for the collector, which runs while
+  // no other thread can register.
+  Object* registeredObjectContaining(const void* p) const;
   void markAndTrace(Object* obj);
-  void trace(Object* obj);
+  void traceFrom(Object* obj);
+  void trace(Object* obj, const ReferenceMap* map);
   void noteDataPointer(uintptr_t word);
+  void clearMarks();
   void sweep();
   bool registeredBit(const void* p) const;
   void setRegisteredBit(const void* p, bool on);
@@ -90,15 +96,20 @@ class ObjectManager {
   int32_t m_tracePositions[kTraceDepth];
   int32_t m_traceDepth;
 
-  platform::RecursiveLock m_registryLock;
+  mutable platform::RecursiveLock m_registryLock;
   platform::RecursiveLock m_collectorLock;
 
   // One bit per 8 bytes of the object heap, set at every registered object.
   uint64_t* m_registeredBits;
+  // The reference map of the object at each depth (null for arrays).
+  const ReferenceMap* m_traceMaps[kTraceDepth];
   // Objects whose tracing did not fit the trace stack.
   std::vector<Object*> m_traceOverflow;
+  // The blocks of the objects a sweep found dead, freed at its end.
+  std::vector<void*> m_deadBlocks;
   // Data-heap blocks that stack words point into (not moved by compaction).
   std::vector<uintptr_t> m_pins;
-  // Where the scan of the collecting thread's own stack starts.
+  // Where the scan of the collecting thread's own stack starts. Written only
+  // by the thread that holds the collector lock, while it holds it.
   uintptr_t m_scanFrom;
 };

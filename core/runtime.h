@@ -5,6 +5,7 @@
 // above (the shell's Application) keep their own head references and enter
 // them here as collector roots.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/heap.h"
@@ -54,7 +55,8 @@ class Runtime {
   platform::RecursiveLock m_monitorTableLock;
   uint8_t m_parkRequest;
   MonitorEntry m_monitors[kMonitorTableSize];
-  uint32_t m_lastCollectionTick;
+  // Read and written by every thread that asks for a collection.
+  std::atomic<uint32_t> m_lastCollectionTick;
 
   // The heaps, the registry and the statics block; null while stopped.
   StaticClass* m_staticClass;

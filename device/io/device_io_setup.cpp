@@ -24,6 +24,8 @@ namespace {
 constexpr uint32_t kPoolHandlers[] = {cid::java_lang_Exception, 1, 3, 0};
 // An IOException from the line end of printStackTrace is dropped.
 constexpr uint32_t kLineEndHandlers[] = {cid::java_io_IOException, 1, 2, 0};
+// The smallest string of "/constants.bin": its 16-bit length alone.
+constexpr int32_t kMinPoolStringBytes = 2;
 }  // namespace
 
 void java_lang_System::staticInit() {
@@ -62,12 +64,22 @@ void loadConstantPool(StaticClass* block) {
     debugLog("loadConstantPool: /constants.bin has no count");
     return;
   }
-  if (count < 0) {
-    debugLog("loadConstantPool: /constants.bin counts %d strings", count);
-    count = 0;
+  // Each string takes at least its 2-byte length: a count the entry cannot
+  // hold (a negative one read as a damaged one too) is cut to what it can,
+  // so a damaged file neither asks for gigabytes nor gets an array without
+  // storage.
+  int32_t room = data->available() / kMinPoolStringBytes;
+  if (count < 0 || count > room) {
+    debugLog("loadConstantPool: /constants.bin counts %d strings, its entry holds at most %d", count, room);
+    count = room;
   }
-  block->constantPool = newObjectArray(classInfoById(cid::String), count);
-  if (!block->constantPool) return;
+  ObjectArray* pool = newObjectArray(classInfoById(cid::String), count);
+  if (!pool) return;
+  if (count > 0 && !pool->elements()) {
+    debugLog("loadConstantPool: no storage for %d strings, no pool", count);
+    return;
+  }
+  block->constantPool = pool;
   for (int32_t i = 0; i < count; ++i) {
     String* s = data->readUTF();
     if (catchPending(2, kPoolHandlers) != kNotThrown || !s) {

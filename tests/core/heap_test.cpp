@@ -781,6 +781,155 @@ TEST_P(HeapChurnTest, InvariantsHoldAfterEveryStep) {
 INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapChurnTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
 
+// ---------------------------------------------------------------------------
+// Freeing many blocks at once (the sweep's way)
+
+// The free list as (offset, size) pairs, with the counts and used bytes.
+std::vector<int64_t> heapShape(const MemoryManager& heap) {
+  std::vector<int64_t> shape{heap.blockCount(), heap.freeBlockCount(), heap.used()};
+  for (auto* b = static_cast<const uint8_t*>(heap.freeHead()); b != nullptr;
+       b = *reinterpret_cast<const uint8_t* const*>(b + 16)) {
+    shape.push_back(b - heap.base());
+    shape.push_back(sizeWordAt(b));
+  }
+  return shape;
+}
+
+TEST(HeapFreeBlocksTest, FreeingTogetherEndsAsFreeingOneByOne) {
+  // 40 blocks of mixed sizes; the lists name which to free, in that order.
+  std::vector<std::vector<int>> orders = {
+      {39, 38, 37, 36, 35, 34, 33, 32, 31, 30},  // a run, top down, next to the free rest
+      {10, 11, 12, 13, 14, 20, 21, 22},          // two runs, bottom up
+      {5, 3, 4, 9, 7, 8, 0, 1},                  // runs broken and joined in any order
+      {2, 6, 17, 25, 33},                        // nothing adjacent
+      {},
+  };
+  std::vector<int> all;  // every used block, top down
+  for (int i = 39; i >= 0; --i)
+    if (i != 15) all.push_back(i);
+  orders.push_back(all);
+  for (bool movable : {false, true}) {
+    for (const std::vector<int>& order : orders) {
+      SCOPED_TRACE(testing::Message() << (movable ? "data heap, " : "object heap, ") << order.size() << " blocks");
+      MemoryManager together;
+      MemoryManager single;
+      ASSERT_TRUE(together.init(8192, movable));
+      ASSERT_TRUE(single.init(8192, movable));
+      std::vector<void*> a, b;
+      for (int i = 0; i < 40; ++i) {
+        a.push_back(together.alloc(8 + (i % 5) * 16));
+        b.push_back(single.alloc(8 + (i % 5) * 16));
+        ASSERT_NE(a.back(), nullptr);
+      }
+      single.free(b[15]);  // a free block inside, which runs may meet
+      together.free(a[15]);
+      std::vector<void*> batch;
+      for (int i : order) {
+        batch.push_back(a[static_cast<size_t>(i)]);
+        ASSERT_EQ(single.free(b[static_cast<size_t>(i)]), 1);
+      }
+      together.freeBlocks(batch.data(), batch.size());
+      EXPECT_TRUE(valid(together));
+      EXPECT_EQ(heapShape(together), heapShape(single));
+      together.destroy();
+      single.destroy();
+    }
+  }
+}
+
+TEST(HeapFreeBlocksTest, BadPayloadsAreLoggedAndSkipped) {
+  MemoryManager heap;
+  ASSERT_TRUE(heap.init(4096, false));
+  void* p = heap.alloc(40);
+  void* q = heap.alloc(40);
+  ASSERT_EQ(heap.free(q), 1);
+  LogCapture log;
+  void* batch[] = {static_cast<uint8_t*>(p) + 8, q, p, p};  // interior, freed, good, twice
+  heap.freeBlocks(batch, 4);
+  EXPECT_EQ(heap.used(), 0);
+  EXPECT_EQ(heap.freeBlockCount(), 1);
+  EXPECT_TRUE(valid(heap));
+  EXPECT_EQ(log.lines().size(), 3u) << log.text();
+  heap.destroy();
+}
+
+// ---------------------------------------------------------------------------
+// The best-fit index against the free-list walk it replaces
+
+// Long alloc / free / compaction sequences on both heaps: before every
+// allocation the walk of the free list (the search the index replaces,
+// still used by compaction) and the index must name the same block, and the
+// allocation must take it. Sizes cross the bins' limit both ways, and the
+// heap is small enough to fill, so compaction and failed requests happen.
+class HeapIndexTest : public testing::TestWithParam<bool> {};
+
+TEST_P(HeapIndexTest, IndexAndFreeListWalkChooseTheSameBlock) {
+  const bool movable = GetParam();
+  LogCapture quiet;
+  MemoryManager heap;
+  ASSERT_TRUE(heap.init(64 * 1024, movable));
+  const int32_t h = heap.headerSize();
+  std::array<void*, 160> slots{};  // also the owner fields of the data heap's blocks
+  std::mt19937 rng(movable ? 777 : 4242);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int compared = 0, exact = 0, large = 0, compactions = 0;
+
+  for (int step = 0; step < 60000; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    void*& slot = slots[static_cast<size_t>(pick(0, static_cast<int>(slots.size()) - 1))];
+    const int op = pick(0, 99);
+    if (slot != nullptr && op < 48) {
+      ASSERT_EQ(heap.free(slot), 1);
+      slot = nullptr;
+    } else if (slot == nullptr && op < 96) {
+      // Mostly small; some around and beyond the largest bin; some exact
+      // sizes of free blocks, so exact fits happen.
+      int32_t n = op < 70 ? pick(0, 400) : op < 85 ? pick(kFitBinMax - 200, kFitBinMax + 200) : pick(2500, 9000);
+      if (op % 7 == 0 && heap.freeHead() != nullptr) {
+        n = static_cast<int32_t>(sizeWordAt(heap.freeHead())) - h;
+        ++exact;
+      }
+      const int32_t need = heap.needFor(n);
+      void* walked = heap.findBestFitExcluding(need, nullptr, nullptr);
+      ASSERT_EQ(heap.bestFit(need), walked) << "need " << need;
+      large += need > kFitBinMax;
+      void* p = movable ? heap.allocOwned(n, &slot) : heap.alloc(n);
+      if (walked != nullptr) {
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(static_cast<uint8_t*>(p) - h, walked) << "need " << need;
+        ++compared;
+      }
+      slot = p;
+    } else if (movable) {
+      std::vector<uintptr_t> pins;
+      for (void* t : slots)
+        if (t != nullptr && pick(0, 4) == 0) pins.push_back(reinterpret_cast<uintptr_t>(t) - h);
+      std::sort(pins.begin(), pins.end());
+      if (op % 2 == 0) {
+        heap.compactFor(heap.needFor(pick(500, 12000)), PinSet{pins.data(), pins.size()});
+      } else {
+        heap.moveAllDown(PinSet{pins.data(), pins.size()});
+      }
+      ++compactions;
+    } else if (op == 99) {
+      heap.rebuildFreeList();
+    }
+    char why[256] = "";
+    ASSERT_TRUE(heap.checkIndex(why, sizeof why)) << why;
+  }
+  ASSERT_TRUE(valid(heap));
+  EXPECT_GT(compared, 10000);
+  EXPECT_GT(exact, 1000);
+  EXPECT_GT(large, 1000);
+  if (movable) {
+    EXPECT_GT(compactions, 100);
+  }
+  heap.destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapIndexTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
+
 TEST(HeapThreadsTest, ConcurrentAllocAndFreeKeepTheHeapConsistent) {
   for (bool movable : {false, true}) {
     MemoryManager heap;

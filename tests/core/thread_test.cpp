@@ -14,39 +14,9 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/test_objects.h"
+#include "tests/support/thread_tasks.h"
 
 namespace {
-
-// A Runnable whose run calls a plain function with a context from the test.
-class TestTask : public Object, public java_lang_Runnable {
- public:
-  static constexpr uint16_t kClassId = cid::CTouch;
-  void* queryInterface(int32_t id) override {
-    return id == cid::java_lang_Runnable ? static_cast<java_lang_Runnable*>(this) : nullptr;
-  }
-  void run() override { body(context); }
-  void (*body)(void*);
-  void* context;
-};
-
-java_lang_Thread* startTask(void (*body)(void*), void* context) {
-  auto* task = rawNew<TestTask>();
-  task->body = body;
-  task->context = context;
-  auto* thread = rawNew<java_lang_Thread>();
-  thread->constructRunnable(task);
-  EXPECT_GE(thread->start(), 0);
-  return thread;
-}
-
-// Waits (as a managed thread, so collections are not held up) for a flag.
-void awaitFlag(const std::atomic<int>& flag, int value = 1) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (flag.load() < value) {
-    ASSERT_LT(std::chrono::steady_clock::now(), until) << "timed out";
-    java_lang_Thread::sleep(1);
-  }
-}
 
 class ThreadTest : public RuntimeTest {
  protected:

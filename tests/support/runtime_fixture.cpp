@@ -33,7 +33,9 @@ void expectDataHeapSound() {
 
 std::string movingHeapName(const testing::TestParamInfo<bool>& info) { return info.param ? "Moving" : "Still"; }
 
-__attribute__((noinline)) void scrubStack() {
+// Not instrumented: AddressSanitizer's redzones in this frame would be left
+// unzeroed, and the collector's frames later land on them.
+__attribute__((noinline, no_sanitize("address"))) void scrubStack() {
   volatile char area[64 * 1024];
   std::memset(const_cast<char*>(area), 0, sizeof area);
   __asm__ volatile("" : : "r"(area) : "memory");

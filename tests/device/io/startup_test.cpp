@@ -3,6 +3,7 @@
 // view of them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,86 @@ TEST_F(StartupTest, ShortPoolKeepsWhatWasRead) {
   ASSERT_NE(getPendingException(), nullptr);
   EXPECT_EQ(getPendingException()->classId, cid::java_lang_NullPointerException);
   currentThreadState()->pendingException = nullptr;
+}
+
+// The count of "/constants.bin" against the strings its entry really has:
+// start-up runs and the pool keeps every string present; a count the entry
+// cannot hold is cut to what it can (2 bytes a string at least).
+TEST_F(StartupTest, PoolCountIsCutToWhatTheEntryHolds) {
+  const std::vector<std::u16string> present = {u"zero", u"one", u"two", u"three"};
+  const testdata::Bytes body = testdata::constantsBin(present);  // 4 + 23 bytes
+  constexpr int32_t kRoom = 23 / 2;
+  struct Case {
+    int32_t count;
+    int32_t length;  // of the pool
+    int32_t strings; // read into it
+    const char* log;
+  } cases[] = {
+      {0, 0, 0, nullptr},
+      {1, 1, 1, nullptr},
+      {4, 4, 4, nullptr},
+      {5, 5, 4, "ends after 4 of 5 strings"},
+      {1 << 20, kRoom, 4, "counts 1048576 strings, its entry holds at most 11"},
+      {1 << 28, kRoom, 4, "counts 268435456 strings, its entry holds at most 11"},
+      {0x7FFFFFFF, kRoom, 4, "counts 2147483647 strings, its entry holds at most 11"},
+      {-1, kRoom, 4, "counts -1 strings, its entry holds at most 11"},
+      {INT32_MIN, kRoom, 4, "counts -2147483648 strings, its entry holds at most 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    testdata::Bytes bytes = body;
+    for (int32_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(c.count) >> (24 - 8 * i));
+    LogCapture log;
+    start(bytes);
+    ObjectArray* pool = getStaticClass()->constantPool;
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->length, c.length);
+    for (int32_t i = 0; i < c.length; ++i) {
+      auto* s = static_cast<String*>(pool->elements()[i]);
+      if (i < c.strings) {
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(std::u16string(s->units, static_cast<size_t>(s->length())), present[static_cast<size_t>(i)]);
+      } else {
+        EXPECT_EQ(s, nullptr) << i;
+      }
+    }
+    if (c.log) {
+      EXPECT_TRUE(log.contains(std::string("loadConstantPool: /constants.bin ") + c.log)) << log.text();
+    }
+    // The runtime runs on: a collection keeps the pool, objects can be made.
+    scrubStack();
+    collect();
+    if (c.strings > 0) {
+      EXPECT_TRUE(isLive(pool->elements()[c.strings - 1]));
+    }
+    EXPECT_NE(newStringFromCString("after start-up"), nullptr);
+    currentThreadState()->pendingException = nullptr;
+    RuntimeTest::TearDown();
+  }
+}
+
+// An index that declares the entry far larger than its file: the count
+// still fits the declared size, but an array of that many references
+// cannot be had. Start-up goes on without a pool.
+TEST_F(StartupTest, PoolArrayWithoutStorageMeansNoPool) {
+  for (int32_t count : {1 << 28, 0x7FFFFFFF}) {
+    SCOPED_TRACE(count);
+    testdata::Bytes bytes = testdata::constantsBin({u"zero", u"one"});
+    for (int32_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (24 - 8 * i));
+    ArchiveWriter archive;
+    archive.add(u"other.bin", bytes).addWindow(u"constants.bin", 0, 0x7FFFFFF0);
+    const auto offset = static_cast<int32_t>(archive.indexBytes());
+    ArchiveWriter windowed;
+    windowed.add(u"other.bin", bytes).addWindow(u"constants.bin", offset, 0x7FFFFFF0);
+    folders.installArchive(windowed.build());
+    LogCapture log;
+    ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
+    EXPECT_EQ(getStaticClass()->constantPool, nullptr);
+    EXPECT_TRUE(log.contains("loadConstantPool: no storage for")) << log.text();
+    EXPECT_NE(newStringFromCString("after start-up"), nullptr);
+    currentThreadState()->pendingException = nullptr;
+    RuntimeTest::TearDown();
+  }
 }
 
 TEST_F(StartupTest, MissingPoolIsLoggedAndConstantsReportNull) {

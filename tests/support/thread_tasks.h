@@ -1,0 +1,44 @@
+#pragma once
+// Managed threads for tests: a Runnable whose run calls a plain function
+// with a context from the test, and a wait that keeps the waiting thread
+// parkable (so collections on other threads are not held up).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "core/classlib/java_lang_Runnable.h"
+#include "core/classlib/java_lang_Thread.h"
+#include "core/object.h"
+
+class TestTask : public Object, public java_lang_Runnable {
+ public:
+  static constexpr uint16_t kClassId = cid::CTouch;
+  void* queryInterface(int32_t id) override {
+    return id == cid::java_lang_Runnable ? static_cast<java_lang_Runnable*>(this) : nullptr;
+  }
+  void run() override { body(context); }
+  void (*body)(void*);
+  void* context;
+};
+
+// A started managed thread running body(context).
+inline java_lang_Thread* startTask(void (*body)(void*), void* context) {
+  auto* task = rawNew<TestTask>();
+  task->body = body;
+  task->context = context;
+  auto* thread = rawNew<java_lang_Thread>();
+  thread->constructRunnable(task);
+  EXPECT_GE(thread->start(), 0);
+  return thread;
+}
+
+// Waits, sleeping 1 ms a turn, until flag reaches value (20 s at most).
+inline void awaitFlag(const std::atomic<int>& flag, int value = 1) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (flag.load() < value) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << "timed out";
+    java_lang_Thread::sleep(1);
+  }
+}
