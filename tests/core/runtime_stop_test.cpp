@@ -44,13 +44,15 @@ class Collector : public java_lang_Thread {
 
 class RuntimeStopTest : public RuntimeTest {};
 
-TEST_F(RuntimeStopTest, StopWhileAnotherThreadCollectsStopsItForGood) {
+TEST_F(RuntimeStopTest, StopWhileOtherThreadsCollectStopsThemForGood) {
   g_collections = 0;
   g_afterStop = 0;
   g_stopping = false;
-  auto* collector = rawNew<Collector>();
-  collector->construct();
-  ASSERT_GE(collector->start(), 0);
+  for (int i = 0; i < 2; ++i) {
+    auto* collector = rawNew<Collector>();
+    collector->construct();
+    ASSERT_GE(collector->start(), 0);
+  }
   auto* sleeper = rawNew<Sleeper>();
   sleeper->construct();
   ASSERT_GE(sleeper->start(), 0);
