@@ -10,6 +10,7 @@
 // into the root table in declaration order, which is block order, so the
 // table is never kept by hand.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/class_ids.h"
@@ -31,7 +32,20 @@ class javax_microedition_lcdui_Displayable;
 class javax_microedition_lcdui_Font;
 class String;
 class ShortArray;
+class CActor;
+class CHero;
+class CTouch;
+class CGame;
+class VantoNFD;
+class String;
+class java_util_Random;
+class javax_microedition_midlet_MIDlet;
+class javax_microedition_lcdui_Display;
+class javax_microedition_lcdui_Graphics;
+class javax_microedition_lcdui_Image;
 class java_io_InputStream;
+class ASpriteEx;
+class StringBuffer;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -75,6 +89,367 @@ struct GcRootTable {
 };
 
 // ---- Static fields, one structure per class, in block order ---------------
+
+// The sound module's statics: its 20 reference statics first; the fields
+// themselves are laid out when the module is built.
+struct PlayerSound_Statics {
+  StaticRef<Object> references[20];
+};
+
+// The promotion screen. Its 59 reference statics hold names, images and
+// tables of the promotion module; the scalars below are the ones the frame
+// loop reads and writes on focus changes.
+struct Pravo_Statics {
+  StaticRef<Object> references[59];
+  int32_t state;           // 0 browsing, 2 detail, 5 paused, ...
+  int32_t stateBeforePause;
+  int32_t pendingAction;
+  int32_t pendingKey;
+  uint8_t enabled;         // the promotion module is switched on
+};
+
+// The engine's sound-channel class: its 17 reference statics; the fields
+// themselves are laid out when the class is built.
+struct VtLibPlayer_Statics {
+  StaticRef<Object> references[17];
+};
+
+// Engine configuration: compiled-in constants (no reference statics).
+struct VtLibConfiguration_Statics {
+  int32_t screenWidth;
+  int32_t screenHeight;
+  int32_t framesPerSecond;
+  int32_t keyLeftSoft;
+  int32_t keyRightSoft;
+  int32_t keyFire;
+  int32_t keyUp;
+  int32_t keyDown;
+  int32_t keyLeft;
+  int32_t keyRight;
+  int32_t textPackCount;
+  int32_t textIdShift;
+  int32_t soundEnabled;
+  int8_t soundThreadEnabled;
+  int8_t soundPrefetchAtLoad;
+  int8_t soundReleaseOnStop;
+  int8_t soundRewindOnStart;
+  int8_t soundTimedPlayback;
+  int8_t soundPlayersAtLoad;
+  int8_t soundRealizeAtLoad;
+  int8_t soundSingleChannel;
+  int8_t soundLongPlayersAtLoad;
+  int32_t unusedInts[8];      // 0, 1000, 0, 12, 11, 2, 28800, 300
+  int8_t unusedBytes[8];      // 1, 1, 1, 1, 1, 1, 1, 0
+  int8_t featureSwitches[16];  // read by nothing
+};
+
+// Per-level tables.
+struct DLevel_Statics {
+  StaticRef<IntArray> colorTable;        // int[11], read by nothing
+  StaticRef<IntArray> backgroundColors;  // int[9]
+  StaticRef<IntArray> levelFlag;         // int[9]
+  StaticRef<IntArray> levelMusic;        // int[10]
+  StaticRef<IntArray> alarmMusic;        // int[10]
+  StaticRef<IntArray> collectionMax;     // int[9]
+};
+
+// The touch layer: its singleton, the joystick direction table, the key
+// zones and one more reference; the scalars the framework touches.
+struct CTouch_Statics {
+  StaticRef<CTouch> instance;
+  StaticRef<IntArray> joystickDirections;  // int[12]
+  StaticRef<ObjectArray> keyZones;         // 14 x int[7]
+  StaticRef<Object> reserved;
+  int32_t dialogSide;
+  int32_t minigameKind;
+  int32_t joystickKeys;  // -1: the joystick is off
+};
+
+struct CDebug_Statics {
+  int64_t lastTick;  // tick of the last FPS measurement
+};
+
+// The level objects, shared by every object of a level.
+struct CActor_Statics {
+  int32_t recordCount;
+  int32_t actorCount;
+  int32_t recordLength;  // shorts per level-object record: 9
+  StaticRef<ObjectArray> actors;
+  StaticRef<ObjectArray> actorRecords;  // short[count][9]
+  StaticRef<ObjectArray> updateList;
+  int32_t updateCount;
+  StaticRef<ObjectArray> interactiveList;
+  int32_t interactiveCount;
+  StaticRef<ObjectArray> layerList100;
+  StaticRef<ObjectArray> layerList90;
+  StaticRef<ObjectArray> layerList70;
+  StaticRef<ObjectArray> layerList50;
+  StaticRef<ObjectArray> layerList30;
+  StaticRef<ObjectArray> layerList10;
+  int32_t layerCount100;
+  int32_t layerCount90;
+  int32_t layerCount70;
+  int32_t layerCount50;
+  int32_t layerCount30;
+  int32_t layerCount10;
+  StaticRef<ByteArray> typeTable1;  // read and kept, used by nothing
+  StaticRef<ByteArray> typeLayer;
+  StaticRef<ByteArray> typeFlags;
+  int32_t typeCount;
+  StaticRef<CHero> hero;
+  int32_t lastCheckpointZone;  // -1: no checkpoint reached
+  StaticRef<IntArray> tempRect;
+  StaticRef<ObjectArray> noisePhases;  // int[2][3]
+  StaticRef<ObjectArray> doorPhases;   // int[4][3]
+  int32_t hitX;
+  int32_t hitY;
+  int32_t hitActorId;
+  StaticRef<IntArray> liftRiders;  // int[10]
+  int32_t liftRiderCount;
+  StaticRef<IntArray> sweepTable;  // int[8]
+};
+
+struct CHero_Statics {
+  uint8_t weaponDrawn;      // the hero holds his weapon ready
+  uint8_t cameraSnap;       // the camera jumps to the hero's area
+  uint8_t cameraRegionsOn;  // the hero steers the camera
+  StaticRef<ObjectArray> startInventory;  // byte[13][]: (item, count) pairs per level slot
+  StaticRef<IntArray> projectileIds;      // int[3]
+};
+
+// The one speech bubble of the guards.
+struct CEnemy_Statics {
+  int32_t bubblePriority;
+  int32_t bubbleText;
+  int32_t bubbleFrames;
+  int32_t bubbleSpeaker;
+};
+
+// The sprite engine: the decode buffer shared by all sprites, the alpha
+// override of cache building, and the font state of sprite text.
+struct ASpriteEx_Statics {
+  StaticRef<IntArray> decodeBuffer;  // int[16384], made by the first decode
+  int32_t alpha;                     // -1: no override
+  int32_t textWidth;                 // widest line of the last measured text
+  int32_t textHeight;                // height of the last measured text
+  int32_t textStart;                 // -1: from 0
+  int32_t textEnd;                   // -1: to the text's length
+  StaticRef<ObjectArray> charMapBuckets;  // int[] pairs {character, frame} per bucket
+  int32_t charMapSize;                    // buckets
+};
+
+// The older sprite class: tables of a PNG writer that nothing reads.
+struct ASprite_Statics {
+  StaticRef<ByteArray> pngSignature;  // 0x89 'P' 'N' 'G' 13 10 26 10
+  StaticRef<ByteArray> chunkIHDR;
+  StaticRef<ByteArray> chunkPLTE;
+  StaticRef<ByteArray> chunktRNS;
+  StaticRef<ByteArray> chunkIDAT;
+  StaticRef<ByteArray> chunkIEND;
+  StaticRef<ByteArray> ihdrTailTrueColour;  // {8, 6, 0, 0, 0}
+  StaticRef<ByteArray> ihdrTailIndexed;     // {8, 3, 0, 0, 0}
+  StaticRef<ByteArray> iendChunk;           // the whole 12-byte chunk with its CRC
+  StaticRef<ByteArray> zlibStoredStart;     // 0x78 0x9C 0x01
+  StaticRef<IntArray> crcTable;             // int[256], left empty
+  StaticRef<IntArray> transformTables[4];   // int[8] each
+  StaticRef<IntArray> scratch;              // int[4]
+  StaticRef<Object> unused[5];              // never set: nothing reads them
+  int32_t valuesMinusOne[4];                // -1
+  int32_t valueZero;                        // 0
+  int32_t valueOne;                         // 1
+};
+
+// The MIDlet class.
+struct VantoNFD_Statics {
+  StaticRef<VantoNFD> instance;  // the MIDlet object, set by its constructor
+  StaticRef<CGame> game;         // the one game object, set by the first startApp
+};
+
+// ---- Groups of CGame's statics (members of CGame_Statics) -----------------
+
+// The frame loop and the state machine. The fields that the first thread
+// (focus changes, a repaint from showNotify) and the game thread both write
+// are atomics.
+struct CGame_FrameStatics {
+  StaticRef<CGame> instance;  // the game object (VantoNFD.game)
+  StaticRef<CGame> self;      // the game object, set by its constructor
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;
+  StaticRef<javax_microedition_lcdui_Display> display;
+  std::atomic<int32_t> threadState;  // -1 not running or stop requested, 0 running
+  std::atomic<bool> paused;          // frames are skipped while set
+  std::atomic<bool> inPaint;         // a frame is in progress (true until run starts)
+  std::atomic<bool> frameBusy;       // paintFrame is running on some thread
+  int32_t framePeriod;               // 66 ms
+  int32_t frameTime;                 // the last frame's duration, 0..1000 ms
+  std::atomic<int64_t> lastFrameTick;
+  std::atomic<int64_t> frameStartTick;
+  int64_t lastPaintTick;  // stall detection
+  int32_t frameCount;
+  int32_t gameState;     // 0..13
+  int32_t gameSubState;  // in-game sub-state; 1 = play
+  std::atomic<bool> stateChanged;
+  StaticRef<javax_microedition_lcdui_Graphics> paintGraphics;
+  StaticRef<javax_microedition_lcdui_Graphics> frameGraphics;
+  bool portrait;
+  StaticRef<javax_microedition_lcdui_Image> backBuffer;  // the 800x480 view
+  StaticRef<javax_microedition_lcdui_Graphics> screenGraphics;
+  int64_t playTime;  // ms, at most 5,999,000
+  int32_t screenWidth;
+  int32_t screenHeight;
+  StaticRef<java_util_Random> secondRandom;
+  StaticRef<java_util_Random> random;
+  bool defaultMappings;
+  bool soundOptionsUnsaved;
+  StaticRef<CTouch> touch;
+  bool pauseMenuAllowed;
+  int32_t debugMask;  // 0: every debug feature off
+  StaticRef<ObjectArray> profilerNames;  // String[15]
+  StaticRef<IntArray> profilerValues;    // int[15]
+  int32_t profilerCount;
+};
+
+// Key input: the event masks written by the key events (first thread, and
+// the touch update on the game thread), the per-frame masks written by the
+// latch, and the state of the repeat and double-press tests.
+struct CGame_KeyStatics {
+  std::atomic<uint32_t> keyEventsHeld;
+  std::atomic<uint32_t> keyEventsPressed;
+  std::atomic<uint32_t> keyEventsReleased;
+  std::atomic<uint32_t> keysPressed;
+  std::atomic<uint32_t> keysReleased;
+  std::atomic<uint32_t> keysHeld;
+  int32_t inputLockTime;  // ms; 0x7FFFFFFF locks until cleared
+  int32_t keyRepeatFrame;
+  int32_t doublePressKey;
+  int64_t doublePressTime;
+  StaticRef<java_util_Hashtable> keyMapKeypad;  // key code -> game key
+  StaticRef<java_util_Hashtable> keyMapNavigation;
+};
+
+// Fixed tables and numbers of the game (set by CGame's static initialiser),
+// grouped by the area that reads them.
+struct CGame_TableStatics {
+  // Maths.
+  StaticRef<IntArray> distanceTable;     // int[91]: 65536 x sqrt(1 + r^2), r = 1.0 .. 10.0
+  StaticRef<IntArray> distanceTableFar;  // int[11]
+  StaticRef<IntArray> sinTable;          // int[91], filled at boot
+  StaticRef<IntArray> tanTable;          // int[90], filled at boot
+  int32_t fixedOne;                      // 4096
+  int32_t angleFullTurn;                 // 2048
+  int32_t angleFullTurn2;                // 2048
+  int32_t angleQuarter;                  // 512
+  int32_t angleHalf;                     // 1024
+  int32_t angleThreeQuarters;            // 1536
+  int32_t angleFull;                     // 2048
+  int32_t fixedPi;                       // 12867
+  int32_t fixedE;                        // 11134
+  int32_t mathConstantA;                 // 234701
+  int32_t mathConstantB;                 // 23302
+  StaticRef<ObjectArray> matrix2x2;      // int[2][2]
+  // Sprite slots and loading.
+  StaticRef<IntArray> keptSprites;
+  StaticRef<IntArray> bootSprites;
+  StaticRef<IntArray> titleSprites;
+  StaticRef<IntArray> levelKeepSprites;
+  StaticRef<IntArray> levelSpriteList;  // int[100]
+  int32_t briefingScroll;
+  // Texts: sixteen names from the constant pool.
+  StaticRef<String> textNames[16];
+  // Saved progress.
+  StaticRef<ByteArray> saveData;         // byte[210]
+  StaticRef<ObjectArray> stats;          // 11 x int[2] {total, current}
+  StaticRef<ShortArray> rankThresholds;  // short[195]
+  StaticRef<IntArray> alarmAllowance;    // int[13]
+  // Camera and map.
+  StaticRef<IntArray> viewRect;  // int[4]
+  int32_t focusX;                // 400
+  int32_t focusY;                // 210
+  StaticRef<ObjectArray> mapPassLayers;   // {{0}, {0, 1, 2}, {3}}
+  StaticRef<ObjectArray> tileSprites;     // per level the sprite slots of the 5 map layers
+  StaticRef<IntArray> secondViewColors;   // int[4]
+  // Drawing.
+  StaticRef<IntArray> rgbTile;          // 4096 pixels for translucent fills
+  StaticRef<IntArray> collisionColors;  // 16 debug colours
+  // Screens.
+  StaticRef<ObjectArray> elements;  // int[elementSlots][elementSize]
+  int32_t elementSlots;          // 40
+  int32_t elementSize;           // 9
+  int32_t elementActiveIndex;    // 7
+  int32_t elementPassIndex;      // 8
+  StaticRef<IntArray> menuStack;  // int[20]
+  int32_t layoutWidth;            // 480
+  int32_t layoutValueA;           // 228608
+  int32_t layoutValueB;           // 55552
+  int32_t unsetValueA;            // -9999
+  int32_t unsetValueB;            // -9999
+  int32_t noneValueA;             // -1
+  int32_t noneValueB;             // -1
+  StaticRef<IntArray> pulse;          // int[16]
+  StaticRef<IntArray> boxMetrics;     // {8, 8, 20, 20, 108, 2, 186, 20}
+  StaticRef<IntArray> levelColorsA;   // int[13], opaque
+  StaticRef<IntArray> levelColorsB;   // int[13], opaque
+  StaticRef<IntArray> levelColorsTranslucent;  // int[13]
+  StaticRef<IntArray> resultWeights;  // int[11]
+  StaticRef<IntArray> collectionCaps;  // DLevel.collectionMax
+  StaticRef<IntArray> resultScratch;   // int[5]
+  int32_t smallValue;                  // 6
+  int32_t largeValue;                  // 40
+};
+
+// What the frame loop reads and writes of the game screens, the loading,
+// the sound requests and the level view (their areas own the rest).
+struct CGame_ScreenStatics {
+  // Menus.
+  int32_t currentMenu;  // -1 none
+  int32_t menuSelectedRow;
+  int32_t menuFirstRow;
+  int32_t menuTransition;
+  int32_t menuScroll;
+  int32_t specialMenuPageA;
+  int32_t specialMenuPageB;
+  int32_t titleFade;
+  // In game.
+  int32_t cinematicTrack;  // -1 none
+  int32_t cinematicFrame;  // -1 none
+  bool cinematicHoldsHero;
+  bool conversationActive;
+  bool heroWalkActive;
+  int32_t hintPopupTimer;  // above 0 while a hint shows
+  int32_t hintTimer;
+  int32_t hintTimerB;
+  bool alarmOn;
+  // Loading.
+  int32_t loadKind;       // 0 boot, 1 title, 2 level
+  int32_t loadNextState;  // -1 none
+  int32_t loadStepIndex;
+  int32_t loadStepCount;
+  bool loadDone;
+  bool loadWithSplash;
+  int32_t loadProgress;
+  int32_t soundLoadStep;
+  int32_t unloadStep;
+  int64_t splashStartTick;
+  int32_t splashFrame;
+  StaticRef<javax_microedition_lcdui_Image> splashImage;
+  StaticRef<javax_microedition_lcdui_Image> titleImage;
+  StaticRef<ObjectArray> sprites;  // one ASpriteEx per slot
+  // Sound requests.
+  bool soundOn;
+  bool musicOn;
+  int32_t currentMusic;  // -1 none
+  int32_t pendingMusic;
+  int32_t musicRepeats;
+  int32_t musicBeforeHide;
+  // The level view's render modes.
+  int32_t renderMode;
+  int32_t previousRenderMode;
+  bool secondViewReady;
+  int32_t secondViewState;
+  int32_t scanlineBurst;
+  StaticRef<javax_microedition_lcdui_Graphics> secondViewGraphics;
+  StaticRef<javax_microedition_lcdui_Image> secondViewImage;
+  StaticRef<IntArray> secondViewPixels;
+};
 
 struct javax_microedition_midlet_MIDlet_Statics {
   StaticRef<javax_microedition_midlet_MIDlet> midlet;  // the running MIDlet
@@ -141,6 +516,42 @@ struct CGame_Statics {
   struct Loading {
     int32_t currentLevel;  // the level being played (set by the level loading)
   } loading;
+
+  // The frame loop and the state machine.
+  CGame_FrameStatics frame;
+  // Key input.
+  CGame_KeyStatics keys;
+  // Fixed tables and numbers.
+  CGame_TableStatics tables;
+  // What the frame loop shares with the screens, loading, sound and level view.
+  CGame_ScreenStatics screens;
+
+  // Sprite slots: the boot tables' slot geometry and palette masks, and the
+  // font sprites.
+  struct SpriteSlots {
+    int32_t spriteSlotCount;
+    int32_t levelSpriteBase;                  // first level-specific slot
+    int32_t levelCount;
+    StaticRef<ByteArray> levelMapEntry;       // byte[levelCount]
+    StaticRef<ObjectArray> spriteMasks;       // int[levelCount][spriteSlotCount]
+    StaticRef<IntArray> loadedSpriteMasks;    // int[levelSpriteBase]; 0 = must load
+    int32_t levelSpriteListCount;
+    StaticRef<ASpriteEx> menuFont;            // slot 6
+    StaticRef<ASpriteEx> textFont;            // slot 6
+    StaticRef<ASpriteEx> titleFont;           // slot 5
+  } spriteSlots;
+
+  // Drawing helpers: the colour held by tables.rgbTile and the image last
+  // made from it.
+  struct Drawing {
+    int32_t rgbTileColor;
+    StaticRef<javax_microedition_lcdui_Image> rgbTileImage;
+  } drawing;
+
+  // Text helpers.
+  struct TextHelpers {
+    StaticRef<StringBuffer> numberText;  // capacity 16, made on first use
+  } textHelpers;
 };
 
 struct javax_microedition_lcdui_Display_Statics {
@@ -251,7 +662,20 @@ class StaticClass {
   // initialiser in order.
   void initialize();
 
+  PlayerSound_Statics PlayerSound;
+  Pravo_Statics Pravo;
+  VtLibPlayer_Statics VtLibPlayer;
+  VtLibConfiguration_Statics VtLibConfiguration;
+  DLevel_Statics DLevel;
+  CTouch_Statics CTouch;
+  CDebug_Statics CDebug;
+  CActor_Statics CActor;
+  CHero_Statics CHero;
+  CEnemy_Statics CEnemy;
+  ASpriteEx_Statics ASpriteEx;
+  ASprite_Statics ASprite;
   javax_microedition_midlet_MIDlet_Statics javax_microedition_midlet_MIDlet;
+  VantoNFD_Statics VantoNFD;
   javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
   javax_microedition_lcdui_Display_Statics javax_microedition_lcdui_Display;

@@ -8,14 +8,22 @@
 // pending exception (the operation then returns 0 or null), and no raw
 // pointer into an array's storage is kept across an allocation.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/object.h"
 
+class BoolArray;
 class ByteArray;
 class IntArray;
+class ObjectArray;
+class ShortArray;
 class String;
 class java_io_InputStream;
+class javax_microedition_lcdui_Display;
+class javax_microedition_lcdui_Graphics;
+class javax_microedition_lcdui_Image;
+class javax_microedition_midlet_MIDlet;
 
 // Its base becomes javax_microedition_lcdui_Canvas (with java_lang_Runnable)
 // when that class lands.
@@ -125,4 +133,205 @@ class CGame : public Object {
   static void packReadAll(String* file);
   static String* getTableString(int32_t i);
   static void clearStringTable();
+
+  // ---- Sprite slots ---------------------------------------------------------------
+  // Loads a slot from its sprite data file with the level's palette mask; a
+  // shared slot already loaded with that mask is left alone.
+  static void loadSpriteByName(int32_t slot, int32_t level);
+  // Creates the slot's sprite from the data buffer range and builds its
+  // module caches (slot 0: every palette at alpha 153; kept slots and 2, 5,
+  // 6 keep their raw data). Nothing is built without a data buffer.
+  static void loadSprite(int32_t slot, int32_t offset, int32_t length, int32_t mask);
+  static bool isKeptSprite(int32_t slot);
+  // Releases every shared slot that keep does not list.
+  static void releaseLevelSprites(IntArray* keep);
+
+  // ---- Drawing helpers (on the 800x480 frame) ---------------------------------------
+  static void clearScreen();
+  static void paintGaugeBar(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t length, int32_t value,
+                            int32_t vertical);
+  static void fillTranslucentRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  int32_t argb);
+  static void fillStripedRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t color, int32_t stripeHeight, int32_t gap, int32_t stripeColor, bool noStripes);
+  static void drawBand(javax_microedition_lcdui_Graphics* g, int32_t centreY, int32_t halfHeight, bool fill);
+  static void fillBlendedRect(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t argb1, int32_t argb2);
+  // drawRGB kept inside the 800x480 screen; nothing unless every row used
+  // lies inside the array.
+  static void drawRGBClipped(javax_microedition_lcdui_Graphics* g, IntArray* rgb, int32_t offset, int32_t scanlength,
+                             int32_t x, int32_t y, int32_t w, int32_t h, bool processAlpha);
+  static void getImageRGB(javax_microedition_lcdui_Image* img, IntArray* rgb, int32_t offset, int32_t scanlength,
+                          int32_t x, int32_t y, int32_t w, int32_t h);
+
+  // ---- Maths helpers ------------------------------------------------------------------
+  static int32_t isqrt(int32_t n);
+  // Sine or cosine of whole degrees in the sine table's fixed point.
+  static int32_t sinDeg(int32_t angle, bool sine);
+  // 0..359, growing from the x axis toward positive y.
+  static int32_t atan2Deg(int32_t x, int32_t y);
+  // Length of (dx, dy) in 16.16 (wraps as 32-bit for lengths over 32767).
+  static int32_t distanceFixed(int32_t dx, int32_t dy);
+  static int32_t distance(int32_t dx, int32_t dy);
+  static int32_t fixedDiv(int32_t a, int32_t b);
+  static void seedRandom();
+  static int32_t random(int32_t a, int32_t b);
+  static int32_t randomBelow(int32_t a, int32_t b);
+  static void unusedHelperA();
+  static void unusedHelperB();
+
+  // ---- Sprite text helpers ---------------------------------------------------------------
+  static void paintCenteredText(javax_microedition_lcdui_Graphics* g, int32_t textId);
+  static void paintTextBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t px, int32_t py, int32_t gap,
+                           bool grey);
+  static void paintMessageBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t actorIndex, int32_t anim);
+  static void paintBanner(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t step, int32_t bottom);
+  static int32_t softKeyTextId(int32_t code);
+  // (slot << 16) | animation of a speaker's portrait; 1 for none.
+  static int32_t speakerPortrait(int32_t speaker);
+  static String* formatNumber(int32_t value, bool withPrefix);
+
+  // ---- Game object (framework) ---------------------------------------------
+  // Instance fields in order: the menu tables, the menu values, the tick of
+  // the last hideNotify, the grid minigame, the minigame values and the tick
+  // after the game thread's last sleep.
+  int32_t menuTableSize;  // 30
+  IntArray* menuTableA;
+  IntArray* menuTableB;
+  IntArray* menuTableC;
+  int32_t menuValueA;
+  int32_t menuValueB;
+  int32_t menuValueC;  // -9999
+  int64_t hideTick;
+  ObjectArray* grid;  // int[3][3]
+  BoolArray* gridMarks;  // boolean[9]
+  int32_t minigameValues[10];
+  int32_t minigameOrder[4];  // 0, 1, 2, 3
+  std::atomic<int64_t> lastFrameTick;
+
+  void initFields();
+  // The game object: the one CGame of the program, made by the MIDlet.
+  void construct(javax_microedition_midlet_MIDlet* midlet, javax_microedition_lcdui_Display* display);
+
+  // ---- Frame loop and state machine ------------------------------------------
+  static constexpr int32_t kFramePeriod = 66;
+  static constexpr int32_t kViewWidth = 800;
+  static constexpr int32_t kViewHeight = 480;
+  static constexpr int64_t kPlayTimeCap = 5999000;  // 99:59 on the mission clock
+
+  static void startThread(CGame* game);
+  static void start(CGame* game);
+  // The game thread's body.
+  void run();
+  // One frame, at most one at a time on any thread.
+  void paintFrame(javax_microedition_lcdui_Graphics* g);
+  void drawFrame();
+  void runState(javax_microedition_lcdui_Graphics* g);
+  // Turns the 800x480 view onto the 480x800 screen: view (x, y) lands on
+  // screen (479 - y, x).
+  static void blitPortrait(javax_microedition_lcdui_Graphics* screen, javax_microedition_lcdui_Image* view);
+  static void setState(int32_t state);
+  static void setCurrent(Object* displayable);
+  void pause();
+  void resume();
+  void hideNotify();
+  void showNotify();
+  void sizeChanged(int32_t w, int32_t h);
+  void paint(javax_microedition_lcdui_Graphics* g);
+
+  // ---- Configuration and debug overlay ---------------------------------------
+  // The whole static initialiser of CGame (the data and text part included).
+  static void staticInit();
+  static bool isDebugFlag(int32_t bits);
+  static void addProfilerLine(String* name, int32_t value);
+  static void addProfilerTime(String* name, int64_t time);
+  static void drawProfiler(CGame* game);
+  static bool containsInt(int32_t v, IntArray* a);
+  static bool containsShort(int32_t v, ShortArray* a);
+  static void releaseViewImage();
+  static void triggerScanlines();
+  static void closeSecondView();
+
+  // ---- Key input ---------------------------------------------------------------
+  static constexpr int32_t kInputLocked = 0x7FFFFFFF;
+
+  void keyPressed(int32_t keyCode);
+  void keyReleased(int32_t keyCode);
+  void pointerPressed(int32_t x, int32_t y);
+  void pointerReleased(int32_t x, int32_t y);
+  void pointerDragged(int32_t x, int32_t y);
+  static int32_t lookupGameKey(int32_t keyCode);
+  static void latchKeys();
+  static bool isKeyPressed(int32_t k);
+  static bool isKeyReleased(int32_t k);
+  static bool isKeyHeld(int32_t k);
+  static bool isKeyDown(int32_t k);
+  static bool isKeyPressed2(int32_t k);
+  static bool isKeyReleased2(int32_t k);
+  static bool isKeyHeld2(int32_t k);
+  static int32_t highestPressedKey();
+  static bool anyKeyPressed();
+  static bool isKeyRepeat(int32_t k);
+  static bool isKeyHeldEvery(int32_t k, int32_t n);
+  static bool isDoublePress(int32_t k);
+  static void clearKeys();
+  static void clearKeys2();
+  static void initKeyMaps();
+  static void createKeyMaps();
+
+  // ---- Frame loop: parts of a frame ------------------------------------------------
+  // The sleep after a frame: a lastFrameTick ahead of tick is pulled back to
+  // it; the frame's work counts against the period; at least 1 ms.
+  int64_t frameSleepMillis(int64_t tick);
+  // The timer re-base of a resume: every frame timer = now, not paused, the
+  // game current again.
+  void rebaseTimers();
+  static bool playTimeRuns();
+  void runStateHandler(javax_microedition_lcdui_Graphics* g);
+  static void reportBadState(int32_t state);
+  static void printLine(String* text);
+  static void runPromotion();
+  static void drawFpsBox(javax_microedition_lcdui_Graphics* g);
+  // The mutable 800x480 view image.
+  static javax_microedition_lcdui_Image* createBackBuffer();
+
+  // ---- Operations of areas still to be built --------------------------------------
+  // Loading (the driver runs; every step does nothing yet), the loading and
+  // title screens, the statistics, the level view's render modes and the
+  // sound requests: the frame loop calls them by these names.
+  static void loadStep();
+  static void paintLogoSplash();
+  static void paintTitle();
+  static void dropTitleImage();
+  static void startLevelTransition();
+  static void resetTitleLoading();
+  static void paintLoadingScreen();
+  static void paintBriefing(int32_t progress);
+  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
+  static bool paintSplash();
+  static void resetStats();
+  static void recordStat(int32_t kind);
+  static void setRenderMode(int32_t mode);
+  static void updateMusic();
+  static void stopMusic();
+  static void playMusic(int32_t music, int32_t repeats, int32_t priority);
+
+  // ---- Game screens (the framework's view) -------------------------------------------
+  static void menuState(CGame* game);
+  static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
+  static void paintGameScreen();
+  static void gotoMenu(int32_t menu);
+  static void buildMenuList();
+  static void raiseAlarm();
+  static void updateAlarm();
+  static void resetAlarm();
+  static void resetSpecialSprites();
+  static void addElement(int32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6,
+                         int32_t active, int32_t pass);
+  static void removeElement(int32_t i);
+  static void paintMessageBar(javax_microedition_lcdui_Graphics* g, int32_t p1, int32_t p2, int32_t y, int32_t p4,
+                              int32_t p6);
+  static void paintDialog(javax_microedition_lcdui_Graphics* g);
+  static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
+  static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
 };

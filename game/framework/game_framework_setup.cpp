@@ -1,6 +1,24 @@
 #include "game/framework/game_framework_setup.h"
 
 #include "core/statics.h"
+#include "game/actors/actors_setup.h"
+#include "game/framework/ASprite.h"
+#include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/DLevel.h"
+#include "game/framework/VtLibConfiguration.h"
+#include "game/hero/hero_setup.h"
+#include "game/screens/screens_setup.h"
 
-void installGameFramework() { setStaticInitializer(StaticInit::CGame, CGame::staticInitDataAndText); }
+void installGameFramework() {
+  setStaticInitializer(StaticInit::ASpriteEx, ASpriteEx::staticInit);
+  setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
+  setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
+  setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
+  setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
+  setStaticInitializer(StaticInit::CGame, CGame::staticInit);
+  setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);
+  installGameActors();
+  installGameHero();
+  installGameScreens();
+}

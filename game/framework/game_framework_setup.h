@@ -1,5 +1,5 @@
 #pragma once
-// Installs what the game framework gives the runtime's start-up: for now
-// CGame's static initialiser as far as the data buffer and the texts need
-// it (CGame::staticInitDataAndText).
+// Installs what the game gives the runtime's start-up: the static
+// initialisers of the game's classes (the framework's own and those of the
+// level objects, the hero and the game screens), each in its fixed place.
 void installGameFramework();

@@ -1,0 +1,10 @@
+#include "game/actors/actors_setup.h"
+
+#include "core/statics.h"
+#include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
+
+void installGameActors() {
+  setStaticInitializer(StaticInit::CEnemy, CEnemy::staticInit);
+  setStaticInitializer(StaticInit::CActor, CActor::initStatics);
+}

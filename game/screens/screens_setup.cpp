@@ -1,0 +1,10 @@
+#include "game/screens/screens_setup.h"
+
+#include "core/statics.h"
+#include "game/screens/CTouch.h"
+#include "game/screens/Pravo.h"
+
+void installGameScreens() {
+  setStaticInitializer(StaticInit::CTouch, CTouch::staticInit);
+  setStaticInitializer(StaticInit::Pravo, Pravo::staticInit);
+}
