@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/heap_lock.h"
 #include "platform/lock.h"
 
 constexpr int32_t kObjectHeapSize = 6 * 1024 * 1024;
@@ -143,7 +144,7 @@ class MemoryManager {
   int32_t headerSize() const { return m_headerSize; }
   void* freeHead() const { return m_freeHead; }
   void* freeTail() const { return m_freeTail; }
-  platform::RecursiveLock& lock() const { return m_lock; }
+  platform::HeapLock& lock() const { return m_lock; }
 
   // Bytes needed for a request of n payload bytes.
   int32_t needFor(int32_t n) const;
@@ -211,7 +212,7 @@ class MemoryManager {
   int32_t m_peak = 0;
   int32_t m_movable = 0;
   int32_t m_headerSize = 0;
-  mutable platform::RecursiveLock m_lock;
+  mutable platform::HeapLock m_lock;
   uint64_t* m_startBits = nullptr;
   CollectHook m_collectHook = nullptr;
   bool m_stressCompaction = false;
