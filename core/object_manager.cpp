@@ -39,6 +39,8 @@ bool ObjectManager::init(Application* application) {
   m_application = application;
   m_traceDepth = 0;
   m_scanFrom = 0;
+  m_marksClearBelow = 0;
+  m_sweepDepth = 0;
   MemoryManager* objects = application->m_objectHeap;
   size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
   m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
@@ -216,9 +218,13 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   popMethodName();
 }
 
+// Only the entries the last sweep did not leave unmarked: those registered
+// since (objects are born marked), or all after marking outside a sweep.
 void ObjectManager::clearMarks() {
   constexpr int32_t kPrefetchAhead = 8;
-  for (int32_t i = 0; i < m_registryCount; ++i) {
+  const int32_t from = std::min(m_marksClearBelow, m_registryCount);
+  m_marksClearBelow = 0;
+  for (int32_t i = from; i < m_registryCount; ++i) {
     if (i + kPrefetchAhead < m_registryCount) __builtin_prefetch(m_registry[i + kPrefetchAhead], 1);
     m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
   }
@@ -233,16 +239,30 @@ void ObjectManager::sweep() {
   std::vector<void*> dead;
   dead.swap(m_deadBlocks);
   dead.clear();
+  // The outermost sweep also clears the marks of the objects it keeps, so
+  // the next collection need not visit them first. A sweep inside it (from
+  // a finaliser) leaves its marks: the outer sweep still reads them.
+  const bool outermost = m_sweepDepth == 0;
+  ++m_sweepDepth;
+  m_marksClearBelow = 0;
+  bool nested = false;
   constexpr int32_t kPrefetchAhead = 8;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
-    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead]);
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead], 1);
     Object* obj = m_registry[i];
-    if (isMarked(obj) || obj->collectable == 0) continue;
+    if (isMarked(obj) || obj->collectable == 0) {
+      if (outermost) obj->mark &= static_cast<uint8_t>(~kMarkBits);
+      continue;
+    }
     m_registry[i] = m_registry[m_registryCount - 1];
     m_registry[m_registryCount - 1] = nullptr;
     --m_registryCount;
     setRegisteredBit(obj, false);
-    if (vtableOf(obj)) obj->finalize();
+    if (vtableOf(obj)) {
+      const int32_t sweepsBefore = m_sweepsRun;
+      obj->finalize();
+      nested |= m_sweepsRun != sweepsBefore;
+    }
     obj->classId = kCollectedClassId;
     if (objects->contains(obj)) {
       dead.push_back(obj);
@@ -253,12 +273,18 @@ void ObjectManager::sweep() {
   objects->freeBlocks(dead.data(), dead.size());
   dead.clear();
   m_deadBlocks.swap(dead);
+  --m_sweepDepth;
+  ++m_sweepsRun;
+  // After a collection inside this sweep, entries this sweep visited before
+  // it may carry that collection's marks.
+  m_marksClearBelow = outermost && !nested ? m_registryCount : 0;
 }
 
 // ---- Marking --------------------------------------------------------------
 
 void ObjectManager::markFrom(Object* obj) {
   if (!obj || isMarked(obj)) return;
+  m_marksClearBelow = 0;  // a no-op inside a collection (clearMarks ran)
   obj->mark = 1;
   traceFrom(obj);
   while (!m_traceOverflow.empty()) {
