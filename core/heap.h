@@ -185,6 +185,7 @@ class MemoryManager {
   // removed at once.
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
+  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
   // The lowest block of an exact-size bin, dropping stale entries; null
   // (and the bin marked empty) when it has none.
   uint8_t* binTop(size_t bin);
