@@ -99,6 +99,7 @@ bool ObjectManager::registerObject(Object* obj, int32_t) {
     m_registryCapacity = capacity;
   }
   m_registry[m_registryCount++] = obj;
+  ++m_registrations;
   setRegisteredBit(obj, true);
   return true;
 }
@@ -246,6 +247,7 @@ void ObjectManager::sweep() {
   ++m_sweepDepth;
   m_marksClearBelow = 0;
   bool nested = false;
+  const uint64_t registrationsBefore = m_registrations;
   constexpr int32_t kPrefetchAhead = 8;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
     if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead], 1);
@@ -261,7 +263,11 @@ void ObjectManager::sweep() {
     if (vtableOf(obj)) {
       const int32_t sweepsBefore = m_sweepsRun;
       obj->finalize();
-      nested |= m_sweepsRun != sweepsBefore;
+      if (m_sweepsRun != sweepsBefore) {
+        nested = true;
+        // That collection's sweep may have shortened the registry below here.
+        i = std::min(i, m_registryCount);
+      }
     }
     obj->classId = kCollectedClassId;
     if (objects->contains(obj)) {
@@ -276,8 +282,9 @@ void ObjectManager::sweep() {
   --m_sweepDepth;
   ++m_sweepsRun;
   // After a collection inside this sweep, entries this sweep visited before
-  // it may carry that collection's marks.
-  m_marksClearBelow = outermost && !nested ? m_registryCount : 0;
+  // it may carry that collection's marks; objects a finaliser made are born
+  // marked and may have been moved below the end.
+  m_marksClearBelow = outermost && !nested && m_registrations == registrationsBefore ? m_registryCount : 0;
 }
 
 // ---- Marking --------------------------------------------------------------

@@ -109,6 +109,7 @@ class ObjectManager {
   int32_t m_marksClearBelow = 0;
   int32_t m_sweepDepth = 0;
   int32_t m_sweepsRun = 0;  // sweeps ended, to see one run inside a finaliser
+  uint64_t m_registrations = 0;  // objects ever registered, to see one made inside a sweep
   // Data-heap blocks that stack words point into (not moved by compaction).
   std::vector<uintptr_t> m_pins;
   // Where the scan of the collecting thread's own stack starts. Written only

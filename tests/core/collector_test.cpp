@@ -501,4 +501,73 @@ TEST_F(CollectorTest, MemoryDumpHasItsFraming) {
   app()->m_midlet = nullptr;
 }
 
+// The sweep clears the marks of the objects it keeps, and the next
+// collection clears only what was registered since: a kept object must
+// still die once nothing reaches it, across rounds, whether or not newer
+// objects came in between, and whether or not something marked it outside
+// a collection.
+TEST_F(CollectorTest, ObjectKeptByOneCollectionDiesInALaterOne) {
+  struct Case {
+    const char* name;
+    bool garbageBetween;
+    bool markOutside;
+  };
+  for (const Case c : {Case{"plain", false, false}, Case{"newer objects", true, false}, Case{"marked outside", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const int32_t base = count();
+    app()->m_midlet = newInstance<TestNode>();
+    collectClean();
+    collectClean();
+    ASSERT_EQ(count(), base + 1);
+    if (c.garbageBetween) makeGarbage(10);
+    if (c.markOutside) {
+      static uintptr_t word;  // off the stack
+      word = reinterpret_cast<uintptr_t>(app()->m_midlet);
+      om()->scanStackRange(reinterpret_cast<uintptr_t>(&word), reinterpret_cast<uintptr_t>(&word + 1));
+    }
+    app()->m_midlet = nullptr;
+    collectClean();
+    EXPECT_EQ(count(), base);
+    EXPECT_EQ(app()->m_objectHeap->used(), 0);
+  }
+}
+
+// A finaliser that runs a collection of its own, in the middle of a sweep.
+class CollectingFinaliser : public Object {
+ public:
+  static constexpr uint16_t kClassId = cid::CDebug;
+  void finalize() override {
+    getApplication()->m_objectManager->gc(kGcFull);
+    Object::finalize();
+  }
+};
+
+__attribute__((noinline)) void makeKeptBetweenCollectingGarbage() {
+  for (int32_t i = 0; i < 3; ++i) ASSERT_NE(rawNew<CollectingFinaliser>(), nullptr);
+  auto* kept = newObjectArray(nullptr, 2);
+  kept->elements()[0] = newInstance<TestNode>();
+  getApplication()->m_midlet = kept;
+  for (int32_t i = 0; i < 3; ++i) ASSERT_NE(rawNew<CollectingFinaliser>(), nullptr);
+}
+
+// Looks in a frame of its own, so no pointer stays on the test's stack.
+__attribute__((noinline)) bool keptNodeIsAlive() {
+  auto* kept = static_cast<ObjectArray*>(getApplication()->m_midlet);
+  return kept->elements()[0] != nullptr && kept->elements()[0]->classId == cid::CDebug;
+}
+
+TEST_F(CollectorTest, CollectionInsideASweepKeepsAndFreesTheSame) {
+  const int32_t base = count();
+  makeKeptBetweenCollectingGarbage();
+  collectClean();
+  EXPECT_EQ(count(), base + 2);  // the array and its node
+  collectClean();
+  EXPECT_EQ(count(), base + 2);
+  EXPECT_TRUE(keptNodeIsAlive());
+  app()->m_midlet = nullptr;
+  collectClean();
+  EXPECT_EQ(count(), base);
+  EXPECT_EQ(app()->m_objectHeap->used(), 0);
+}
+
 }  // namespace
