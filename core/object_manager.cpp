@@ -248,7 +248,7 @@ void ObjectManager::sweep() {
   m_marksClearBelow = 0;
   bool nested = false;
   const uint64_t registrationsBefore = m_registrations;
-  constexpr int32_t kPrefetchAhead = 8;
+  constexpr int32_t kPrefetchAhead = 16;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
     if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead], 1);
     Object* obj = m_registry[i];
@@ -259,7 +259,11 @@ void ObjectManager::sweep() {
     m_registry[i] = m_registry[m_registryCount - 1];
     m_registry[m_registryCount - 1] = nullptr;
     --m_registryCount;
-    setRegisteredBit(obj, false);
+    const bool inObjectHeap = objects->contains(obj);
+    if (inObjectHeap) {
+      const size_t bit = static_cast<size_t>(reinterpret_cast<uint8_t*>(obj) - objects->base()) / kHeapAlign;
+      m_registeredBits[bit / 64] &= ~(uint64_t{1} << (bit % 64));
+    }
     if (vtableOf(obj)) {
       const int32_t sweepsBefore = m_sweepsRun;
       obj->finalize();
@@ -270,7 +274,7 @@ void ObjectManager::sweep() {
       }
     }
     obj->classId = kCollectedClassId;
-    if (objects->contains(obj)) {
+    if (inObjectHeap) {
       dead.push_back(obj);
     } else {
       freeData(obj);
