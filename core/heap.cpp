@@ -319,12 +319,15 @@ void MemoryManager::rebuildIndex() {
   for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) indexInsert(b);
 }
 
-void MemoryManager::rebuildIndexIfStale() {
-  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) rebuildIndex();
+inline void MemoryManager::rebuildIndexIfStale() {
+  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) [[unlikely]] rebuildIndex();
 }
 
-void MemoryManager::verifyIndex(const char* operation) const {
-  if (!g_indexChecks.load(std::memory_order_relaxed)) return;
+inline void MemoryManager::verifyIndex(const char* operation) const {
+  if (g_indexChecks.load(std::memory_order_relaxed)) [[unlikely]] checkIndexOrStop(operation);
+}
+
+void MemoryManager::checkIndexOrStop(const char* operation) const {
   char why[256] = "";
   if (checkIndex(why, sizeof why)) return;
   std::fprintf(stderr, "MemoryManager: after %s the best-fit index and the free list differ: %s\n", operation, why);

@@ -194,6 +194,7 @@ class MemoryManager {
   void clearIndex();
   // The debug switch's check after an operation (lock held).
   void verifyIndex(const char* operation) const;
+  void checkIndexOrStop(const char* operation) const;
 
   // alloc and allocOwned (ownerField may be null).
   void* allocate(int32_t n, void** ownerField);
