@@ -501,6 +501,18 @@ TEST_F(CollectorTest, MemoryDumpHasItsFraming) {
   app()->m_midlet = nullptr;
 }
 
+// In frames of their own, so no pointer to the object stays on the test's
+// stack.
+__attribute__((noinline)) void makeHead() { getApplication()->m_midlet = newInstance<TestNode>(); }
+
+__attribute__((noinline)) void markHeadFromOutside() {
+  static uintptr_t word;  // off the stack
+  word = reinterpret_cast<uintptr_t>(getApplication()->m_midlet);
+  getApplication()->m_objectManager->scanStackRange(reinterpret_cast<uintptr_t>(&word),
+                                                    reinterpret_cast<uintptr_t>(&word + 1));
+  word = 0;
+}
+
 // The sweep clears the marks of the objects it keeps, and the next
 // collection clears only what was registered since: a kept object must
 // still die once nothing reaches it, across rounds, whether or not newer
@@ -515,16 +527,12 @@ TEST_F(CollectorTest, ObjectKeptByOneCollectionDiesInALaterOne) {
   for (const Case c : {Case{"plain", false, false}, Case{"newer objects", true, false}, Case{"marked outside", false, true}}) {
     SCOPED_TRACE(c.name);
     const int32_t base = count();
-    app()->m_midlet = newInstance<TestNode>();
+    makeHead();
     collectClean();
     collectClean();
     ASSERT_EQ(count(), base + 1);
     if (c.garbageBetween) makeGarbage(10);
-    if (c.markOutside) {
-      static uintptr_t word;  // off the stack
-      word = reinterpret_cast<uintptr_t>(app()->m_midlet);
-      om()->scanStackRange(reinterpret_cast<uintptr_t>(&word), reinterpret_cast<uintptr_t>(&word + 1));
-    }
+    if (c.markOutside) markHeadFromOutside();
     app()->m_midlet = nullptr;
     collectClean();
     EXPECT_EQ(count(), base);
