@@ -275,6 +275,23 @@ void MemoryManager::indexRemove(const uint8_t* block) {
   }
 }
 
+// A large block that stays large changes its key in place: the entries
+// between its old and new place shift by one (one move, where a removal and
+// an insertion would make two).
+void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
+  const auto begin = m_fitLarge.begin();
+  const auto end = m_fitLarge.end();
+  const auto it = std::lower_bound(begin, end, oldKey);
+  const auto pos = std::lower_bound(begin, end, newKey);
+  if (pos <= it) {
+    std::copy_backward(pos, it, it + 1);
+    *pos = newKey;
+  } else {
+    std::copy(it + 1, pos, it);
+    *(pos - 1) = newKey;
+  }
+}
+
 uint8_t* MemoryManager::binTop(size_t bin) {
   std::vector<uint32_t>& bin_heap = m_fitBins[bin];
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
@@ -302,12 +319,15 @@ void MemoryManager::rebuildIndex() {
   for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) indexInsert(b);
 }
 
-void MemoryManager::rebuildIndexIfStale() {
-  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) rebuildIndex();
+inline void MemoryManager::rebuildIndexIfStale() {
+  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) [[unlikely]] rebuildIndex();
 }
 
-void MemoryManager::verifyIndex(const char* operation) const {
-  if (!g_indexChecks.load(std::memory_order_relaxed)) return;
+inline void MemoryManager::verifyIndex(const char* operation) const {
+  if (g_indexChecks.load(std::memory_order_relaxed)) [[unlikely]] checkIndexOrStop(operation);
+}
+
+void MemoryManager::checkIndexOrStop(const char* operation) const {
   char why[256] = "";
   if (checkIndex(why, sizeof why)) return;
   std::fprintf(stderr, "MemoryManager: after %s the best-fit index and the free list differ: %s\n", operation, why);
@@ -370,10 +390,12 @@ void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, co
 
 void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
-  indexRemove(block);
-  clearFreeStart(block);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
+  // A large block whose rest stays large keeps its index entry, re-keyed.
+  const bool rekey = rest > kFitBinMax && rest > m_headerSize + kSplitSlack;
+  if (!rekey) indexRemove(block);
+  clearFreeStart(block);
   uint8_t* prev = prevFree(block);
   uint8_t* next = nextFree(block);
   if (rest <= m_headerSize + kSplitSlack) {
@@ -407,7 +429,11 @@ void MemoryManager::carve(void* blockPtr, int32_t need) {
     }
     markStart(restBlock);
     setFreeStart(restBlock);
-    indexInsert(restBlock);
+    if (rekey) {
+      indexMoveLarge(fitKey(size, static_cast<uint32_t>(block - m_base)), fitKey(rest, static_cast<uint32_t>(restBlock - m_base)));
+    } else {
+      indexInsert(restBlock);
+    }
     sizeWord(block) = -static_cast<int64_t>(need);
     ++m_blockCount;
   }
@@ -439,8 +465,13 @@ void MemoryManager::absorbNextFree(uint8_t* a) {
 void* MemoryManager::coalesce(uint8_t* block) {
   uint8_t* merged = block;
   uint8_t* prev = prevFree(block);
+  uint64_t largeKey = 0;  // the key of a large predecessor that grows, re-keyed at the end
   if (prev != nullptr && prev + sizeWord(prev) == block) {
-    indexRemove(prev);
+    if (sizeWord(prev) > kFitBinMax) {
+      largeKey = fitKey(sizeWord(prev), static_cast<uint32_t>(prev - m_base));
+    } else {
+      indexRemove(prev);
+    }
     absorbNextFree(prev);
     merged = prev;
   }
@@ -449,7 +480,11 @@ void* MemoryManager::coalesce(uint8_t* block) {
     indexRemove(next);
     absorbNextFree(merged);
   }
-  indexInsert(merged);
+  if (largeKey != 0) {
+    indexMoveLarge(largeKey, fitKey(sizeWord(merged), static_cast<uint32_t>(merged - m_base)));
+  } else {
+    indexInsert(merged);
+  }
   return merged;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/heap_lock.h"
 #include "platform/lock.h"
 
 constexpr int32_t kObjectHeapSize = 6 * 1024 * 1024;
@@ -143,7 +144,7 @@ class MemoryManager {
   int32_t headerSize() const { return m_headerSize; }
   void* freeHead() const { return m_freeHead; }
   void* freeTail() const { return m_freeTail; }
-  platform::RecursiveLock& lock() const { return m_lock; }
+  platform::HeapLock& lock() const { return m_lock; }
 
   // Bytes needed for a request of n payload bytes.
   int32_t needFor(int32_t n) const;
@@ -184,6 +185,7 @@ class MemoryManager {
   // removed at once.
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
+  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
   // The lowest block of an exact-size bin, dropping stale entries; null
   // (and the bin marked empty) when it has none.
   uint8_t* binTop(size_t bin);
@@ -192,6 +194,7 @@ class MemoryManager {
   void clearIndex();
   // The debug switch's check after an operation (lock held).
   void verifyIndex(const char* operation) const;
+  void checkIndexOrStop(const char* operation) const;
 
   // alloc and allocOwned (ownerField may be null).
   void* allocate(int32_t n, void** ownerField);
@@ -211,7 +214,7 @@ class MemoryManager {
   int32_t m_peak = 0;
   int32_t m_movable = 0;
   int32_t m_headerSize = 0;
-  mutable platform::RecursiveLock m_lock;
+  mutable platform::HeapLock m_lock;
   uint64_t* m_startBits = nullptr;
   CollectHook m_collectHook = nullptr;
   bool m_stressCompaction = false;

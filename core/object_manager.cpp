@@ -41,6 +41,8 @@ bool ObjectManager::init(Runtime* runtime) {
   m_runtime = runtime;
   m_traceDepth = 0;
   m_scanFrom = 0;
+  m_marksClearBelow = 0;
+  m_sweepDepth = 0;
   MemoryManager* objects = runtime->m_objectHeap;
   size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
   m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
@@ -99,6 +101,7 @@ bool ObjectManager::registerObject(Object* obj, int32_t) {
     m_registryCapacity = capacity;
   }
   m_registry[m_registryCount++] = obj;
+  ++m_registrations;
   setRegisteredBit(obj, true);
   return true;
 }
@@ -222,9 +225,13 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   popMethodName();
 }
 
+// Only the entries the last sweep did not leave unmarked: those registered
+// since (objects are born marked), or all after marking outside a sweep.
 void ObjectManager::clearMarks() {
   constexpr int32_t kPrefetchAhead = 8;
-  for (int32_t i = 0; i < m_registryCount; ++i) {
+  const int32_t from = std::min(m_marksClearBelow, m_registryCount);
+  m_marksClearBelow = 0;
+  for (int32_t i = from; i < m_registryCount; ++i) {
     if (i + kPrefetchAhead < m_registryCount) __builtin_prefetch(m_registry[i + kPrefetchAhead], 1);
     m_registry[i]->mark &= static_cast<uint8_t>(~kMarkBits);
   }
@@ -239,18 +246,41 @@ void ObjectManager::sweep() {
   std::vector<void*> dead;
   dead.swap(m_deadBlocks);
   dead.clear();
-  constexpr int32_t kPrefetchAhead = 8;
+  // The outermost sweep also clears the marks of the objects it keeps, so
+  // the next collection need not visit them first. A sweep inside it (from
+  // a finaliser) leaves its marks: the outer sweep still reads them.
+  const bool outermost = m_sweepDepth == 0;
+  ++m_sweepDepth;
+  m_marksClearBelow = 0;
+  bool nested = false;
+  const uint64_t registrationsBefore = m_registrations;
+  constexpr int32_t kPrefetchAhead = 16;
   for (int32_t i = m_registryCount - 1; i >= 0; --i) {
-    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead]);
+    if (i >= kPrefetchAhead) __builtin_prefetch(m_registry[i - kPrefetchAhead], 1);
     Object* obj = m_registry[i];
-    if (isMarked(obj) || obj->collectable == 0) continue;
+    if (isMarked(obj) || obj->collectable == 0) {
+      if (outermost) obj->mark &= static_cast<uint8_t>(~kMarkBits);
+      continue;
+    }
     m_registry[i] = m_registry[m_registryCount - 1];
     m_registry[m_registryCount - 1] = nullptr;
     --m_registryCount;
-    setRegisteredBit(obj, false);
-    if (vtableOf(obj)) obj->finalize();
+    const bool inObjectHeap = objects->contains(obj);
+    if (inObjectHeap) {
+      const size_t bit = static_cast<size_t>(reinterpret_cast<uint8_t*>(obj) - objects->base()) / kHeapAlign;
+      m_registeredBits[bit / 64] &= ~(uint64_t{1} << (bit % 64));
+    }
+    if (vtableOf(obj)) {
+      const int32_t sweepsBefore = m_sweepsRun;
+      obj->finalize();
+      if (m_sweepsRun != sweepsBefore) {
+        nested = true;
+        // That collection's sweep may have shortened the registry below here.
+        i = std::min(i, m_registryCount);
+      }
+    }
     obj->classId = kCollectedClassId;
-    if (objects->contains(obj)) {
+    if (inObjectHeap) {
       dead.push_back(obj);
     } else {
       freeData(obj);
@@ -259,12 +289,19 @@ void ObjectManager::sweep() {
   objects->freeBlocks(dead.data(), dead.size());
   dead.clear();
   m_deadBlocks.swap(dead);
+  --m_sweepDepth;
+  ++m_sweepsRun;
+  // After a collection inside this sweep, entries this sweep visited before
+  // it may carry that collection's marks; objects a finaliser made are born
+  // marked and may have been moved below the end.
+  m_marksClearBelow = outermost && !nested && m_registrations == registrationsBefore ? m_registryCount : 0;
 }
 
 // ---- Marking --------------------------------------------------------------
 
 void ObjectManager::markFrom(Object* obj) {
   if (!obj || isMarked(obj)) return;
+  m_marksClearBelow = 0;  // a no-op inside a collection (clearMarks ran)
   obj->mark = 1;
   traceFrom(obj);
   while (!m_traceOverflow.empty()) {

@@ -107,6 +107,14 @@ class ObjectManager {
   std::vector<Object*> m_traceOverflow;
   // The blocks of the objects a sweep found dead, freed at its end.
   std::vector<void*> m_deadBlocks;
+  // Registry entries below this index carry no mark (the last sweep cleared
+  // the marks of the objects it kept); entries from it up may be marked.
+  // Marking outside a collection, or a collection inside a sweep, puts it
+  // back to 0.
+  int32_t m_marksClearBelow = 0;
+  int32_t m_sweepDepth = 0;
+  int32_t m_sweepsRun = 0;  // sweeps ended, to see one run inside a finaliser
+  uint64_t m_registrations = 0;  // objects ever registered, to see one made inside a sweep
   // Data-heap blocks that stack words point into (not moved by compaction).
   std::vector<uintptr_t> m_pins;
   // Where the scan of the collecting thread's own stack starts. Written only

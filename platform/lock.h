@@ -14,16 +14,17 @@ class RecursiveLock {
   std::recursive_mutex m_mutex;
 };
 
-// Scoped enter/leave.
+// Scoped enter/leave, for RecursiveLock or any lock with enter and leave.
+template <class Lock = RecursiveLock>
 class LockGuard {
  public:
-  explicit LockGuard(RecursiveLock& lock) : m_lock(lock) { m_lock.enter(); }
+  explicit LockGuard(Lock& lock) : m_lock(lock) { m_lock.enter(); }
   ~LockGuard() { m_lock.leave(); }
   LockGuard(const LockGuard&) = delete;
   LockGuard& operator=(const LockGuard&) = delete;
 
  private:
-  RecursiveLock& m_lock;
+  Lock& m_lock;
 };
 
 }  // namespace platform

@@ -501,4 +501,81 @@ TEST_F(CollectorTest, MemoryDumpHasItsFraming) {
   testRoot(0) = nullptr;
 }
 
+// In frames of their own, so no pointer to the object stays on the test's
+// stack.
+__attribute__((noinline)) void makeHead() { testRoot(0) = newInstance<TestNode>(); }
+
+__attribute__((noinline)) void markHeadFromOutside() {
+  static uintptr_t word;  // off the stack
+  word = reinterpret_cast<uintptr_t>(testRoot(0));
+  getObjectManager()->scanStackRange(reinterpret_cast<uintptr_t>(&word),
+                                                    reinterpret_cast<uintptr_t>(&word + 1));
+  word = 0;
+}
+
+// The sweep clears the marks of the objects it keeps, and the next
+// collection clears only what was registered since: a kept object must
+// still die once nothing reaches it, across rounds, whether or not newer
+// objects came in between, and whether or not something marked it outside
+// a collection.
+TEST_F(CollectorTest, ObjectKeptByOneCollectionDiesInALaterOne) {
+  struct Case {
+    const char* name;
+    bool garbageBetween;
+    bool markOutside;
+  };
+  for (const Case c : {Case{"plain", false, false}, Case{"newer objects", true, false}, Case{"marked outside", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const int32_t base = count();
+    makeHead();
+    collectClean();
+    collectClean();
+    ASSERT_EQ(count(), base + 1);
+    if (c.garbageBetween) makeGarbage(10);
+    if (c.markOutside) markHeadFromOutside();
+    testRoot(0) = nullptr;
+    collectClean();
+    EXPECT_EQ(count(), base);
+    EXPECT_EQ(runtime()->m_objectHeap->used(), 0);
+  }
+}
+
+// A finaliser that runs a collection of its own, in the middle of a sweep.
+class CollectingFinaliser : public Object {
+ public:
+  static constexpr uint16_t kClassId = cid::CDebug;
+  void finalize() override {
+    getObjectManager()->gc(kGcFull);
+    Object::finalize();
+  }
+};
+
+__attribute__((noinline)) void makeKeptBetweenCollectingGarbage() {
+  for (int32_t i = 0; i < 3; ++i) ASSERT_NE(rawNew<CollectingFinaliser>(), nullptr);
+  auto* kept = newObjectArray(nullptr, 2);
+  kept->elements()[0] = newInstance<TestNode>();
+  testRoot(0) = kept;
+  for (int32_t i = 0; i < 3; ++i) ASSERT_NE(rawNew<CollectingFinaliser>(), nullptr);
+}
+
+// Looks in a frame of its own, so no pointer stays on the test's stack.
+__attribute__((noinline)) bool keptNodeIsAlive() {
+  auto* kept = static_cast<ObjectArray*>(testRoot(0));
+  return kept->elements()[0] != nullptr && kept->elements()[0]->classId == cid::CDebug;
+}
+
+TEST_F(CollectorTest, CollectionInsideASweepKeepsAndFreesTheSame) {
+  const int32_t base = count();
+  makeKeptBetweenCollectingGarbage();
+  collectClean();
+  EXPECT_EQ(count(), base + 2);  // the array and its node
+  collectClean();
+  EXPECT_EQ(count(), base + 2);
+  EXPECT_TRUE(keptNodeIsAlive());
+  testRoot(0) = nullptr;
+  collectClean();
+  EXPECT_EQ(count(), base);
+  EXPECT_EQ(runtime()->m_objectHeap->used(), 0);
+}
+
 }  // namespace
