@@ -65,6 +65,8 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	  $(TSAN_BUILD)/tests/platform_tests --gtest_filter='WaveOut*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='*KeyInputStress*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='PlayerSoundThreadTest.*'
 
 fuzz-deps: deps
 	@dpkg -s clang >/dev/null 2>&1 || { $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y clang; }

@@ -44,6 +44,10 @@ class javax_microedition_lcdui_Image;
 class java_io_InputStream;
 class ASpriteEx;
 class StringBuffer;
+class Long64Array;
+class java_lang_Thread;
+class PlayerSound;
+class javax_microedition_rms_RecordStore;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -88,10 +92,36 @@ struct GcRootTable {
 
 // ---- Static fields, one structure per class, in block order ---------------
 
-// The sound module's statics: its 20 reference statics first; the fields
-// themselves are laid out when the module is built.
+// The sound module: sounds, channels and their command rings. The arrays
+// are made by PlayerSound::init; the per-channel ones have channelCount
+// entries, the per-sound ones soundCount.
 struct PlayerSound_Statics {
-  StaticRef<Object> references[20];
+  StaticRef<ObjectArray> packData;      // Object[31]: each sound's bytes as read from the sound pack
+  StaticRef<ObjectArray> soundData;     // byte[] of each loaded sound, null when not loaded
+  StaticRef<IntArray> soundKind;        // 1 short (sounds 0..11), 2 long (12..30)
+  StaticRef<ObjectArray> soundPlayer;   // the Player made at load, per sound
+  StaticRef<ObjectArray> channelPlayer;
+  StaticRef<IntArray> channelSound;     // last prepared or started
+  StaticRef<IntArray> channelQueuedSound;
+  StaticRef<IntArray> channelPriority;  // a smaller value is more urgent
+  StaticRef<IntArray> channelState;     // 0 released, 1 prepared or stopped, 2 playing, 3 paused
+  StaticRef<IntArray> channelVolume;
+  StaticRef<IntArray> channelLoops;
+  StaticRef<Long64Array> channelStartTime;  // timed playback only
+  StaticRef<IntArray> loopLength;           // timed playback only, ms per sound
+  StaticRef<IntArray> commandQueue;  // per channel a ring of 7 entries of 5 ints
+  StaticRef<IntArray> queueHead;
+  StaticRef<IntArray> queueCount;
+  StaticRef<java_lang_Thread> soundThread;
+  StaticRef<PlayerSound> runner;
+  StaticRef<ByteArray> formatTags;  // 'R' WAVE, 'M' MIDI, 'O' Ogg
+  StaticRef<Object> unused;         // never set: nothing reads it
+  int32_t channelCount;  // 1 or 2
+  int32_t masterVolume;  // 100
+  int32_t soundCount;    // 31
+  bool initialised;
+  int32_t shortKind;  // 1
+  int32_t longKind;   // 2
 };
 
 // The promotion screen. Its 59 reference statics hold names, images and
@@ -106,10 +136,30 @@ struct Pravo_Statics {
   uint8_t enabled;         // the promotion module is switched on
 };
 
-// The engine's sound-channel class: its 17 reference statics; the fields
-// themselves are laid out when the class is built.
+// The engine's sound-channel class (nothing in the game uses it): a sound
+// manager like PlayerSound's, never initialised.
 struct VtLibPlayer_Statics {
-  StaticRef<Object> references[17];
+  StaticRef<ObjectArray> soundData;  // byte[] per sound
+  StaticRef<IntArray> soundType;     // per sound, the string-table index of its content type
+  StaticRef<ObjectArray> channelPlayer;
+  StaticRef<IntArray> channelSound;  // -1 none
+  StaticRef<IntArray> channelPriority;
+  StaticRef<IntArray> channelState;  // 0 released, 1 prepared or stopped, 2 playing, 3 paused
+  StaticRef<IntArray> channelVolume;
+  StaticRef<IntArray> channelLoops;
+  StaticRef<ObjectArray> soundPlayer;  // Players kept for reuse, per sound
+  StaticRef<java_lang_Thread> soundThread;
+  StaticRef<IntArray> commandQueue;  // per channel a ring of 7 entries of 5 ints
+  StaticRef<IntArray> queueHead;
+  StaticRef<IntArray> queueCount;
+  StaticRef<IntArray> scratchCommand;  // int[6]: the entry taken off a ring and the count before
+  StaticRef<Object> unused[3];         // never set: nothing reads them
+  int32_t defaultIndex;  // -1, read by the constructor
+  int32_t channelCount;  // 2
+  int32_t masterVolume;
+  bool initialised;
+  bool updating;            // a turn of the rings is running
+  int32_t unusedInts[7];    // 40, 0, 0, 4, -1, -1, 0: read by nothing
 };
 
 // Engine configuration: compiled-in constants (no reference statics).
@@ -438,6 +488,9 @@ struct CGame_ScreenStatics {
   int32_t pendingMusic;
   int32_t musicRepeats;
   int32_t musicBeforeHide;
+  bool musicStopFirst;     // the next music switch stops the current music first
+  bool musicSwitchNow;     // switch without waiting for the current music to end
+  bool alternateHitSound;  // toggled by each playAlternateSound
   // The level view's render modes.
   int32_t renderMode;
   int32_t previousRenderMode;
@@ -509,7 +562,39 @@ struct CGame_Statics {
   // Loading.
   struct Loading {
     int32_t currentLevel;  // the level being played (set by the level loading)
+    int32_t restartStep;   // level restart machine, 1..5
+    bool titleShown;       // the title menus were set up once already
+    int32_t failedStep;    // kind x 1000 + step of the last failure logged; -1 none
+    int32_t transitionVariant;  // 0 or 1, chosen per level transition
+    StaticRef<ByteArray> menuRecords;      // 4 bytes per menu
+    StaticRef<ByteArray> menuItemRecords;  // 8 bytes per menu item
+    // The level header: kept, read by nothing.
+    int32_t levelHeaderA;
+    int32_t levelHeaderB;
+    int32_t levelHeaderC;
+    int32_t levelHeaderD;
+    int32_t levelHeaderFlag;  // DLevel.levelFlag of the level
+    // The map tables beside the layers: the second header byte, two per-layer
+    // tables (the layers' flag bytes in the second) and the layer lists.
+    int32_t mapHeaderByte;
+    StaticRef<IntArray> mapLayerValues;
+    StaticRef<IntArray> mapLayerFlags;
+    StaticRef<ObjectArray> mapLayerListA;
+    StaticRef<ObjectArray> mapLayerListB;
+    StaticRef<ObjectArray> mapList;
+    // Paths (byte[8c + 1] each) and cinematics: per cinematic its id, its
+    // tracks' values (int[k]) and keys (Object[k] of byte[8c]).
+    StaticRef<ObjectArray> paths;
+    StaticRef<IntArray> cinematicIds;
+    StaticRef<ObjectArray> cinematicTrackValues;
+    StaticRef<ObjectArray> cinematicKeys;
   } loading;
+
+  // Saved progress: the record operations' store and record.
+  struct Progress {
+    StaticRef<javax_microedition_rms_RecordStore> saveStore;
+    StaticRef<ByteArray> savedRecord;
+  } progress;
 
   // The frame loop and the state machine.
   CGame_FrameStatics frame;

@@ -346,25 +346,86 @@ class CGame : public Object {
   // The mutable 800x480 view image.
   static javax_microedition_lcdui_Image* createBackBuffer();
 
-  // ---- Operations of areas still to be built --------------------------------------
-  // Loading (the driver runs; every step does nothing yet), the loading and
-  // title screens, the statistics, the level view's render modes and the
-  // sound requests: the frame loop calls them by these names.
+  // ---- Loading steps ------------------------------------------------------------------
+  // One step a frame, each followed by a collection request. A step that
+  // leaves an Exception pending runs again next frame (logged once).
+  static constexpr int32_t kBootSteps = 7;
+  static constexpr int32_t kLevelSteps = 200;
+  static constexpr int32_t kLevelSpriteListMax = 100;
+  static constexpr int32_t kMaxLevelSprites = 50;  // level steps 57..106
+  static constexpr int32_t kMapLayerSteps = 10;    // level steps 4..13
+  static constexpr int32_t kLogoHoldMillis = 3000;
+
   static void loadStep();
-  static void paintLogoSplash();
-  static void paintTitle();
-  static void dropTitleImage();
+  static void loadBootStep();
+  static void loadTitleStep();
+  static void loadLevelStep();
+  static void startLoading(int32_t kind, int32_t next);
   static void startLevelTransition();
+  static bool unloadLevelStep();
+  static bool restartLevelStep();
   static void resetTitleLoading();
+  static void releaseMap();
+  static void clearRefs(ObjectArray* a);
+
+  // ---- Loading, title and splash screens ----------------------------------------------
   static void paintLoadingScreen();
   static void paintBriefing(int32_t progress);
-  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
+  static void paintLogoSplash();
+  static void paintTitle();
   static bool paintSplash();
+
+  // ---- Saved progress and statistics ---------------------------------------------------
+  static constexpr int32_t kSaveBytes = 210;
+  static constexpr int32_t kStatCount = 11;
+
+  static void loadSaveData();
+  static void writeSaveData();
+  static void resetProgress();
+  static bool hasSavedProgress();
+  static bool updateBestRank(int32_t level, int32_t difficulty, int32_t value);
+  static int32_t computeRank(int32_t slot, int32_t difficulty, int32_t value);
+  static int32_t getLevelStat(int32_t level, int32_t difficulty);
   static void resetStats();
   static void recordStat(int32_t kind);
-  static void updateMusic();
+  static void commitStats();
+  static void discardStats();
+  static void openSaveStore(String* name);
+  static void closeSaveStore();
+  static ByteArray* readRecord(String* name);
+  static void loadRecord(String* name);
+  static java_io_InputStream* openRecordStream(String* name);
+
+  // ---- Operations of areas still to be built --------------------------------------
+  // The title image's release and the prompt of a loaded level: the frame
+  // loop calls them by these names.
+  static void dropTitleImage();
+  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
+
+  // ---- Sound requests ------------------------------------------------------------------
+  // The game's way to the sound module (PlayerSound): effects on channel 1,
+  // music on channel 0, sequenced once a frame by updateMusic. Every
+  // Exception of the sound module is caught here and the request dropped.
+  static void playSound(int32_t ignored, int32_t id, int32_t loops, bool stopPrevious);
+  static void playSoundOnce(int32_t id);
+  static void playSoundRestart(int32_t id);
+  static void playSound24();
+  static void playAlternateSound();
+  // Only music 11 honours repeats (the others play once a request); restart
+  // switches at the next frame instead of waiting for the current music.
+  static void playMusic(int32_t id, int32_t repeats, bool restart);
+  static void playMusicLooped(int32_t id);
+  static void playMusicRepeat(int32_t id, int32_t n);
   static void stopMusic();
-  static void playMusic(int32_t music, int32_t repeats, int32_t priority);
+  static void stopAllSounds();
+  static void updateMusic();
+  static bool isAlarmMusic(int32_t id);
+  // Reads the sound pack (string constant 0) into PlayerSound.packData;
+  // the long sounds go straight to their Players.
+  static void loadSoundPack();
+  // The same loading as a three-step machine on soundLoadStep; true at the
+  // third step (nothing calls it).
+  static bool loadSoundsStep();
 
   // ---- Game screens (the framework's view) -------------------------------------------
   static void menuState(CGame* game);

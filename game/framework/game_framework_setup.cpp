@@ -6,7 +6,9 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/DLevel.h"
+#include "game/framework/PlayerSound.h"
 #include "game/framework/VtLibConfiguration.h"
+#include "game/framework/VtLibPlayer.h"
 #include "game/hero/hero_setup.h"
 #include "game/screens/screens_setup.h"
 
@@ -15,6 +17,10 @@ void installGameFramework() {
   setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
   setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
   setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
+  setStaticInitializer(StaticInit::PlayerSound, PlayerSound::staticInit);
+  setStaticInitializer(StaticInit::VtLibPlayer, VtLibPlayer::staticInit);
+  setObjectFactory(cid::PlayerSound, rawNewObject<PlayerSound>);
+  setObjectFactory(cid::VtLibPlayer, rawNewObject<VtLibPlayer>);
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);

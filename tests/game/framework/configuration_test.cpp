@@ -61,7 +61,7 @@ TEST_F(GameStatics, GameClassesTakeTheirReferenceStaticsInBlockOrder) {
       {"ASprite", 21, rootsInside(b, b->ASprite), &b->ASprite},
       {"VantoNFD", 2, rootsInside(b, b->VantoNFD), &b->VantoNFD},
   };
-  EXPECT_EQ(b->gcRoots.entries[0], b->PlayerSound.references[0].slot());
+  EXPECT_EQ(b->gcRoots.entries[0], b->PlayerSound.packData.slot());
   const void* previous = nullptr;
   for (const Expect& e : table) {
     EXPECT_EQ(e.got, e.count) << e.name;

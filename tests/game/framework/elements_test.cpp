@@ -18,8 +18,8 @@ constexpr int32_t kOpaqueRed = static_cast<int32_t>(0xFFFF0000u);
 constexpr int32_t kOpaqueGreen = static_cast<int32_t>(0xFF00FF00u);
 constexpr int32_t kOpaqueBlue = static_cast<int32_t>(0xFF0000FFu);
 
-FontSpec elementFont() {
-  FontSpec f;
+FontLayout elementFont() {
+  FontLayout f;
   f.glyphs = {{u'a', 10, 0, 12}, {u'b', 12, 0, 12}};
   f.spaceWidth = 6;
   f.lineHeight = 12;

@@ -1,0 +1,432 @@
+#include "game/framework/PlayerSound.h"
+
+#include "core/array.h"
+#include "core/classlib/java_lang_System.h"
+#include "core/classlib/java_lang_Thread.h"
+#include "core/classlib/java_lang_Throwable.h"
+#include "core/constants.h"
+#include "core/exceptions.h"
+#include "core/statics.h"
+#include "core/threads.h"
+#include "device/io/java_io_ByteArrayInputStream.h"
+#include "device/media/javax_microedition_media_Manager.h"
+#include "device/media/media_interfaces.h"
+#include "game/framework/CGame.h"
+#include "game/framework/SoundCommand.h"
+#include "platform/lock.h"
+
+using namespace soundsupport;
+
+namespace {
+
+PlayerSound_Statics& ps() { return getStaticClass()->PlayerSound; }
+
+platform::RecursiveLock g_soundLock;
+
+// The module's lock for the lifetime of the guard (see PlayerSound.h).
+class SoundLock {
+ public:
+  SoundLock() { enterParkedIfTaken(g_soundLock); }
+  ~SoundLock() { g_soundLock.leave(); }
+  SoundLock(const SoundLock&) = delete;
+  SoundLock& operator=(const SoundLock&) = delete;
+};
+
+SoundCommandRings rings() {
+  PlayerSound_Statics& s = ps();
+  return SoundCommandRings(s.commandQueue, s.queueHead, s.queueCount, "PlayerSound");
+}
+
+// Whether c names a channel of the initialised module.
+bool isChannel(int32_t c) { return ps().initialised && c >= 0 && c < ps().channelCount; }
+
+bool isSound(int32_t i) { return i >= 0 && i < ps().soundCount; }
+
+// Whether a players-at-load switch covers sound i: its Player is made when
+// its data is loaded and kept.
+bool playerMadeAtLoad(int32_t i) {
+  const VtLibConfiguration_Statics& c = config();
+  return c.soundPlayersAtLoad || (c.soundLongPlayersAtLoad && i >= PlayerSound::kFirstLongSound);
+}
+
+bool anyPlayersAtLoad() { return config().soundPlayersAtLoad || config().soundLongPlayersAtLoad; }
+
+int32_t channelInt(IntArray* a, int32_t c) { return intAt(a, c); }
+
+javax_microedition_media_Player* channelPlayer(int32_t c) { return playerOf(objectAt(ps().channelPlayer, c)); }
+
+// The queued commands run on the channel's head entry, which they read
+// themselves.
+const SoundCommand::Handler kCommandHandlers[] = {
+    nullptr,
+    [](int32_t c, const int32_t*) { PlayerSound::prepareSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::releaseChannel(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::startSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::stopSound(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::pauseChannel(c); },
+    [](int32_t c, const int32_t*) { PlayerSound::resumeChannel(c); },
+};
+
+}  // namespace
+
+// ---- Object ------------------------------------------------------------------
+
+void* PlayerSound::queryInterface(int32_t interfaceId) {
+  return interfaceId == cid::java_lang_Runnable ? static_cast<java_lang_Runnable*>(this) : nullptr;
+}
+
+void PlayerSound::staticInit() {
+  PlayerSound_Statics& s = ps();
+  ByteArray* tags = newByteArray(3);
+  Array::fillBytes(tags, {'R', 'M', 'O'});
+  s.formatTags = tags;
+  s.shortKind = 1;
+  s.longKind = 2;
+  s.masterVolume = 100;
+}
+
+// ---- Set-up ----------------------------------------------------------------------
+
+void PlayerSound::init(int32_t n) {
+  if (!config().soundEnabled) return;
+  bool startThread = false;
+  {
+    SoundLock lock;
+    PlayerSound_Statics& s = ps();
+    // A second init: the channels of the first stop before they are dropped.
+    if (s.initialised) {
+      for (int32_t c = 0; c < s.channelCount; ++c) releaseChannel(c);
+    }
+    int32_t channels = config().soundSingleChannel ? 1 : 2;
+    s.initialised = false;
+    s.channelCount = channels;
+    s.channelPlayer = newObjectArray(classInfoById(cid::javax_microedition_media_Player), channels);
+    s.channelSound = newIntArray(channels);
+    s.channelQueuedSound = newIntArray(channels);
+    s.channelPriority = newIntArray(channels);
+    s.channelState = newIntArray(channels);
+    s.channelVolume = newIntArray(channels);
+    s.channelLoops = newIntArray(channels);
+    s.commandQueue = newIntArray(channels * SoundCommand::kRingSize * SoundCommand::kFields);
+    s.queueHead = newIntArray(channels);
+    s.queueCount = newIntArray(channels);
+    s.soundPlayer = anyPlayersAtLoad() ? newObjectArray(classInfoById(cid::javax_microedition_media_Player), n)
+                                       : nullptr;
+    s.soundData = newObjectArray(nullptr, n);
+    s.soundKind = newIntArray(n);
+    if (config().soundTimedPlayback) {
+      s.loopLength = newIntArray(n);
+      s.channelStartTime = newLongArray(channels);
+    }
+    s.soundCount = n;
+    s.masterVolume = 100;
+    s.initialised = true;
+    if (config().soundThreadEnabled) {
+      java_lang_Thread* running = s.soundThread;
+      startThread = !running || !running->isAlive();
+    }
+  }
+  if (!startThread) return;
+  PlayerSound* runner = newInstance<PlayerSound>();
+  auto* thread = rawNew<java_lang_Thread>();
+  if (!runner || !thread) return;
+  thread->constructRunnable(runner);
+  {
+    SoundLock lock;
+    ps().runner = runner;
+    ps().soundThread = thread;
+  }
+  thread->start();
+}
+
+void PlayerSound::stopThread() {
+  java_lang_Thread* thread;
+  {
+    SoundLock lock;
+    thread = ps().soundThread;
+    ps().soundThread = nullptr;
+  }
+  if (thread) thread->join();
+}
+
+// ---- Sound data ----------------------------------------------------------------
+
+int32_t PlayerSound::soundTypeOf(ByteArray* data) {
+  if (isNullOrCollected(data) || data->length < 4) return kWave;
+  ByteArray* tags = ps().formatTags;
+  int32_t first = Array::getByte(data, 0);
+  int32_t n = isNullOrCollected(tags) ? 0 : tags->length;
+  for (int32_t k = 0; k < n; ++k) {
+    if (Array::getByte(tags, k) == first) return k;
+  }
+  return kWave;
+}
+
+Object* PlayerSound::createPlayer(ByteArray* data) {
+  if (isNullOrCollected(data)) {
+    throwNew<java_lang_NullPointerException>();
+    return nullptr;
+  }
+  int32_t type = soundTypeOf(data);
+  // Content types: constants 2 (WAVE), 4 (MIDI), 6 (Ogg); 1 for anything else.
+  String* contentType = getStringConstant(type >= kWave && type <= kOgg ? 2 + 2 * type : 1);
+  CGame::printLine(getStringConstant(3 + 2 * type));
+  auto* stream = newInstance<java_io_ByteArrayInputStream>(data);
+  if (!stream) return nullptr;
+  return javax_microedition_media_Manager::createPlayer(stream, contentType);
+}
+
+void PlayerSound::loadSound(ByteArray* data, int32_t kind, int32_t i) {
+  SoundLock lock;
+  if (!ps().initialised || !isSound(i)) return;
+  setObjectAt(ps().soundData, i, data);
+  setIntAt(ps().soundKind, i, kind);
+  if (!playerMadeAtLoad(i)) return;
+  Object* player = createPlayer(data);
+  if (hasPendingException()) return;
+  // Re-read the table: the player's allocations may have run a collection.
+  setObjectAt(ps().soundPlayer, i, player);
+  javax_microedition_media_Player* p = playerOf(player);
+  if (!p || !config().soundRealizeAtLoad) return;
+  p->realize();
+  if (hasPendingException()) return;
+  if (config().soundPrefetchAtLoad) p->prefetch();
+}
+
+void PlayerSound::loadSoundData(int32_t i) {
+  if (i < 0 || !config().soundEnabled) return;
+  ByteArray* data;
+  {
+    SoundLock lock;
+    if (!ps().initialised || !isSound(i)) return;
+    if (playerMadeAtLoad(i) && objectAt(ps().soundPlayer, i)) return;
+    data = static_cast<ByteArray*>(objectIfAny(ps().packData, i));
+  }
+  if (isNullOrCollected(data) || data->length < kMinClipBytes) return;
+  loadSound(data, i < kFirstLongSound ? ps().shortKind : ps().longKind, i);
+}
+
+void PlayerSound::unloadSound(int32_t i) {
+  if (config().soundLongPlayersAtLoad && i >= kFirstLongSound) return;
+  {
+    SoundLock lock;
+    if (!ps().initialised || !isSound(i) || !objectAt(ps().soundData, i)) return;
+    setObjectAt(ps().soundData, i, nullptr);
+    if (config().soundPlayersAtLoad) setObjectAt(ps().soundPlayer, i, nullptr);
+  }
+  java_lang_System::gc();
+}
+
+// ---- Requests --------------------------------------------------------------------
+
+void PlayerSound::queuePlay(int32_t channel, int32_t sound, int32_t loops, int32_t volume, int32_t priority) {
+  if (!config().soundEnabled || sound < 0 || volume == 0) return;
+  SoundLock lock;
+  auto* packed = static_cast<ByteArray*>(objectIfAny(ps().packData, sound));
+  if (packed && packed->length < kMinClipBytes) return;
+  if (!isChannel(channel)) return;
+  setIntAt(ps().channelQueuedSound, channel, sound);
+  enqueue(channel, SoundCommand::kPlay, sound, priority, volume, loops);
+}
+
+void PlayerSound::stopSound(int32_t c) {
+  SoundLock lock;
+  if (!isChannel(c)) return;
+  if (javax_microedition_media_Player* p = channelPlayer(c)) {
+    p->stop();
+    if (hasPendingException()) return;
+    setIntAt(ps().channelState, c, kPrepared);
+    if (config().soundReleaseOnStop) releaseChannel(c);
+    if (config().soundTimedPlayback) setLongAt(ps().channelStartTime, c, 0);
+  }
+}
+
+void PlayerSound::stopAllSounds() {
+  SoundLock lock;
+  for (int32_t c = 0; c < ps().channelCount && config().soundEnabled; ++c) {
+    stopSound(c);
+    if (hasPendingException()) return;
+  }
+}
+
+bool PlayerSound::isSoundPlaying(int32_t c) {
+  if (!config().soundEnabled) return false;
+  SoundLock lock;
+  if (!isChannel(c)) return false;
+  javax_microedition_media_Player* p = channelPlayer(c);
+  if (!p) return false;
+  if (config().soundTimedPlayback) {
+    int32_t sound = channelInt(ps().channelSound, c);
+    if (sound < 0) return false;
+    int64_t elapsed = java_lang_System::currentTimeMillis() - longAt(ps().channelStartTime, c);
+    int64_t length = static_cast<int64_t>(channelInt(ps().channelLoops, c)) * intAt(ps().loopLength, sound);
+    return elapsed <= length;
+  }
+  return p->getState() == media::kStarted;
+}
+
+int32_t PlayerSound::currentSound(int32_t c) {
+  SoundLock lock;
+  if (!isChannel(c)) return -1;
+  return channelInt(ps().channelSound, c);
+}
+
+// ---- Rings -------------------------------------------------------------------------
+
+void PlayerSound::enqueue(int32_t c, int32_t command, int32_t sound, int32_t priority, int32_t volume,
+                          int32_t loops) {
+  SoundLock lock;
+  if (!ps().initialised) return;
+  rings().enqueue(c, command, sound, priority, volume, loops);
+}
+
+void PlayerSound::dequeue(int32_t c) {
+  SoundLock lock;
+  rings().dequeue(c, nullptr);
+}
+
+int32_t PlayerSound::queuePeek(int32_t c, int32_t field) {
+  SoundLock lock;
+  return rings().peek(c, field);
+}
+
+void PlayerSound::processQueue() {
+  for (int32_t c = 0;; ++c) {
+    {
+      SoundLock lock;
+      if (!ps().initialised || c >= ps().channelCount) return;
+      // A finished sound is noticed only when a new command waits.
+      if (rings().count(c) > 0 && channelInt(ps().channelState, c) == kPlaying) {
+        bool playing = isSoundPlaying(c);
+        if (catchException()) playing = false;
+        if (!playing) setIntAt(ps().channelState, c, kPrepared);
+      }
+    }
+    for (;;) {
+      SoundLock lock;
+      if (!ps().initialised || rings().count(c) < 1) break;
+      int32_t entry[SoundCommand::kFields];
+      for (int32_t f = 0; f < SoundCommand::kFields; ++f) entry[f] = rings().peek(c, f);
+      SoundCommand::run(kCommandHandlers, c, entry);
+      // A failed command is dropped like a finished one; anything but an
+      // Exception ends the turn (and the thread).
+      catchException();
+      rings().dequeue(c, nullptr);
+      if (hasPendingException()) return;
+    }
+  }
+}
+
+// ---- Queued commands ---------------------------------------------------------------
+
+void PlayerSound::prepareSound(int32_t c) {
+  SoundLock lock;
+  if (!isChannel(c)) return;
+  PlayerSound_Statics& s = ps();
+  int32_t sound = queuePeek(c, SoundCommand::kSound);
+  int32_t priority = queuePeek(c, SoundCommand::kPriority);
+  int32_t state = channelInt(s.channelState, c);
+  if (state == kPlaying && channelInt(s.channelPriority, c) < priority) return;
+  if (sound == channelInt(s.channelSound, c) && state != kReleased) return;
+  releaseChannel(c);
+  if (hasPendingException()) return;
+  Object* player = nullptr;
+  if (playerMadeAtLoad(sound)) {
+    player = objectIfAny(s.soundPlayer, sound);
+  } else {
+    auto* data = static_cast<ByteArray*>(objectIfAny(s.soundData, sound));
+    if (data) player = createPlayer(data);
+    if (hasPendingException()) return;
+  }
+  javax_microedition_media_Player* p = playerOf(player);
+  if (!p) return;
+  setObjectAt(ps().channelPlayer, c, player);
+  if (!config().soundRealizeAtLoad) p->realize();
+  if (hasPendingException()) return;
+  if (!config().soundPrefetchAtLoad) p->prefetch();
+  if (hasPendingException()) return;
+  setIntAt(ps().channelState, c, kPrepared);
+  setIntAt(ps().channelSound, c, sound);
+}
+
+void PlayerSound::startSound(int32_t c) {
+  SoundLock lock;
+  prepareSound(c);
+  if (hasPendingException() || !isChannel(c)) return;
+  javax_microedition_media_Player* p = channelPlayer(c);
+  if (channelInt(ps().channelState, c) != kPrepared || !p) return;
+  int32_t sound = queuePeek(c, SoundCommand::kSound);
+  int32_t priority = queuePeek(c, SoundCommand::kPriority);
+  int32_t volume = queuePeek(c, SoundCommand::kVolume);
+  int32_t loops = queuePeek(c, SoundCommand::kLoops);
+  p->setLoopCount(loops == 0 ? -1 : loops);
+  if (!setPlayerVolume(p, ps().masterVolume * volume / 100)) return;
+  if (config().soundRewindOnStart) p->setMediaTime(0);
+  if (hasPendingException()) return;
+  java_lang_Thread::sleep(0);
+  catchException();
+  if (hasPendingException()) return;
+  p->start();
+  if (hasPendingException()) return;
+  PlayerSound_Statics& s = ps();
+  setIntAt(s.channelState, c, kPlaying);
+  setIntAt(s.channelVolume, c, volume);
+  setIntAt(s.channelLoops, c, loops);
+  setIntAt(s.channelPriority, c, priority);
+  setIntAt(s.channelSound, c, sound);
+  if (config().soundTimedPlayback) setLongAt(s.channelStartTime, c, java_lang_System::currentTimeMillis());
+}
+
+void PlayerSound::releaseChannel(int32_t c) {
+  if (!config().soundEnabled) return;
+  {
+    SoundLock lock;
+    if (!isChannel(c)) return;
+    if (javax_microedition_media_Player* p = channelPlayer(c)) {
+      p->stop();
+      if (!config().soundPrefetchAtLoad) p->deallocate();
+      if (!anyPlayersAtLoad()) p->close();
+      if (hasPendingException()) return;
+      setObjectAt(ps().channelPlayer, c, nullptr);
+      java_lang_System::gc();
+    }
+    setIntAt(ps().channelState, c, kReleased);
+  }
+}
+
+void PlayerSound::pauseChannel(int32_t c) {
+  SoundLock lock;
+  if (!isChannel(c) || channelInt(ps().channelState, c) != kPlaying) return;
+  if (javax_microedition_media_Player* p = channelPlayer(c)) {
+    p->stop();
+    if (hasPendingException()) return;
+    setIntAt(ps().channelState, c, kPaused);
+  }
+}
+
+void PlayerSound::resumeChannel(int32_t c) {
+  SoundLock lock;
+  if (!isChannel(c) || channelInt(ps().channelState, c) != kPaused) return;
+  if (javax_microedition_media_Player* p = channelPlayer(c)) {
+    p->start();
+    if (hasPendingException()) return;
+    setIntAt(ps().channelState, c, kPlaying);
+  }
+}
+
+// ---- The sound thread ------------------------------------------------------------------
+
+void PlayerSound::run() {
+  for (;;) {
+    {
+      SoundLock lock;
+      if (!ps().soundThread) return;
+    }
+    processQueue();
+    if (hasPendingException()) return;
+    int32_t fps = config().framesPerSecond;
+    java_lang_Thread::sleep(fps > 0 ? 1000 / fps : 1000);
+    catchException();
+    if (hasPendingException()) return;
+  }
+}

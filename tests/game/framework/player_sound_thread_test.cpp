@@ -1,0 +1,91 @@
+// The sound module with its real sound thread: the game thread (the test's
+// own) requests sounds and music and runs collections while the sound
+// thread works the rings. Part of `make tsan`.
+#include <chrono>
+#include <thread>
+
+#include "core/classlib/java_lang_System.h"
+#include "core/classlib/java_lang_Thread.h"
+#include "core/object_manager.h"
+#include "tests/game/framework/player_sound_fixture.h"
+
+namespace {
+
+using platform::headless_audio::advance;
+
+class PlayerSoundThreadTest : public PlayerSoundTest {
+ protected:
+  void SetUp() override {
+    PlayerSoundTest::SetUp();
+    config().soundThreadEnabled = 1;
+    config().framesPerSecond = 500;  // a turn every 2 ms
+  }
+  void TearDown() override {
+    PlayerSound::stopThread();
+    EXPECT_EQ(ThreadTable::activeCount(), 1) << "the sound thread still runs";
+    PlayerSoundTest::TearDown();
+  }
+
+  // Waits as a managed thread (collections go on) until pred holds; whether
+  // it does within 20 s.
+  template <class Pred>
+  static bool eventually(Pred pred) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      java_lang_Thread::sleep(1);
+    }
+    return true;
+  }
+  static int32_t allStarts() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < kSounds; ++i) n += starts(i);
+    return n;
+  }
+};
+
+TEST_F(PlayerSoundThreadTest, TheSoundThreadPlaysWhatTheGameRequestsWhileCollectionsRun) {
+  loadSounds();
+  java_lang_Thread* thread = ps().soundThread;
+  ASSERT_NE(thread, nullptr);
+  EXPECT_TRUE(thread->isAlive());
+  EXPECT_EQ(ThreadTable::activeCount(), 2);
+  for (int32_t i = 0; i < 400; ++i) {
+    CGame::playSound(0, i % kSounds, 1, i % 3 == 0);
+    if (i % 50 == 0) CGame::playMusic(i % 100 == 0 ? 11 : 4, 2, true);
+    CGame::updateMusic();
+    PlayerSound::isSoundPlaying(i % 2);
+    if (i % 25 == 0) collect();
+    if (i % 7 == 0) java_lang_System::gc();
+    advance(5);
+    java_lang_Thread::sleep(1);
+  }
+  EXPECT_TRUE(eventually([] { return allStarts() > 0; }));
+  PlayerSound::stopThread();
+  EXPECT_FALSE(thread->isAlive());
+  EXPECT_EQ(currentThreadState()->pendingException, nullptr);
+  // What the thread left in the rings still runs.
+  PlayerSound::processQueue();
+  EXPECT_EQ(queued(0), 0);
+  EXPECT_EQ(queued(1), 0);
+  EXPECT_GE(starts(11) + starts(4), 1);
+}
+
+TEST_F(PlayerSoundThreadTest, ASecondInitKeepsTheThreadAndStopsTheChannelsOfTheFirst) {
+  loadSounds();
+  java_lang_Thread* thread = ps().soundThread;
+  CGame::playMusic(11, -1, true);
+  CGame::updateMusic();
+  ASSERT_TRUE(eventually([] { return starts(11) == 1; }));
+  PlayerSound::init(kSounds);
+  EXPECT_EQ(ps().soundThread.get(), thread);
+  EXPECT_TRUE(thread->isAlive());
+  EXPECT_EQ(ThreadTable::activeCount(), 2);
+  auto caps = platform::headless_audio::captures();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_EQ(caps[0].resets, 1);  // the title music of the first init stopped
+  EXPECT_EQ(PlayerSound::currentSound(0), 0);
+  EXPECT_FALSE(PlayerSound::isSoundPlaying(0));
+}
+
+}  // namespace
