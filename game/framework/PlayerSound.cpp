@@ -51,8 +51,6 @@ bool playerMadeAtLoad(int32_t i) {
 
 bool anyPlayersAtLoad() { return config().soundPlayersAtLoad || config().soundLongPlayersAtLoad; }
 
-int32_t channelInt(IntArray* a, int32_t c) { return intAt(a, c); }
-
 javax_microedition_media_Player* channelPlayer(int32_t c) { return playerOf(objectAt(ps().channelPlayer, c)); }
 
 // The queued commands run on the channel's head entry, which they read
@@ -256,10 +254,10 @@ bool PlayerSound::isSoundPlaying(int32_t c) {
   javax_microedition_media_Player* p = channelPlayer(c);
   if (!p) return false;
   if (config().soundTimedPlayback) {
-    int32_t sound = channelInt(ps().channelSound, c);
+    int32_t sound = intAt(ps().channelSound, c);
     if (sound < 0) return false;
     int64_t elapsed = java_lang_System::currentTimeMillis() - longAt(ps().channelStartTime, c);
-    int64_t length = static_cast<int64_t>(channelInt(ps().channelLoops, c)) * intAt(ps().loopLength, sound);
+    int64_t length = static_cast<int64_t>(intAt(ps().channelLoops, c)) * intAt(ps().loopLength, sound);
     return elapsed <= length;
   }
   return p->getState() == media::kStarted;
@@ -268,7 +266,7 @@ bool PlayerSound::isSoundPlaying(int32_t c) {
 int32_t PlayerSound::currentSound(int32_t c) {
   SoundLock lock;
   if (!isChannel(c)) return -1;
-  return channelInt(ps().channelSound, c);
+  return intAt(ps().channelSound, c);
 }
 
 // ---- Rings -------------------------------------------------------------------------
@@ -296,7 +294,7 @@ void PlayerSound::processQueue() {
       SoundLock lock;
       if (!ps().initialised || c >= ps().channelCount) return;
       // A finished sound is noticed only when a new command waits.
-      if (rings().count(c) > 0 && channelInt(ps().channelState, c) == kPlaying) {
+      if (rings().count(c) > 0 && intAt(ps().channelState, c) == kPlaying) {
         bool playing = isSoundPlaying(c);
         if (catchException()) playing = false;
         if (!playing) setIntAt(ps().channelState, c, kPrepared);
@@ -325,9 +323,9 @@ void PlayerSound::prepareSound(int32_t c) {
   PlayerSound_Statics& s = ps();
   int32_t sound = queuePeek(c, SoundCommand::kSound);
   int32_t priority = queuePeek(c, SoundCommand::kPriority);
-  int32_t state = channelInt(s.channelState, c);
-  if (state == kPlaying && channelInt(s.channelPriority, c) < priority) return;
-  if (sound == channelInt(s.channelSound, c) && state != kReleased) return;
+  int32_t state = intAt(s.channelState, c);
+  if (state == kPlaying && intAt(s.channelPriority, c) < priority) return;
+  if (sound == intAt(s.channelSound, c) && state != kReleased) return;
   releaseChannel(c);
   if (hasPendingException()) return;
   Object* player = nullptr;
@@ -354,7 +352,7 @@ void PlayerSound::startSound(int32_t c) {
   prepareSound(c);
   if (hasPendingException() || !isChannel(c)) return;
   javax_microedition_media_Player* p = channelPlayer(c);
-  if (channelInt(ps().channelState, c) != kPrepared || !p) return;
+  if (intAt(ps().channelState, c) != kPrepared || !p) return;
   int32_t sound = queuePeek(c, SoundCommand::kSound);
   int32_t priority = queuePeek(c, SoundCommand::kPriority);
   int32_t volume = queuePeek(c, SoundCommand::kVolume);
@@ -396,7 +394,7 @@ void PlayerSound::releaseChannel(int32_t c) {
 
 void PlayerSound::pauseChannel(int32_t c) {
   SoundLock lock;
-  if (!isChannel(c) || channelInt(ps().channelState, c) != kPlaying) return;
+  if (!isChannel(c) || intAt(ps().channelState, c) != kPlaying) return;
   if (javax_microedition_media_Player* p = channelPlayer(c)) {
     p->stop();
     if (hasPendingException()) return;
@@ -406,7 +404,7 @@ void PlayerSound::pauseChannel(int32_t c) {
 
 void PlayerSound::resumeChannel(int32_t c) {
   SoundLock lock;
-  if (!isChannel(c) || channelInt(ps().channelState, c) != kPaused) return;
+  if (!isChannel(c) || intAt(ps().channelState, c) != kPaused) return;
   if (javax_microedition_media_Player* p = channelPlayer(c)) {
     p->start();
     if (hasPendingException()) return;
