@@ -237,7 +237,7 @@ TEST_F(ObjectModelTest, CreationGivesNullWhenTheHeapIsFull) {
   // Keep everything reachable so the collection on failure frees nothing.
   ObjectArray* keep = newObjectArray(nullptr, 100000);
   ASSERT_NE(keep, nullptr);
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   LogCapture log;
   int32_t made = 0;
   for (; made < 100000; ++made) {
