@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/constants.h"
 #include "core/statics.h"
@@ -49,7 +49,7 @@ class DemoArchiveTest : public RuntimeTest {
     folders.installArchive(demoArchiveBytes());
   }
   void TearDown() override {
-    if (getApplication()) RuntimeTest::TearDown();
+    if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
     }
@@ -61,7 +61,7 @@ class DemoArchiveTest : public RuntimeTest {
   // Starts the runtime over the archive and makes the game object; false
   // when start-up fails.
   bool startGame() {
-    if (!getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes())) return false;
+    if (!getRuntime()->start(objectHeapBytes(), dataHeapBytes())) return false;
     StaticClass* b = getStaticClass();
     b->VtLibConfiguration.soundEnabled = 0;
     b->VtLibConfiguration.soundThreadEnabled = 0;
