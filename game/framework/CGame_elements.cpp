@@ -95,7 +95,7 @@ void CGame::paintElement(Graphics* g, IntArray* element) {
     case 9:
       if (active % 10 > 2) {
         if (ASpriteEx* font = s.spriteSlots.textFont) {
-          font->drawStringAt(g, getString(p1), kViewWidth / 2, kViewHeight / 2, 1 | 2);
+          font->drawStringAt(g, getString(p1), kViewWidth / 2, kViewHeight / 2, Graphics::HCENTER | Graphics::VCENTER);
         }
       }
       break;

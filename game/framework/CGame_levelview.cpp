@@ -189,8 +189,7 @@ void CGame::paintSecondView(Graphics* g) {
     paintLevel(window, 0, v.secondViewY);
   }
   if (!g) return;
-  g->setClip(319 - v.secondViewWidth / 2, 199 - v.secondViewHeight / 2, v.secondViewWidth + 2,
-             v.secondViewHeight + 2);
+  g->setClip(319 - v.secondViewWidth / 2, 199 - v.secondViewHeight / 2, v.secondViewWidth + 2, v.secondViewHeight + 2);
   IntArray* pixels = s.secondViewPixels;
   if (!image || !pixels || pixels->length < kWindowWidth * kWindowHeight) return;
   image->getRGB(pixels, 0, kWindowWidth, 0, 0, kWindowWidth, kWindowHeight);

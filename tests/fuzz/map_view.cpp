@@ -4,9 +4,11 @@
 // through the camera with and without wrap, the collision queries and edits,
 // camera jumps and steps, and the second view's window. The first 24 bytes
 // are the camera, wrap, edit and second-view values; the map follows.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/array.h"
 #include "core/statics.h"
@@ -14,8 +16,8 @@
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
-#include "tests/fuzz/game_data_fuzz.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/map_tables.h"
 #include "tests/support/sprite_writers.h"
 

@@ -36,11 +36,7 @@ Bytes buildBootTables(const BootTables& t) {
       putI32(out, have ? t.masks[level][static_cast<size_t>(slot)] : 0);
     }
   }
-  const size_t n = t.typeTableA.size();
-  out.push_back(static_cast<uint8_t>(t.declaredTypeCount.value_or(static_cast<int8_t>(n))));
-  for (const std::vector<uint8_t>* table : {&t.typeTableA, &t.typeLayers, &t.typeFlags}) {
-    for (size_t i = 0; i < n; ++i) out.push_back(i < table->size() ? (*table)[i] : 0);
-  }
+  putTypeTables(out, t.types);
   return out;
 }
 

@@ -12,13 +12,13 @@
 //   boot tables   sprite slot count, level sprite base and level count L
 //                 (signed bytes), L map entries (bytes), L x slot count
 //                 32-bit palette masks (level by level, slot by slot), then
-//                 the level-object type tables: a signed count n and three
-//                 byte[n] tables in file order.
+//                 the level objects' type tables (actor_writers.h).
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "tests/support/actor_writers.h"
 #include "tests/support/data_writers.h"
 
 namespace testdata {
@@ -34,7 +34,7 @@ struct MapLayer {
   uint8_t flags = 0;
   int columns = 0;
   int rows = 0;
-  std::vector<uint16_t> cells;  // row by row; missing cells are written as kNoTile
+  std::vector<uint16_t> cells;              // row by row; missing cells are written as kNoTile
   std::optional<uint16_t> declaredColumns;  // written in place of columns
   std::optional<uint16_t> declaredRows;     // written in place of rows
 
@@ -54,14 +54,10 @@ Bytes buildMap(const MapData& map);
 struct BootTables {
   int8_t slotCount = 0;
   int8_t levelSpriteBase = 0;
-  std::vector<uint8_t> mapEntries;          // one per level
-  std::vector<std::vector<int32_t>> masks;  // per level, one per slot (missing ones 0)
-  // The type tables in file order; all three as long as the first.
-  std::vector<uint8_t> typeTableA;
-  std::vector<uint8_t> typeLayers;
-  std::vector<uint8_t> typeFlags;
+  std::vector<uint8_t> mapEntries;           // one per level
+  std::vector<std::vector<int32_t>> masks;   // per level, one per slot (missing ones 0)
+  TypeTables types;                          // the level objects' type tables (actor_writers.h)
   std::optional<int8_t> declaredLevelCount;  // written in place of mapEntries.size()
-  std::optional<int8_t> declaredTypeCount;   // written in place of typeTableA.size()
 };
 
 Bytes buildBootTables(const BootTables& tables);

@@ -28,9 +28,7 @@ class Camera : public MapTest {
     tables().focusX = x;
     tables().focusY = y;
   }
-  std::vector<int32_t> at() const {
-    return {statics()->CGame.camera.cameraX, statics()->CGame.camera.cameraY};
-  }
+  std::vector<int32_t> at() const { return {statics()->CGame.camera.cameraX, statics()->CGame.camera.cameraY}; }
 };
 
 TEST_F(Camera, JumpsInsideTheBoundsAndTheMap) {
@@ -39,8 +37,7 @@ TEST_F(Camera, JumpsInsideTheBoundsAndTheMap) {
     std::vector<int32_t> expected;
   } cases[] = {
       {2000, 1000, 5000, 5000, {1199, 580}},  // one short of the right edge, not of the bottom
-      {2000, 1000, -50, -50, {0, 0}},
-      {2000, 1000, 900, 500, {500, 290}},
+      {2000, 1000, -50, -50, {0, 0}},        {2000, 1000, 900, 500, {500, 290}},
       {2000, 1000, 1599, 300, {1199, 90}},  // exactly at the bound: pulled back by one
       {800, 440, 400, 210, {-1, 0}},        // a map exactly as wide as the view
       {1600, 840, 1000, 600, {600, 390}},
@@ -76,14 +73,14 @@ TEST_F(Camera, SmoothStepsHalveTheDistanceWithTheLargerAxisCapped) {
     std::vector<int32_t> target;
     std::vector<int32_t> expected;
   } cases[] = {
-      {{0, 0}, {100, 20}, {15, 2}},      // q = 51, dx 30, dy 5
-      {{0, 0}, {20, 100}, {2, 15}},      // the same with the axes exchanged
+      {{0, 0}, {100, 20}, {15, 2}},          // q = 51, dx 30, dy 5
+      {{0, 0}, {20, 100}, {2, 15}},          // the same with the axes exchanged
       {{500, 500}, {400, 480}, {485, 497}},  // dx -30, dy = 51 x -30 >> 8 = -6
-      {{0, 0}, {300, 300}, {150, 150}},  // equal distances: no cap
-      {{0, 0}, {20, 10}, {10, 5}},       // inside the cap
-      {{10, 10}, {10, 11}, {10, 11}},    // one pixel down closes
-      {{10, 11}, {10, 10}, {10, 11}},    // one pixel up does not
-      {{10, 10}, {11, 10}, {10, 10}},    // nor one pixel right
+      {{0, 0}, {300, 300}, {150, 150}},      // equal distances: no cap
+      {{0, 0}, {20, 10}, {10, 5}},           // inside the cap
+      {{10, 10}, {10, 11}, {10, 11}},        // one pixel down closes
+      {{10, 11}, {10, 10}, {10, 11}},        // one pixel up does not
+      {{10, 10}, {11, 10}, {10, 10}},        // nor one pixel right
   };
   for (const Case& c : cases) {
     mapOf(4000, 2000);

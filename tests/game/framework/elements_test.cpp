@@ -222,7 +222,8 @@ TEST_F(Elements, TypeTenDotsTheCarriedObjectsFlight) {
 }
 
 TEST_F(Elements, UnknownTypesAndMissingSpritesDrawNothing) {
-  for (int32_t type : {-1, 0, 1, 3, 7, 11, 13, 17, 22, 1000}) put(type < 0 ? 0 : type % 40, {type, 1, 2, 3, 4, 5, 6, 1, 0});
+  for (int32_t type : {-1, 0, 1, 3, 7, 11, 13, 17, 22, 1000})
+    put(type < 0 ? 0 : type % 40, {type, 1, 2, 3, 4, 5, 6, 1, 0});
   put(20, {18, 77, 0, 0, 400, 240, 0, 1, 0});   // an empty slot
   put(21, {19, -5, 0, 400, 240, 0, 0, 1, 0});   // no such slot
   put(22, {18, 500, 0, 0, 400, 240, 0, 1, 0});  // past the table

@@ -142,7 +142,7 @@ TEST_F(SecondView, OpensInStepsOfFortyAfterTheHeroIsReady) {
   frame();
   EXPECT_EQ(screens().secondViewState, 1);
   EXPECT_EQ(size(), (std::vector<int32_t>{0, 0}));
-  const std::vector<std::vector<int32_t>> steps = {{40, 0}, {80, 0}, {120, 0}, {160, 0},
+  const std::vector<std::vector<int32_t>> steps = {{40, 0},   {80, 0},   {120, 0},  {160, 0},
                                                    {160, 40}, {160, 80}, {160, 120}};
   for (const auto& step : steps) {
     frame();
@@ -178,8 +178,8 @@ TEST_F(SecondView, TheOpenWindowIsTintedAndClipped) {
   // from column 96 to column 135.
   levelView().secondFocusX = 900;
   frame();
-  const uint32_t bright = 0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 |
-                          std::min(255, b + 64);
+  const uint32_t bright =
+      0xFF000000u | std::min(255, r + 32) << 16 | std::min(255, gr + 32) << 8 | std::min(255, b + 64);
   EXPECT_EQ(pixel(240 + 96, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 135, 140), rgb565(bright));
   EXPECT_EQ(pixel(240 + 95, 140), rgb565(tinted));
@@ -220,8 +220,7 @@ TEST_F(SecondView, ClosesAndGivesTheHeroAnimationFiftyFour) {
   for (int32_t i = 0; i < 9; ++i) frame();
   ASSERT_EQ(screens().secondViewState, 2);
   screens().secondViewState = 3;
-  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0},
-                                                   {80, 0},   {40, 0},   {0, 0}};
+  const std::vector<std::vector<int32_t>> steps = {{160, 80}, {160, 40}, {160, 0}, {120, 0}, {80, 0}, {40, 0}, {0, 0}};
   for (const auto& step : steps) {
     frame();
     EXPECT_EQ(size(), step);
@@ -246,6 +245,49 @@ TEST_F(SecondView, AHeightNotAMultipleOfFortyEndsAtZeroWithoutARefresh) {
   frame();
   EXPECT_EQ(size(), (std::vector<int32_t>{160, 0}));
   EXPECT_EQ(camera().cameraX, 5);  // no refresh, so no camera step
+}
+
+}  // namespace
+
+namespace {
+
+// A level frame on a data heap that moves every block at each allocation:
+// the map's cells, the element list and the window's pixels are indexed
+// afresh after anything that may allocate (decoding tiles, translucent
+// boxes, the window image).
+using MovingLevelView = MovingHeapOf<LevelView>;
+NF_MOVING_HEAP_SUITE(MovingLevelView);
+
+TEST_P(MovingLevelView, LevelElementsAndSecondView) {
+  MapData map = plainMap(60, 30);
+  map.layers[0].at(1, 0) = 0x8005;
+  map.layers[1].at(2, 0) = 0;
+  installMap(map);
+  spriteA->releaseModuleCache();  // tiles decoded at each paint
+  CGame::addElement(20, 100, 200, 30, 30, static_cast<int32_t>(0xFF0000FFu), 0, 3, 1);
+  CGame::addElement(21, 0, 0, 0, 0, 0, 0, 1, 2);  // refused
+  CGame::addElement(20, 300, 200, 30, 30, static_cast<int32_t>(0xFF00FF00u), 0, 1, 0);
+  for (int32_t f = 0; f < 2; ++f) {
+    clear();
+    CGame::paintLevel(g, 0, 60);
+    CGame::paintElements();
+  }
+  EXPECT_EQ(pixel(5, 65), kRed);
+  EXPECT_EQ(pixel(77, 65), kGreen);  // the mirrored tile's green edge
+  EXPECT_EQ(pixel(85, 65), kWhite);
+  EXPECT_EQ(pixel(110, 210), kBlue);
+  EXPECT_EQ(pixel(310, 210), kRed);  // the green box lived one frame
+  EXPECT_EQ(static_cast<IntArray*>(tables().elements->elements()[0])->elements()[7], 1);
+
+  CGame::setRenderMode(4);
+  hero->anim = 0;
+  levelView().secondMaxX = 1600;
+  levelView().secondMaxY = 780;
+  levelView().secondFocusX = 1000;
+  levelView().secondFocusY = 500;
+  for (int32_t i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(screens().secondViewState, 2);
+  EXPECT_NE(pixel(320, 200), 0);
 }
 
 }  // namespace

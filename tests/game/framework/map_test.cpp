@@ -17,8 +17,8 @@ TEST_F(MapTest, TileAtRemapsTheLowByteOfLayerTwo) {
     uint16_t raw;
     int32_t expected;
   } cases[] = {
-      {0xFFFF, 0},    {0x0009, 1},   {0x0001, -127}, {0x0007, -125}, {0x0008, 5},  {0x000B, -126},
-      {0x0141, 65},   {0x0040, 64},  {0x00FE, -2},   {0x0000, 0},    {0x0003, 3},  {0x01FF, 0},
+      {0xFFFF, 0},  {0x0009, 1},  {0x0001, -127}, {0x0007, -125}, {0x0008, 5}, {0x000B, -126},
+      {0x0141, 65}, {0x0040, 64}, {0x00FE, -2},   {0x0000, 0},    {0x0003, 3}, {0x01FF, 0},
   };
   MapData map = plainMap(4, 3);
   for (const Case& c : cases) {
@@ -61,10 +61,9 @@ TEST_F(MapTest, EditModes) {
     uint16_t before;
     uint16_t after;
   } cases[] = {
-      {64, 0xFFFF, 0x0040},  {64, 0x0003, 0x0043},  {0, 0x0040, 0xFFFF},  {0, 0x0043, 0x0003},
-      {0, 0xFFFF, 0xFFFF},   {-3, 0x0005, 0xFFFF},  {-125, 0xFFFF, 0x0007}, {-127, 0x0043, 0x0001},
-      {-4, 0x00C3, 0x0042},  {-4, 0x0080, 0xFFFF},  {-4, 0xFFFF, 0xFFFF},  {-4, 0x0141, 0x0040},
-      {5, 0x0043, 0x0043},   {-1, 0xFFFF, 0xFFFF},
+      {64, 0xFFFF, 0x0040}, {64, 0x0003, 0x0043},   {0, 0x0040, 0xFFFF},    {0, 0x0043, 0x0003},  {0, 0xFFFF, 0xFFFF},
+      {-3, 0x0005, 0xFFFF}, {-125, 0xFFFF, 0x0007}, {-127, 0x0043, 0x0001}, {-4, 0x00C3, 0x0042}, {-4, 0x0080, 0xFFFF},
+      {-4, 0xFFFF, 0xFFFF}, {-4, 0x0141, 0x0040},   {5, 0x0043, 0x0043},    {-1, 0xFFFF, 0xFFFF},
   };
   MapData map = plainMap(3, 3);
   for (const Case& c : cases) {
@@ -143,8 +142,8 @@ TEST_F(MapPaint, TilesLandThroughTheCamera) {
   paintAt(0, 0);
   EXPECT_EQ(pixel(0, 60), kRed);
   EXPECT_EQ(pixel(799, 479), kRed);
-  EXPECT_EQ(pixel(80, 100), kGreen);   // frame 5 at tile (2, 1)
-  EXPECT_EQ(pixel(95, 100), kRed);     // its top rows
+  EXPECT_EQ(pixel(80, 100), kGreen);  // frame 5 at tile (2, 1)
+  EXPECT_EQ(pixel(95, 100), kRed);    // its top rows
   EXPECT_EQ(pixel(95, 115), kBlue);
   EXPECT_EQ(pixel(125, 115), background);  // 0x3FFF: no tile
   EXPECT_EQ(pixel(400, 59), 0);            // the HUD band stays untouched
