@@ -367,6 +367,13 @@ class CGame : public Object {
   static void resetTitleLoading();
   static void releaseMap();
   static void clearRefs(ObjectArray* a);
+  // The readers of the steps, over the data buffer at its cursor. What the
+  // data cannot hold raises java_io_IOException naming the data file.
+  static void readBootTables();
+  static void readMapHeader();
+  static void readMapLayer(int32_t i);
+  static void readLevelHeader();
+  static void readPathsAndCinematics();
 
   // ---- Loading, title and splash screens ----------------------------------------------
   static void paintLoadingScreen();

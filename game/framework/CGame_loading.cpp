@@ -23,10 +23,14 @@
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/loading_common.h"
 #include "game/framework/PlayerSound.h"
 #include "game/hero/CHero.h"
 
 namespace {
+
+using loadingkit::narrowText;
+using loadingkit::slotSprite;
 
 // String constants naming the data files.
 constexpr int32_t kBootTablesFile = 106;
@@ -43,7 +47,6 @@ constexpr int32_t kLevelSpriteIndex = 116;
 constexpr int32_t kLevelDataIndex = 117;
 constexpr int32_t kLevelDataPrefix = 118;
 constexpr int32_t kTextFile = 119;
-constexpr int32_t kStringTableFile = 122;
 
 constexpr int32_t kLogoSlot = 3;
 constexpr int32_t kMenuFontSlot = 6;
@@ -51,7 +54,6 @@ constexpr int32_t kTitleFontSlot = 5;
 constexpr int32_t kBriefingSlotA = 10;
 constexpr int32_t kBriefingSlotB = 11;
 constexpr int32_t kKeptLevelSlot = 7;
-constexpr int32_t kTileSize = 40;
 
 constexpr uint32_t kCatchException[] = {cid::java_lang_Exception, 1, 2, 0};
 
@@ -59,22 +61,9 @@ CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 CGame_Statics::Loading& loading() { return getStaticClass()->CGame.loading; }
 
-std::string narrow(String* s) {
-  if (!s) return "";
-  std::string out;
-  for (int32_t i = 0; i < s->length(); ++i) out.push_back(static_cast<char>(s->units[i] & 0xFF));
-  return out;
-}
-
 int32_t intAt(IntArray* a, int32_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 
 ObjectArray* spriteTable() { return screens().sprites; }
-
-ASpriteEx* slotSprite(int32_t slot) {
-  ObjectArray* sprites = spriteTable();
-  if (!sprites || slot < 0 || slot >= sprites->length) return nullptr;
-  return static_cast<ASpriteEx*>(sprites->elements()[slot]);
-}
 
 void setSlot(int32_t slot, Object* value) {
   ObjectArray* sprites = spriteTable();
@@ -148,11 +137,13 @@ void loadSlots(IntArray* slots, int32_t level) {
   }
 }
 
+}  // namespace
+
 // ---- Boot ---------------------------------------------------------------------------
 
 // Slot count, level sprite base, level count, map entries and the palette
 // masks of every level and slot.
-void readBootTables() {
+void CGame::readBootTables() {
   CGame_Statics& g = game();
   if (dataLeft() < 3) {
     corruptData();
@@ -181,13 +172,15 @@ void readBootTables() {
   }
 }
 
+namespace {
+
 void bootStep(int32_t step) {
   CGame_Statics& g = game();
   switch (step) {
     case 0:
       loadData(kBootTablesFile);
       if (testPendingException(1)) return;
-      readBootTables();
+      CGame::readBootTables();
       if (testPendingException(2)) return;
       CActor::loadTypeTables();
       catchPending(1, kCatchException);
@@ -256,7 +249,8 @@ void holdLogo() {
   if (elapsed >= CGame::kLogoHoldMillis) return;
   const int64_t rest = CGame::kLogoHoldMillis - elapsed;
   if (StringBuffer* line = newStringBuffer(16)) {
-    CGame::printLine(line->appendString(getStringConstant(kLogoWaitLine))->appendInt(static_cast<int32_t>(rest))->toString());
+    line->appendString(getStringConstant(kLogoWaitLine))->appendInt(static_cast<int32_t>(rest));
+    CGame::printLine(line->toString());
   }
   java_lang_Thread::sleep(rest);
   catchPending(1, kCatchException);
@@ -326,8 +320,8 @@ void titleStep(int32_t step) {
 
 // ---- Level ----------------------------------------------------------------------------
 
-// The map header: layer count and one more byte, and the per-layer tables.
-void readMapHeader() {
+// The level's map file, with the cursor at its entry.
+void loadMapFile() {
   CGame_Statics& g = game();
   const int32_t level = g.loading.currentLevel;
   ByteArray* entries = g.spriteSlots.levelMapEntry;
@@ -338,14 +332,22 @@ void readMapHeader() {
     return;
   }
   loadEntryData(kMapFilePrefix, entries->elements()[level] & 0xFF);
-  if (testPendingException(2)) return;
+}
+
+}  // namespace
+
+// The map header at the cursor: layer count and one more byte; the
+// per-layer tables.
+void CGame::readMapHeader() {
+  CGame_Statics& g = game();
   if (dataLeft() < 2) {
     corruptData();
     return;
   }
   const int32_t layers = CGame::readDataByte();
   const int32_t second = CGame::readDataByte();
-  if (layers < 0) {
+  // The loading reads ten layers at most.
+  if (layers < 0 || layers > kMapLayerSteps) {
     corruptData();
     return;
   }
@@ -364,7 +366,7 @@ void readMapHeader() {
 // Layer i: flag byte, width and height in tiles, then width x height cells.
 // A size whose cells the data does not hold is refused before anything is
 // made.
-void readMapLayer(int32_t i) {
+void CGame::readMapLayer(int32_t i) {
   CGame_Statics& g = game();
   auto& m = g.map;
   if (i >= m.mapLayerCount) return;
@@ -403,6 +405,8 @@ void readMapLayer(int32_t i) {
   game().data.dataPos += static_cast<int32_t>(2 * cells);
 }
 
+namespace {
+
 // The level slots this level uses, at most 100; a slot the slot table does
 // not have is left out with a log line.
 void readLevelSpriteList() {
@@ -434,22 +438,10 @@ void readLevelSpriteList() {
   g.spriteSlots.levelSpriteListCount = count;
 }
 
-void readLevelHeader() {
-  CGame_Statics& g = game();
-  const int32_t level = g.loading.currentLevel;
+void loadLevelDataFile() {
   loadIndex(kLevelDataIndex);
   if (testPendingException(1)) return;
-  loadEntryData(kLevelDataPrefix, level);
-  if (testPendingException(2)) return;
-  if (dataLeft() < 10) {
-    corruptData();
-    return;
-  }
-  g.loading.levelHeaderA = CGame::readDataInt();
-  g.loading.levelHeaderB = CGame::readDataShort();
-  g.loading.levelHeaderC = CGame::readDataShort();
-  g.loading.levelHeaderD = CGame::readDataShort();
-  g.loading.levelHeaderFlag = intAt(getStaticClass()->DLevel.levelFlag, level);
+  loadEntryData(kLevelDataPrefix, game().loading.currentLevel);
 }
 
 // n raw bytes from the cursor into a new array; the caller checked them.
@@ -459,9 +451,25 @@ ByteArray* readRaw(int32_t n) {
   return a;
 }
 
+}  // namespace
+
+// The level's header values at the cursor, kept with its flag.
+void CGame::readLevelHeader() {
+  CGame_Statics& g = game();
+  if (dataLeft() < 10) {
+    corruptData();
+    return;
+  }
+  g.loading.levelHeaderA = CGame::readDataInt();
+  g.loading.levelHeaderB = CGame::readDataShort();
+  g.loading.levelHeaderC = CGame::readDataShort();
+  g.loading.levelHeaderD = CGame::readDataShort();
+  g.loading.levelHeaderFlag = intAt(getStaticClass()->DLevel.levelFlag, g.loading.currentLevel);
+}
+
 // Paths and cinematics. Every count is checked against the data left before
 // anything of it is made.
-void readPathsAndCinematics() {
+void CGame::readPathsAndCinematics() {
   CGame_Statics::Loading& l = loading();
   if (dataLeft() < 1) {
     corruptData();
@@ -515,6 +523,8 @@ void readPathsAndCinematics() {
   }
 }
 
+namespace {
+
 void levelStep(int32_t step) {
   CGame_Statics& g = game();
   const int32_t level = g.loading.currentLevel;
@@ -532,9 +542,11 @@ void levelStep(int32_t step) {
   } else if (step == 2) {
     CGame::loadSpriteByName(kBriefingSlotA, level);
   } else if (step == 3) {
-    readMapHeader();
+    loadMapFile();
+    if (testPendingException(2)) return;
+    CGame::readMapHeader();
   } else if (step >= 4 && step < 4 + CGame::kMapLayerSteps) {
-    readMapLayer(step - 4);
+    CGame::readMapLayer(step - 4);
   } else if (step == 25) {
     loadIndex(kSharedSpriteIndex);
     if (testPendingException(1)) return;
@@ -550,11 +562,13 @@ void levelStep(int32_t step) {
     const int32_t k = step - 57;
     if (k < g.spriteSlots.levelSpriteListCount) CGame::loadSpriteByName(intAt(g.tables.levelSpriteList, k), level);
   } else if (step == 107) {
-    readLevelHeader();
+    loadLevelDataFile();
+    if (testPendingException(3)) return;
+    CGame::readLevelHeader();
   } else if (step == 108) {
     CActor::loadActors();
   } else if (step == 109) {
-    readPathsAndCinematics();
+    CGame::readPathsAndCinematics();
   } else if (step == 110) {
     CGame::loadTextPack(getStringConstant(kTextFile), level + 1);
   } else if (step == 111) {
@@ -571,7 +585,7 @@ void noteFailure(java_lang_Throwable* exc) {
   if (loading().failedStep == key) return;
   loading().failedStep = key;
   debugLog("loading: step %d of kind %d failed (%s), retried every frame", s.loadStepIndex, s.loadKind,
-           exc ? narrow(exc->getMessage()).c_str() : "");
+           exc ? narrowText(exc->getMessage()).c_str() : "");
 }
 
 }  // namespace
@@ -601,10 +615,16 @@ void CGame::loadStep() {
         break;
     }
     java_lang_Throwable* exc = nullptr;
-    if (catchPending(1, kCatchException, &exc) == 0) {
-      noteFailure(exc);
-      game().data.dataPos = cursor;
-      return;
+    switch (catchPending(1, kCatchException, &exc)) {
+      case kNotThrown:
+        break;
+      case 0:
+        noteFailure(exc);
+        game().data.dataPos = cursor;
+        return;
+      default:  // not an Exception: it stays pending for the caller
+        game().data.dataPos = cursor;
+        return;
     }
     loading().failedStep = -1;
     s.loadStepIndex += 1;

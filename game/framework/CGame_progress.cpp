@@ -20,8 +20,11 @@
 #include "device/rms/javax_microedition_rms_RecordStore.h"
 #include "game/actors/CActor.h"
 #include "game/framework/CGame.h"
+#include "game/framework/loading_common.h"
 
 namespace {
+
+using loadingkit::narrowText;
 
 using RecordStore = javax_microedition_rms_RecordStore;
 
@@ -40,14 +43,9 @@ constexpr int32_t kCountedAlways = 46;
 CGame_Statics& game() { return getStaticClass()->CGame; }
 ByteArray* saveData() { return game().tables.saveData; }
 
-std::string narrow(String* s) {
-  std::string out;
-  for (int32_t i = 0; s && i < s->length(); ++i) out.push_back(static_cast<char>(s->units[i] & 0xFF));
-  return out;
-}
 
 void logFailure(const char* what, java_lang_Throwable* exc) {
-  debugLog("%s: %s", what, exc ? narrow(exc->getMessage()).c_str() : "");
+  debugLog("%s: %s", what, exc ? narrowText(exc->getMessage()).c_str() : "");
 }
 
 // Option bytes that a reset keeps and that count as no progress.

@@ -12,8 +12,11 @@
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/loading_common.h"
 
 namespace {
+
+using loadingkit::slotSprite;
 
 using Graphics = javax_microedition_lcdui_Graphics;
 
@@ -45,11 +48,6 @@ CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 Graphics* frameGraphics() { return getStaticClass()->CGame.frame.frameGraphics; }
 
-ASpriteEx* slotSprite(int32_t slot) {
-  ObjectArray* sprites = screens().sprites;
-  if (!sprites || slot < 0 || slot >= sprites->length) return nullptr;
-  return static_cast<ASpriteEx*>(sprites->elements()[slot]);
-}
 
 void fillView(Graphics* g, int32_t colour) {
   g->setClip(0, 0, CGame::kViewWidth, CGame::kViewHeight);

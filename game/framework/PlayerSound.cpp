@@ -222,7 +222,8 @@ void PlayerSound::queuePlay(int32_t channel, int32_t sound, int32_t loops, int32
   SoundLock lock;
   auto* packed = static_cast<ByteArray*>(objectIfAny(ps().packData, sound));
   if (packed && packed->length < kMinClipBytes) return;
-  if (!isChannel(channel)) return;
+  // A sound the module does not have is dropped (as an index error would).
+  if (!isChannel(channel) || !isSound(sound)) return;
   setIntAt(ps().channelQueuedSound, channel, sound);
   enqueue(channel, SoundCommand::kPlay, sound, priority, volume, loops);
 }

@@ -202,7 +202,8 @@ class LoadingTest : public GameDataTest {
     testdata::IndexedSet shared = testdata::indexedSet(files.sharedSprites, zeros);
     add(u"sprites.idx", shared.index);
     for (auto& [n, bytes] : shared.files) add(u"sp" + toU16(std::to_string(n)), bytes);
-    testdata::IndexedSet level = testdata::indexedSet(files.levelSprites, std::vector<uint8_t>(files.levelSprites.size(), 0));
+    testdata::IndexedSet level =
+        testdata::indexedSet(files.levelSprites, std::vector<uint8_t>(files.levelSprites.size(), 0));
     add(u"lsprites.idx", level.index);
     for (auto& [n, bytes] : level.files) add(u"lsp" + toU16(std::to_string(n)), bytes);
     add(u"menus.bin", testdata::menuTables(Bytes(8, 1), Bytes(16, 2)));

@@ -282,6 +282,7 @@ TEST_P(Loading, ImpossibleLevelDataIsRefusedAndTheStepRetried) {
       {"a layer larger than its data",
        [](GameFiles& f) { f.maps[0].layers[1].declaredRows = 400; }, 5, "map0"},
       {"a negative layer count", [](GameFiles& f) { f.maps[0].declaredCount = 0xFD; }, 3, "map0"},
+      {"more than ten layers", [](GameFiles& f) { f.maps[0].declaredCount = 11; }, 3, "map0"},
       // Header 10 bytes, the object block 29: the file ends inside path 0.
       {"a path longer than the data", [](GameFiles& f) { f.levels[0].cutAt = 10 + 29 + 6; }, 109, "level0"},
       {"a missing level data file", [](GameFiles& f) { f.leaveOut = {u"level0"}; }, 107, "level0"},

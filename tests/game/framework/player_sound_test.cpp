@@ -74,6 +74,7 @@ TEST_F(PlayerSoundTest, RequestsThatAreNotQueued) {
   } cases[] = {
       {"volume 0", [] { PlayerSound::queuePlay(1, 5, 1, 0, 0); }},
       {"a negative sound", [] { PlayerSound::queuePlay(1, -1, 1, 100, 0); }},
+      {"a sound past the last", [] { CGame::playSound(0, kSounds, 1, false); }},
       {"a clip under 20 bytes", [] { CGame::playSound(0, 6, 1, false); }},
       {"effects switched off", [] {
          requests().soundOn = false;
