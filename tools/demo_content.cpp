@@ -61,7 +61,7 @@ Bytes bootTables() {
   // Per type: the unused table, the paint layer, the flags. Most objects
   // paint at layer 50; doors behind the people, pick-ups in front.
   for (int type = 0; type < kTypeCount; ++type) {
-    t.typeTableA.push_back(static_cast<uint8_t>(type));
+    t.types.unused.push_back(static_cast<int8_t>(type));
     int layer = 50;
     int flags = 0;
     if (type == kDoorType) {
@@ -71,8 +71,8 @@ Bytes bootTables() {
       layer = 70;
       flags = 1;
     }
-    t.typeLayers.push_back(static_cast<uint8_t>(layer));
-    t.typeFlags.push_back(static_cast<uint8_t>(flags));
+    t.types.layers.push_back(static_cast<int8_t>(layer));
+    t.types.flags.push_back(static_cast<int8_t>(flags));
   }
   return testdata::buildBootTables(t);
 }

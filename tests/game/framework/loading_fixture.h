@@ -147,9 +147,9 @@ class LoadingTest : public GameDataTest {
     f.boot.levelSpriteBase = 12;
     f.boot.mapEntries = {0, 1};
     f.boot.masks = {std::vector<int32_t>(16, 1), std::vector<int32_t>(16, 1)};
-    f.boot.typeTableA = {1, 2};
-    f.boot.typeLayers = {10, 30};
-    f.boot.typeFlags = {0, 1};
+    f.boot.types.unused = {1, 2};
+    f.boot.types.layers = {10, 30};
+    f.boot.types.flags = {0, 1};
     for (int s = 0; s < 12; ++s) {
       f.sharedSprites.push_back(s == 5 || s == 6 ? testdata::buildFont(fontSpec()) : plainSprite(4 + s));
     }
