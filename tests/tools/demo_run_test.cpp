@@ -119,6 +119,11 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   frame();
   ASSERT_EQ(state(), 7);
   checkFrame("07_first_play_frame");
+
+  // The level view of the first play frame: the demo's map through the
+  // camera (what the in-game state paints once it is more than a stand-in).
+  CGame::paintBackground(g.frame.frameGraphics);
+  checkFrame("08_level_view");
 }
 
 }  // namespace
