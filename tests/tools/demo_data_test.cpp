@@ -11,9 +11,11 @@
 #include "core/constants.h"
 #include "core/statics.h"
 #include "core/string.h"
+#include "core/threads.h"
 #include "device/io/device_io_setup.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/PlayerSound.h"
 #include "game/framework/game_framework_setup.h"
 #include "platform/tick.h"
 #include "tests/support/data_writers.h"
@@ -158,6 +160,27 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   EXPECT_EQ(static_cast<ByteArray*>(g.loading.paths->elements()[0])->length, 8 * 2 + 1);
   ASSERT_NE(g.loading.cinematicIds.get(), nullptr);
   EXPECT_EQ(g.loading.cinematicIds->length, 0);
+}
+
+TEST_F(DemoReadBack, TheSoundPackReadsIntoPlayersForEveryLongSound) {
+  ASSERT_TRUE(startGame());
+  StaticClass* b = getStaticClass();
+  b->VtLibConfiguration.soundEnabled = 1;
+  b->VtLibConfiguration.soundLongPlayersAtLoad = 1;
+  b->CGame.pack.packSource = CGame::kPackSourceResource;
+  PlayerSound::init(demo::kSoundCount);
+  CGame::loadSoundPack();
+  EXPECT_EQ(currentThreadState()->pendingException, nullptr);
+  PlayerSound_Statics& ps = b->PlayerSound;
+  for (int32_t i = 0; i < demo::kSoundCount; ++i) {
+    if (i < PlayerSound::kFirstLongSound) {
+      EXPECT_NE(ps.packData->elements()[i], nullptr) << i;
+    } else {
+      // WAVE, MIDI and the Ogg clip each made into a Player.
+      EXPECT_NE(ps.soundPlayer->elements()[i], nullptr) << i;
+    }
+  }
+  PlayerSound::stopThread();
 }
 
 }  // namespace
