@@ -447,10 +447,11 @@ std::vector<int32_t> spriteMasks(int32_t level) {
 Bytes titlePicture() {
   Rgb c(kViewWidth, kViewHeight);
   // The night sky darkening upwards, stars, the moon, the roofs.
-  for (int y = 0; y < c.h; ++y) {
+  auto sky = [&](int y) {
     const uint32_t t = static_cast<uint32_t>(y * 40 / c.h);
-    c.rect(0, y, c.w, 1, (0x08 + t / 2) << 16 | (0x0C + t / 2) << 8 | (0x20 + t));
-  }
+    return (0x08 + t / 2) << 16 | (0x0C + t / 2) << 8 | (0x20 + t);
+  };
+  for (int y = 0; y < c.h; ++y) c.rect(0, y, c.w, 1, sky(y));
   uint32_t seed = 12345;
   for (int k = 0; k < 120; ++k) {
     seed = seed * 1103515245u + 12345u;
@@ -459,8 +460,12 @@ Bytes titlePicture() {
     const int y = static_cast<int>(seed >> 8) % 260;
     c.dot(x, y, k % 5 ? 0xA0A8C0 : 0xFFFFFF);
   }
-  c.disc(640, 100, 48, 0xF2E6A0);
-  c.disc(660, 88, 44, 0x0A0E24);
+  c.disc(700, 80, 44, 0xF2E6A0);
+  for (int j = -40; j <= 40; ++j) {
+    for (int i = -40; i <= 40; ++i) {
+      if (i * i + j * j <= 40 * 40) c.dot(718 + i, 68 + j, sky(68 + j));
+    }
+  }
   int x = 0;
   int k = 0;
   while (x < c.w) {
