@@ -665,7 +665,6 @@ void CGame::startLevelTransition() {
   s.loadProgress = 0;
   resetSpecialSprites();
   s.unloadStep = 1;
-  s.hintTimerB = 0;
 }
 
 void CGame::resetTitleLoading() {

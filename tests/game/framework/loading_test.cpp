@@ -358,6 +358,23 @@ TEST_P(Loading, ASecondLevelReplacesTheFirst) {
   EXPECT_EQ(g().loading.levelHeaderA, 1001);
 }
 
+// What the loading keeps in statics survives collections: every reference
+// of its groups is in the collector's root table.
+TEST_P(Loading, TheLoadingsReferenceStaticsAreCollectorRoots) {
+  auto rootsInside = [&](const void* part, size_t size) {
+    auto begin = static_cast<const char*>(part);
+    int32_t n = 0;
+    for (int32_t i = 0; i < m_statics->gcRoots.count; ++i) {
+      auto field = reinterpret_cast<const char*>(m_statics->gcRoots.entries[i]);
+      n += field >= begin && field < begin + size;
+    }
+    return n;
+  };
+  EXPECT_EQ(rootsInside(&g().loading, sizeof(g().loading)), 11);
+  EXPECT_EQ(rootsInside(&g().progress, sizeof(g().progress)), 2);
+  EXPECT_LE(m_statics->gcRoots.count, kGcRootCount) << m_statics->gcRoots.count;
+}
+
 NF_MOVING_HEAP_SUITE(Loading);
 
 }  // namespace
