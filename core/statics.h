@@ -598,6 +598,54 @@ struct CGame_Statics {
   struct TextHelpers {
     StaticRef<StringBuffer> numberText;  // capacity 16, made on first use
   } textHelpers;
+
+  // Tile map: the level's layers, made by the level loading and dropped when
+  // the level is unloaded, and the drawing pass being painted.
+  struct Map {
+    int32_t mapLayerCount;             // at most 10
+    StaticRef<IntArray> mapColumns;    // per layer, in tiles
+    StaticRef<IntArray> mapRows;       // per layer, in tiles
+    StaticRef<IntArray> mapWidths;     // per layer, in pixels (columns x 40)
+    StaticRef<IntArray> mapHeights;    // per layer, in pixels (rows x 40)
+    StaticRef<ObjectArray> mapLayers;  // per layer a short[columns x rows], row by row
+    int32_t mapPass;                   // index into tables.mapPassLayers
+  } map;
+
+  // Camera: the view's top-left corner in the world, its bounds and their
+  // values at the last step, the vertical shake. The focus point and the
+  // view rectangle are in tables.
+  struct Camera {
+    int32_t cameraX;
+    int32_t cameraY;
+    int32_t cameraMinX;
+    int32_t cameraMaxX;
+    int32_t cameraMaxY;
+    int32_t cameraMinY;
+    int32_t cameraBoundsExtra;  // set with the others, used by nothing
+    int32_t lastCameraMinX;
+    int32_t lastCameraMaxX;
+    int32_t lastCameraMaxY;
+    int32_t lastCameraMinY;
+    int32_t lastCameraBoundsExtra;
+    int32_t shakeY;
+  } camera;
+
+  // Level view render modes (the mode itself and the second view's objects
+  // are in screens): the scanline counters and the second view's window and
+  // camera.
+  struct LevelView {
+    int32_t scanlineDelay;
+    int32_t scanlineTimer;
+    int32_t secondViewWidth;   // 0..160, steps of 40
+    int32_t secondViewHeight;  // 0..120, steps of 40
+    int32_t secondFocusX;
+    int32_t secondFocusY;
+    int32_t secondMinX;
+    int32_t secondMaxX;
+    int32_t secondMinY;
+    int32_t secondMaxY;
+    int32_t secondViewY;  // y of the level inside the window image
+  } levelView;
 };
 
 struct java_util_TimeZone_Statics {

@@ -191,6 +191,57 @@ class CGame : public Object {
   static int32_t speakerPortrait(int32_t speaker);
   static String* formatNumber(int32_t value, bool withPrefix);
 
+  // ---- Tile map ---------------------------------------------------------------------------
+  static constexpr int32_t kTileSize = 40;
+  static constexpr int32_t kCollisionLayer = 2;
+  static constexpr int32_t kNoTile = 0x3FFF;
+  static constexpr int32_t kCollisionMark = 0x40;
+
+  // The collision value of the tile holding world pixel (x, y), remapped
+  // (empty 0; raw 1 -127, 7 -125, 8 5, 9 1, 11 -126); -1 outside layer 2 or
+  // without one.
+  static int32_t tileAt(int32_t x, int32_t y);
+  // Edits rows x columns tiles of layer 2 from the tile holding (x, y) by
+  // mode (64 mark, 0 unmark, -3 empty, -125, -127, -4); tiles outside the
+  // layer are left out.
+  static void editCollisionRect(int32_t x, int32_t y, int32_t rows, int32_t columns, int8_t mode);
+  // Clears the mark bit in every non-empty tile of layer 2.
+  static void clearCollisionMarks();
+
+  // ---- Camera ------------------------------------------------------------------------------
+  static constexpr int32_t kPlayfieldTop = 60;
+  static constexpr int32_t kPlayfieldWidth = 800;
+  static constexpr int32_t kPlayfieldHeight = 420;
+  static constexpr int32_t kFocusOffsetX = 400;
+  static constexpr int32_t kFocusOffsetY = 210;
+
+  // One camera step toward the focus inside the bounds and the map; smooth
+  // moves by halves, the larger axis capped at 30 px.
+  static void updateCamera(bool smooth);
+
+  // ---- Level rendering ------------------------------------------------------------------------
+  // The level view by render mode (0 normal, 1 scanlines, 4 second view).
+  static void paintBackground(javax_microedition_lcdui_Graphics* g);
+  // Background colour, back actors, tiles, actors, at screen (x, y).
+  static void paintLevel(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y);
+  // The tiles of the current pass's layers under the view; beyond
+  // wrapMaxX + 240 the map repeats from wrapMinX.
+  static void paintMap(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY, int32_t viewW, int32_t viewH,
+                       int32_t wrapMinX, int32_t wrapMaxX, int32_t y);
+  static void clearPlayfield(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y);
+  static void setRenderMode(int32_t mode);
+  static void drawScanlines(javax_microedition_lcdui_Graphics* g);
+  static void paintSecondView(javax_microedition_lcdui_Graphics* g);
+
+  // ---- Screen-element painter ----------------------------------------------------------------
+  // Draws the element list over the frame, pass 0, 1, 2, and counts the
+  // lifetimes down (not in the pause menu).
+  static void paintElements();
+  // One element on g by its type.
+  static void paintElement(javax_microedition_lcdui_Graphics* g, IntArray* element);
+  // The dotted flight of the hero's carried object (element type 10).
+  static void paintAimTrajectory(javax_microedition_lcdui_Graphics* g);
+
   // ---- Game object (framework) ---------------------------------------------
   // Instance fields in order: the menu tables, the menu values, the tick of
   // the last hideNotify, the grid minigame, the minigame values and the tick
@@ -297,8 +348,8 @@ class CGame : public Object {
 
   // ---- Operations of areas still to be built --------------------------------------
   // Loading (the driver runs; every step does nothing yet), the loading and
-  // title screens, the statistics and the level view's render modes: the
-  // frame loop calls them by these names.
+  // title screens and the statistics: the frame loop calls them by these
+  // names.
   static void loadStep();
   static void paintLogoSplash();
   static void paintTitle();
@@ -311,7 +362,6 @@ class CGame : public Object {
   static bool paintSplash();
   static void resetStats();
   static void recordStat(int32_t kind);
-  static void setRenderMode(int32_t mode);
 
   // ---- Sound requests ------------------------------------------------------------------
   // The game's way to the sound module (PlayerSound): effects on channel 1,

@@ -1,8 +1,7 @@
 // Operations of the game's areas that are still to be built, as the frame
 // loop calls them: the loading driver runs its steps, each of which does
 // nothing yet; the loading, title and splash screens draw nothing; the
-// statistics and the render modes change nothing but the few statics named
-// here.
+// statistics change nothing but the few statics named here.
 #include "core/classlib/java_lang_System.h"
 #include "core/statics.h"
 #include "game/framework/CGame.h"
@@ -49,10 +48,3 @@ void CGame::paintPressAnyKey(javax_microedition_lcdui_Graphics*) {}
 bool CGame::paintSplash() { return true; }
 void CGame::resetStats() {}
 void CGame::recordStat(int32_t) {}
-
-void CGame::setRenderMode(int32_t mode) {
-  CGame_ScreenStatics& s = screens();
-  s.previousRenderMode = s.renderMode;
-  s.renderMode = mode;
-}
-
