@@ -1,0 +1,111 @@
+#pragma once
+// WinInetHttpClient: the HTTP client over the device's connection manager
+// and HTTP library (platform/net_http.h). It makes sure a data connection
+// exists, opens a session ("CeHttp") and a connection to the URL's host on
+// port 80 (whatever port the URL names), sends one HTTP/1.0 GET request at a
+// time, splits the raw response headers into a status code, a status text
+// and a map of fields, and reads the body into one growing buffer.
+//
+// A response is trusted for nothing:
+// - Content-Length must be decimal digits (blanks around them allowed) and
+//   at most kMaxResponseContentBytes; a body that grows beyond that limit,
+//   or any other length, fails the request.
+// - Line ends are stripped only where a '\r' really ends the line.
+// - A status line without a code leaves the code at -1.
+// The request is checked too: CR, LF or NUL in the path, the query or a
+// request header's name or value fails it, and so do extra header lines
+// that do not fit kMaxRequestHeaderChars characters. Extra headers are sent
+// one "name:value" per line.
+//
+// Every failure inside Connect or SendByGet ends in Close, which drops the
+// response, both header maps and every handle. Nothing connects again
+// afterwards.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/net/HttpClient.h"
+#include "platform/net_http.h"
+
+class WinInetHttpClient : public HttpClient {
+ public:
+  static constexpr int32_t kErrorTextChars = 261;
+  static constexpr int32_t kMaxRequestHeaderChars = 255;
+  static constexpr uint32_t kMaxResponseContentBytes = 16u << 20;
+  static constexpr uint32_t kConnMgrTimeoutMs = 10000;
+  static constexpr int32_t kConnMgrCacheSeconds = 30;
+
+  // Field names compare without regard to ASCII case; the first value of a
+  // name stays.
+  struct CaseInsensitiveLess {
+    bool operator()(const std::u16string& a, const std::u16string& b) const;
+  };
+  using HeaderMap = std::map<std::u16string, std::u16string, CaseInsensitiveLess>;
+
+  WinInetHttpClient();
+  ~WinInetHttpClient() override;
+
+  bool Connect(std::u16string_view url) override;
+  void Close() override;
+  void Reset() override;
+  int32_t SendByGet(std::u16string_view path, std::u16string_view query) override;
+  int32_t ClearResponse() override;
+  void SetRequestHeader(std::u16string_view name, std::u16string_view value) override;
+  bool GetRequestHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) override;
+  int32_t GetResponseCode() override { return m_responseCode; }
+  bool GetResponseMessage(char16_t* buffer, uint32_t capacity) override;
+  bool GetResponseHeaders(char16_t* buffer, uint32_t capacity) override;
+  bool GetResponseHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) override;
+  uint32_t GetResponseContentLength() override { return m_responseContentBufferSize; }
+  bool GetResponseContent(uint8_t* buffer, uint32_t capacity) override;
+
+  bool OpenConnMgr();
+  bool ReadResponseHeader();
+  void ParseResponseHeader();
+  bool ReadResponseContent();
+  void SetError(uint32_t code);
+  void SetError(uint32_t code, std::u16string_view text);
+
+  // Cuts text at every delimiter, keeping empty pieces: n delimiters give
+  // n + 1 pieces.
+  static std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view delimiter);
+  // Removes every ch at the end of text.
+  static void TrimRight(std::u16string& text, char16_t ch);
+  // The position after the leading ch characters of text.
+  static size_t TrimLeft(std::u16string_view text, char16_t ch);
+
+  // For inspection.
+  uint32_t lastError() const { return m_lastError; }
+  const char16_t* errorText() const { return m_errorText; }
+  bool isConnected() const { return m_connect != nullptr; }
+  void setShowErrors(bool show) { m_showErrors = show; }
+
+ private:
+  // A message box (to the debug log) when m_showErrors is set.
+  void showBox(const char* title, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // Copies text into buffer (at most capacity characters, terminated when
+  // shorter).
+  static void copyOut(std::u16string_view text, char16_t* buffer, uint32_t capacity);
+
+  platform::ConnMgrHandle m_connection;
+  platform::HttpHandle* m_session;
+  platform::HttpHandle* m_connect;
+  platform::HttpHandle* m_request;
+  std::optional<std::u16string> m_hostName;
+  uint16_t m_port;
+  HeaderMap m_requestHeaders;
+  HeaderMap m_responseHeaders;
+  std::optional<std::u16string> m_responseHeaderText;
+  uint32_t m_responseContentBufferSize;
+  std::optional<std::vector<uint8_t>> m_responseContent;
+  std::optional<std::u16string> m_responseMessage;
+  int32_t m_responseCode;
+  bool m_showErrors;
+  char16_t m_errorText[kErrorTextChars];
+  uint32_t m_lastError;
+  std::optional<std::u16string> m_lastErrorText;
+};

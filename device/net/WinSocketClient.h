@@ -1,0 +1,64 @@
+#pragma once
+// WinSocketClient: one TCP socket of the device's socket service
+// (platform/net_socket.h) for client and server use. Failures of Create and
+// Connect are shown in message boxes (to the debug log) while m_showErrors
+// is set, which it is from construction on; the other operations report
+// only through their results.
+//
+// The socket service is started with the first live client and cleaned up
+// with the last. The socket is kInvalidSocket (-1) before Create and after
+// Close, so closing twice never closes a descriptor that was reused.
+//
+// A native object (never on the managed heaps). Every call blocks the
+// calling thread until the service answers (at most the service's timeout).
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/net_socket.h"
+
+class WinSocketClient {
+ public:
+  static constexpr int32_t kErrorTextChars = 261;
+
+  WinSocketClient();
+  WinSocketClient(const WinSocketClient&) = delete;
+  WinSocketClient& operator=(const WinSocketClient&) = delete;
+  virtual ~WinSocketClient();
+
+  // A new IPv4 TCP socket (type is not used).
+  virtual bool Create(int32_t type);
+  // Resolver first, then the dotted numeric reading. host must be a
+  // terminated text; port must lie in 0..65535.
+  virtual bool Connect(const char* host, int32_t port);
+  virtual bool Bind(int32_t port);
+  virtual bool Accept(WinSocketClient* other);
+  virtual bool Listen(int32_t backlog);
+  // The service's results: bytes, 0 when the peer closed (Recv), -1 on an
+  // error.
+  virtual int32_t Send(const void* bytes, int32_t length, int32_t flags);
+  virtual int32_t SendString(const char* text);
+  virtual int32_t Recv(void* bytes, int32_t length, int32_t flags);
+  // Receives one line byte by byte into bytes, which holds size bytes: at
+  // most size - 1 bytes other than CR and LF are kept, then a terminating 0.
+  // Ends after a line feed or when size - 1 bytes are kept. Gives the count
+  // kept; when none, the last receive's result (1 for a bare line end, 0
+  // when the peer closed, -1 on an error). A receive of 0 or -1 ends it at
+  // once with that result. With echo every byte received is sent back.
+  virtual int32_t RecvLine(char* bytes, int32_t size, bool echo);
+  virtual bool Shutdown(int32_t how);
+  virtual bool Close();
+
+  static int32_t instanceCount() { return s_instanceCount.load(); }
+  platform::SocketHandle socket() const { return m_socket; }
+  const char16_t* errorText() const { return m_errorText; }
+
+  platform::SocketHandle m_socket;
+  uint8_t m_showErrors;
+  char16_t m_errorText[kErrorTextChars];
+
+ private:
+  void showError(const char* text, const char* title);
+
+  static std::atomic<int32_t> s_instanceCount;
+};
