@@ -42,11 +42,12 @@ class javax_microedition_lcdui_Display;
 class javax_microedition_lcdui_Graphics;
 class javax_microedition_lcdui_Image;
 class java_io_InputStream;
+class ASpriteEx;
+class StringBuffer;
 class Long64Array;
 class java_lang_Thread;
 class PlayerSound;
-class ASpriteEx;
-class StringBuffer;
+class javax_microedition_rms_RecordStore;
 
 constexpr int32_t kGcRootCount = 313;
 
@@ -561,7 +562,39 @@ struct CGame_Statics {
   // Loading.
   struct Loading {
     int32_t currentLevel;  // the level being played (set by the level loading)
+    int32_t restartStep;   // level restart machine, 1..5
+    bool titleShown;       // the title menus were set up once already
+    int32_t failedStep;    // kind x 1000 + step of the last failure logged; -1 none
+    int32_t transitionVariant;  // 0 or 1, chosen per level transition
+    StaticRef<ByteArray> menuRecords;      // 4 bytes per menu
+    StaticRef<ByteArray> menuItemRecords;  // 8 bytes per menu item
+    // The level header: kept, read by nothing.
+    int32_t levelHeaderA;
+    int32_t levelHeaderB;
+    int32_t levelHeaderC;
+    int32_t levelHeaderD;
+    int32_t levelHeaderFlag;  // DLevel.levelFlag of the level
+    // The map tables beside the layers: the second header byte, two per-layer
+    // tables (the layers' flag bytes in the second) and the layer lists.
+    int32_t mapHeaderByte;
+    StaticRef<IntArray> mapLayerValues;
+    StaticRef<IntArray> mapLayerFlags;
+    StaticRef<ObjectArray> mapLayerListA;
+    StaticRef<ObjectArray> mapLayerListB;
+    StaticRef<ObjectArray> mapList;
+    // Paths (byte[8c + 1] each) and cinematics: per cinematic its id, its
+    // tracks' values (int[k]) and keys (Object[k] of byte[8c]).
+    StaticRef<ObjectArray> paths;
+    StaticRef<IntArray> cinematicIds;
+    StaticRef<ObjectArray> cinematicTrackValues;
+    StaticRef<ObjectArray> cinematicKeys;
   } loading;
+
+  // Saved progress: the record operations' store and record.
+  struct Progress {
+    StaticRef<javax_microedition_rms_RecordStore> saveStore;
+    StaticRef<ByteArray> savedRecord;
+  } progress;
 
   // The frame loop and the state machine.
   CGame_FrameStatics frame;

@@ -346,22 +346,68 @@ class CGame : public Object {
   // The mutable 800x480 view image.
   static javax_microedition_lcdui_Image* createBackBuffer();
 
-  // ---- Operations of areas still to be built --------------------------------------
-  // Loading (the driver runs; every step does nothing yet), the loading and
-  // title screens and the statistics: the frame loop calls them by these
-  // names.
+  // ---- Loading steps ------------------------------------------------------------------
+  // One step a frame, each followed by a collection request. A step that
+  // leaves an Exception pending runs again next frame (logged once).
+  static constexpr int32_t kBootSteps = 7;
+  static constexpr int32_t kLevelSteps = 200;
+  static constexpr int32_t kLevelSpriteListMax = 100;
+  static constexpr int32_t kMaxLevelSprites = 50;  // level steps 57..106
+  static constexpr int32_t kMapLayerSteps = 10;    // level steps 4..13
+  static constexpr int32_t kLogoHoldMillis = 3000;
+
   static void loadStep();
-  static void paintLogoSplash();
-  static void paintTitle();
-  static void dropTitleImage();
+  static void loadBootStep();
+  static void loadTitleStep();
+  static void loadLevelStep();
+  static void startLoading(int32_t kind, int32_t next);
   static void startLevelTransition();
+  static bool unloadLevelStep();
+  static bool restartLevelStep();
   static void resetTitleLoading();
+  static void releaseMap();
+  static void clearRefs(ObjectArray* a);
+  // The readers of the steps, over the data buffer at its cursor. What the
+  // data cannot hold raises java_io_IOException naming the data file.
+  static void readBootTables();
+  static void readMapHeader();
+  static void readMapLayer(int32_t i);
+  static void readLevelHeader();
+  static void readPathsAndCinematics();
+
+  // ---- Loading, title and splash screens ----------------------------------------------
   static void paintLoadingScreen();
   static void paintBriefing(int32_t progress);
-  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
+  static void paintLogoSplash();
+  static void paintTitle();
   static bool paintSplash();
+
+  // ---- Saved progress and statistics ---------------------------------------------------
+  static constexpr int32_t kSaveBytes = 210;
+  static constexpr int32_t kStatCount = 11;
+
+  static void loadSaveData();
+  static void writeSaveData();
+  static void resetProgress();
+  static bool hasSavedProgress();
+  static bool updateBestRank(int32_t level, int32_t difficulty, int32_t value);
+  static int32_t computeRank(int32_t slot, int32_t difficulty, int32_t value);
+  static int32_t getLevelStat(int32_t level, int32_t difficulty);
   static void resetStats();
   static void recordStat(int32_t kind);
+  static void commitStats();
+  static void discardStats();
+  static void openSaveStore(String* name);
+  static void closeSaveStore();
+  static ByteArray* readRecord(String* name);
+  static void loadRecord(String* name);
+  static java_io_InputStream* openRecordStream(String* name);
+
+  // ---- Operations of areas still to be built --------------------------------------
+  // The title image's release and the prompt of a loaded level: the frame
+  // loop calls them by these names.
+  static void dropTitleImage();
+  static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
 
   // ---- Sound requests ------------------------------------------------------------------
   // The game's way to the sound module (PlayerSound): effects on channel 1,

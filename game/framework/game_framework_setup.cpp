@@ -13,14 +13,14 @@
 #include "game/screens/screens_setup.h"
 
 void installGameFramework() {
-  setStaticInitializer(StaticInit::PlayerSound, PlayerSound::staticInit);
-  setStaticInitializer(StaticInit::VtLibPlayer, VtLibPlayer::staticInit);
-  setObjectFactory(cid::PlayerSound, rawNewObject<PlayerSound>);
-  setObjectFactory(cid::VtLibPlayer, rawNewObject<VtLibPlayer>);
   setStaticInitializer(StaticInit::ASpriteEx, ASpriteEx::staticInit);
   setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
   setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
   setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
+  setStaticInitializer(StaticInit::PlayerSound, PlayerSound::staticInit);
+  setStaticInitializer(StaticInit::VtLibPlayer, VtLibPlayer::staticInit);
+  setObjectFactory(cid::PlayerSound, rawNewObject<PlayerSound>);
+  setObjectFactory(cid::VtLibPlayer, rawNewObject<VtLibPlayer>);
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);
