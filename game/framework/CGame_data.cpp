@@ -135,6 +135,9 @@ void CGame::loadDataBuffer(String* name) {
   int32_t n = in->readBytesRange(d.dataBytes, 0, kDataBufferBytes);
   if (testPendingException(2)) return;
   d.dataLength = n;
+  // A file longer than the buffer is cut to the buffer's size.
+  if (n == kDataBufferBytes && in->available() > 0)
+    debugLog("CGame::loadDataBuffer(): resource longer than %d bytes, the rest is cut", kDataBufferBytes);
   in->close();
   if (testPendingException(3)) return;
   d.dataStream = nullptr;

@@ -5,6 +5,7 @@
 #include "core/classlib/java_lang_Throwable.h"
 #include "device/io/java_io_ByteArrayInputStream.h"
 #include "tests/game/framework/game_data_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -141,10 +142,19 @@ TEST_P(DataBufferTest, AMissingResourceRaisesAnIOExceptionNamingIt) {
 
 TEST_P(DataBufferTest, AResourceLongerThanTheBufferIsCut) {
   Bytes big(CGame::kDataBufferBytes + 100, 0x5A);
-  install({{u"big", big}});
+  install({{u"big", big}, {u"exact", Bytes(CGame::kDataBufferBytes, 0x11)}});
+  LogCapture log;
   load(u"big");
   ASSERT_EQ(takePending(), 0);
   EXPECT_EQ(data().dataLength, CGame::kDataBufferBytes);
+  EXPECT_TRUE(log.contains("longer than 340000 bytes")) << log.text();
+
+  // A file of exactly the buffer's size is whole: no warning.
+  log.clear();
+  load(u"exact");
+  ASSERT_EQ(takePending(), 0);
+  EXPECT_EQ(data().dataLength, CGame::kDataBufferBytes);
+  EXPECT_FALSE(log.contains("longer than")) << log.text();
 }
 
 TEST_P(DataBufferTest, SkipDataNeverLandsOnTheEnd) {
