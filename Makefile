@@ -5,7 +5,8 @@
 #   make tsan   the thread and monitor tests under ThreadSanitizer
 #   make bench  build and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
-#   make run    build and run the game
+#   make run    build and run the game (the installed data.bar, else the demo archive)
+#   make frames rewrite the demo run's reference frames (tests/tools/frames/)
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -18,7 +19,7 @@ PACKAGES   := build-essential cmake ninja-build libgtest-dev libbenchmark-dev \
               libfluidsynth-dev timgm6mb-soundfont libvorbis-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps fuzz-deps configure build test asan tsan bench fuzz run clean
+.PHONY: all deps fuzz-deps configure build test asan tsan bench fuzz run frames clean
 
 all: build
 
@@ -94,10 +95,35 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The program on the SDL2 backend (NIGHTFOLD_VIDEO=headless runs it without
-# a window). It reads data.bar from $$NIGHTFOLD_PROGRAM_FILES/Vantorel/Nightfold.
-run: build
-	$(BUILD)/device/shell/nightfold
+# The game on the SDL2 backend (NIGHTFOLD_VIDEO=headless runs it without a
+# window). It plays the player's own data.bar when one is installed in the
+# folder the README names ($$NIGHTFOLD_PROGRAM_FILES, else $$XDG_DATA_HOME,
+# else ~/.local/share, then Vantorel/Nightfold); otherwise the demo archive
+# written into $(BUILD)/demo/Vantorel/Nightfold, where the demo's saves stay.
+# The player's folder is never written.
+DEMO_HOME := $(abspath $(BUILD))/demo
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target nightfold nightfold_demo_data
+	@mkdir -p "$(DEMO_HOME)/Vantorel/Nightfold"
+	@$(BUILD)/tools/nightfold_demo_data "$(DEMO_HOME)/Vantorel/Nightfold/data.bar"
+	@own="$${NIGHTFOLD_PROGRAM_FILES:-}"; \
+	if [ -z "$$own" ]; then \
+	  case "$${XDG_DATA_HOME:-}" in /*) own="$$XDG_DATA_HOME" ;; *) own="$$HOME/.local/share" ;; esac; \
+	fi; \
+	if [ -f "$$own/Vantorel/Nightfold/data.bar" ]; then \
+	  echo "playing the installed archive $$own/Vantorel/Nightfold/data.bar"; \
+	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/device/shell/nightfold; \
+	else \
+	  echo "playing the demo archive $(DEMO_HOME)/Vantorel/Nightfold/data.bar (no data.bar in $$own/Vantorel/Nightfold)"; \
+	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/device/shell/nightfold; \
+	fi
+
+# Rewrites the reference frames of the demo's end-to-end test
+# (tests/tools/frames/) from this build, for an intended change of what the
+# game or the demo data draws.
+frames: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tools_tests
+	NIGHTFOLD_REWRITE_FRAMES=1 $(BUILD)/tests/tools_tests --gtest_filter='DemoRun.*'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,186 @@
+// The demo archive read back through the game's own readers: the archive
+// index and the constant pool at start-up, packs, text packs, sprites and
+// fonts, pictures, the boot tables, the map and the level; the sound pack's
+// clips by their headers.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/array.h"
+#include "core/constants.h"
+#include "core/statics.h"
+#include "core/string.h"
+#include "core/threads.h"
+#include "device/io/device_io_setup.h"
+#include "game/framework/ASpriteEx.h"
+#include "game/framework/CGame.h"
+#include "game/framework/PlayerSound.h"
+#include "game/framework/game_framework_setup.h"
+#include "platform/tick.h"
+#include "tests/support/data_writers.h"
+#include "tests/support/runtime_fixture.h"
+#include "tests/tools/demo_fixture.h"
+#include "tools/demo_content.h"
+
+namespace {
+
+using demo::Bytes;
+
+// ---- What the tool writes, before any reader -----------------------------------
+
+TEST(DemoContent, ConstantsHoldTheRolesTheGameNames) {
+  const std::vector<std::u16string> pool = demo::constants();
+  ASSERT_EQ(pool.size(), 235u);
+  EXPECT_EQ(pool[0], u"sounds.bin");
+  EXPECT_EQ(pool[1], u"");
+  EXPECT_EQ(pool[2], u"audio/x-wav");
+  EXPECT_EQ(pool[4], u"audio/midi");
+  EXPECT_EQ(pool[6], u"audio/ogg");
+  EXPECT_EQ(pool[8], u"VolumeControl");
+  EXPECT_EQ(pool[97], u"\t");
+  EXPECT_EQ(pool[169], u"_");
+  EXPECT_EQ(pool[228], u"true");
+  EXPECT_EQ(pool[229], u"false");
+  // File names: short ASCII, none an archive of its own.
+  for (int i = 106; i <= 122; ++i) {
+    const std::u16string& name = pool[static_cast<size_t>(i)];
+    EXPECT_FALSE(name.empty()) << i;
+    EXPECT_LE(name.size(), 16u) << i;
+    for (char16_t c : name) EXPECT_LT(c, 0x80) << i;
+    EXPECT_FALSE(name.size() >= 4 && name.compare(name.size() - 4, 4, u".bar") == 0) << i;
+  }
+}
+
+TEST(DemoContent, EveryResourceNameIsUniqueAndEveryNamedFileIsThere) {
+  std::set<std::u16string> names;
+  for (const auto& [name, bytes] : demo::resources()) {
+    EXPECT_TRUE(names.insert(name).second) << std::string(name.begin(), name.end());
+    EXPECT_FALSE(bytes.empty()) << std::string(name.begin(), name.end());
+  }
+  for (int c : {0, 9, 106, 107, 108, 109, 111, 112, 114, 116, 117, 122}) {
+    EXPECT_TRUE(names.count(demo::constantName(c))) << c;
+  }
+  for (const char16_t* n : {u"constants.bin", u"app.jad", u"sp0", u"lsp0", u"map0", u"level0", u"texts.bin",
+                            u"charmap.bin", u"promo.bin", u"sounds.bin"}) {
+    EXPECT_TRUE(names.count(n)) << std::string(n, n + std::char_traits<char16_t>::length(n));
+  }
+}
+
+TEST(DemoContent, TheSoundPackHas31ClipsOfTheThreeKinds) {
+  const std::vector<Bytes> clips = demo::sounds();
+  ASSERT_EQ(clips.size(), 31u);
+  auto starts = [](const Bytes& b, const char* tag) { return b.size() > 4 && std::equal(tag, tag + 4, b.begin()); };
+  for (size_t i = 0; i < 12; ++i) EXPECT_TRUE(starts(clips[i], "RIFF")) << i;
+  int midi = 0;
+  int ogg = 0;
+  for (const Bytes& c : clips) {
+    midi += starts(c, "MThd");
+    ogg += starts(c, "OggS");
+  }
+  EXPECT_GE(midi, 1);
+  EXPECT_EQ(ogg, 1);
+}
+
+// ---- Through the game's readers ------------------------------------------------------
+
+class DemoReadBack : public DemoArchiveTest {};
+
+TEST_F(DemoReadBack, StartUpReadsTheWholeConstantPoolFromTheArchive) {
+  ASSERT_TRUE(startGame());
+  ObjectArray* pool = getStaticClass()->constantPool;
+  ASSERT_NE(pool, nullptr);
+  const std::vector<std::u16string> expected = demo::constants();
+  ASSERT_EQ(pool->length, static_cast<int32_t>(expected.size()));
+  for (int32_t i = 0; i < pool->length; ++i) {
+    EXPECT_EQ(narrow(static_cast<String*>(pool->elements()[i])), std::string(expected[i].begin(), expected[i].end()))
+        << i;
+  }
+}
+
+TEST_F(DemoReadBack, BootAndTitleLoadEverySpriteFontTextAndPicture) {
+  ASSERT_TRUE(startGame());
+  CGame_Statics& g = getStaticClass()->CGame;
+  runFrames(8);  // boot
+  ASSERT_EQ(g.frame.gameState, 1);
+  EXPECT_EQ(g.spriteSlots.spriteSlotCount, demo::kSlotCount);
+  EXPECT_EQ(g.spriteSlots.levelSpriteBase, demo::kLevelSpriteBase);
+  ASSERT_NE(g.tables.sinTable.get(), nullptr);
+  EXPECT_EQ(g.tables.sinTable->elements()[90], 256);
+  EXPECT_EQ(g.tables.sinTable->elements()[30], 128);
+  EXPECT_EQ(g.tables.tanTable->elements()[45], 65536);
+  ASSERT_NE(slot(3), nullptr);  // the logo
+  EXPECT_TRUE(g.screens.loadWithSplash);
+
+  runFrames(5);
+  platform::advanceFakeTick(CGame::kLogoHoldMillis);
+  runFrames(2);
+  ASSERT_EQ(g.frame.gameState, 12);
+  for (int s : {2, 4, 5, 6, 7, 10, 11}) EXPECT_NE(slot(s), nullptr) << s;
+  ASSERT_NE(g.spriteSlots.textFont.get(), nullptr);
+  ASSERT_NE(g.screens.titleImage.get(), nullptr);
+  EXPECT_EQ(g.screens.titleImage->getWidth(), 800);
+  EXPECT_EQ(g.screens.titleImage->getHeight(), 480);
+  ASSERT_NE(g.screens.splashImage.get(), nullptr);
+  ASSERT_NE(g.loading.menuRecords.get(), nullptr);
+  EXPECT_EQ(g.loading.menuRecords->length, 4 * 30);
+
+  // Texts: the splash and title lines, the level's texts in slot 1.
+  EXPECT_EQ(narrow(CGame::getString(0)), demo::generalTexts()[0]);
+  EXPECT_EQ(narrow(CGame::getString(291)), "Press any key");
+
+  // Every character of every text has a glyph of its own in the fonts'
+  // character map (frame 1 is the unknown character's box).
+  std::vector<std::string> all = demo::generalTexts();
+  for (const std::string& t : demo::levelTexts(0)) all.push_back(t);
+  for (const std::string& t : all) {
+    for (unsigned char c : t) {
+      if (c == ' ' || c == '|' || c == '{' || c == '}' || c == '\t') continue;
+      EXPECT_GE(ASpriteEx::getCharFrame(c), 2) << "'" << c << "' in " << t;
+    }
+  }
+}
+
+TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
+  ASSERT_TRUE(startGame());
+  CGame_Statics& g = getStaticClass()->CGame;
+  runToLevelZero();
+  ASSERT_TRUE(g.screens.loadDone);
+  EXPECT_EQ(g.map.mapLayerCount, 3);
+  EXPECT_EQ(g.map.mapColumns->elements()[0], demo::kMapColumns);
+  EXPECT_EQ(g.map.mapRows->elements()[0], demo::kMapRows);
+  EXPECT_EQ(g.map.mapWidths->elements()[1], demo::kMapColumns * demo::kTile);
+  EXPECT_EQ(g.spriteSlots.levelSpriteListCount, 6);
+  for (int s : {30, 31, 32, 93, 94, 95}) EXPECT_NE(slot(s), nullptr) << s;
+  EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
+  // The level data read to its end: the objects' block, then the guard's
+  // path of two nodes and no cinematics.
+  ASSERT_NE(g.loading.paths.get(), nullptr);
+  ASSERT_EQ(g.loading.paths->length, 1);
+  EXPECT_EQ(static_cast<ByteArray*>(g.loading.paths->elements()[0])->length, 8 * 2 + 1);
+  ASSERT_NE(g.loading.cinematicIds.get(), nullptr);
+  EXPECT_EQ(g.loading.cinematicIds->length, 0);
+}
+
+TEST_F(DemoReadBack, TheSoundPackReadsIntoPlayersForEveryLongSound) {
+  ASSERT_TRUE(startGame());
+  StaticClass* b = getStaticClass();
+  b->VtLibConfiguration.soundEnabled = 1;
+  b->VtLibConfiguration.soundLongPlayersAtLoad = 1;
+  b->CGame.pack.packSource = CGame::kPackSourceResource;
+  PlayerSound::init(demo::kSoundCount);
+  CGame::loadSoundPack();
+  EXPECT_EQ(currentThreadState()->pendingException, nullptr);
+  PlayerSound_Statics& ps = b->PlayerSound;
+  for (int32_t i = 0; i < demo::kSoundCount; ++i) {
+    if (i < PlayerSound::kFirstLongSound) {
+      EXPECT_NE(ps.packData->elements()[i], nullptr) << i;
+    } else {
+      // WAVE, MIDI and the Ogg clip each made into a Player.
+      EXPECT_NE(ps.soundPlayer->elements()[i], nullptr) << i;
+    }
+  }
+  PlayerSound::stopThread();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// The demo tests' fixture: the runtime started for real over the demo
+// archive installed as the device's "data.bar" (the constant pool and every
+// static initialiser read it), the game object made as the MIDlet makes it,
+// and frames run one by one on the fake clock: the keys latched, the state's
+// handler painting into the back buffer, the clock a frame on.
+//
+// Sound stays off: the frame sequence must not depend on the audio threads.
+
+#include <gtest/gtest.h>
+
+#include "core/runtime.h"
+#include "core/array.h"
+#include "core/constants.h"
+#include "core/statics.h"
+#include "device/io/device_io_setup.h"
+#include "device/lcdui/javax_microedition_lcdui_Graphics.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "device/lcdui/pixel_formats.h"
+#include "device/rms/device_rms_setup.h"
+#include "game/framework/ASpriteEx.h"
+#include "game/framework/CGame.h"
+#include "game/framework/game_framework_setup.h"
+#include "platform/audio_headless.h"
+#include "platform/backend.h"
+#include "platform/tick.h"
+#include "tests/support/data_writers.h"
+#include "tests/support/runtime_fixture.h"
+#include "tools/demo_content.h"
+
+// The demo archive, built once per test program.
+inline const testdata::Bytes& demoArchiveBytes() {
+  static const testdata::Bytes bytes = demo::archive();
+  return bytes;
+}
+
+class DemoArchiveTest : public RuntimeTest {
+ protected:
+  int32_t objectHeapBytes() const override { return 8 << 20; }
+  int32_t dataHeapBytes() const override { return 16 << 20; }
+
+  void SetUp() override {
+    platform::setAudioBackend(platform::Backend::Headless);
+    platform::headless_audio::setDeviceCount(1);
+    platform::setFakeTick(50000);
+    installDeviceIo();
+    installDeviceRms();
+    installGameFramework();
+    folders.installArchive(demoArchiveBytes());
+  }
+  void TearDown() override {
+    if (getRuntime()->started()) RuntimeTest::TearDown();
+    for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
+      setStaticInitializer(static_cast<StaticInit>(i), nullptr);
+    }
+    setConstantPoolLoader(nullptr);
+    platform::clearFakeTick();
+    platform::clearBackendOverrides();
+  }
+
+  // Starts the runtime over the archive and makes the game object; false
+  // when start-up fails.
+  bool startGame() {
+    if (!getRuntime()->start(objectHeapBytes(), dataHeapBytes())) return false;
+    StaticClass* b = getStaticClass();
+    b->VtLibConfiguration.soundEnabled = 0;
+    b->VtLibConfiguration.soundThreadEnabled = 0;
+    b->CGame.frame.soundOptionsUnsaved = true;
+    CGame::initKeyMaps();
+    game = rawNew<CGame>();
+    if (!game) return false;
+    b->CGame.frame.instance = game;
+    back = b->CGame.frame.backBuffer;
+    if (!back) return false;
+    b->CGame.frame.frameGraphics = javax_microedition_lcdui_Graphics::forImage(back);
+    b->CGame.frame.frameGraphics->resetForPaint();
+    CGame::setState(0);
+    return true;
+  }
+
+  void frame() {
+    CGame::latchKeys();
+    game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
+    platform::advanceFakeTick(CGame::kFramePeriod);
+    ++frames;
+  }
+  void runFrames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  // Boot, logo and title, the splash, then level 0 from the menu up to the
+  // end of its loading (the briefing waits for a key).
+  void runToLevelZero() {
+    runFrames(13);
+    platform::advanceFakeTick(CGame::kLogoHoldMillis);
+    runFrames(2);
+    runFrames(101);
+    getStaticClass()->CGame.loading.currentLevel = 0;
+    CGame::setState(4);
+    runFrames(2);  // state 6, then the level's loading starts
+    for (int i = 0; i < 400 && !getStaticClass()->CGame.screens.loadDone; ++i) frame();
+  }
+
+  ASpriteEx* slot(int32_t i) const {
+    ObjectArray* sprites = getStaticClass()->CGame.screens.sprites;
+    return sprites && i < sprites->length ? static_cast<ASpriteEx*>(sprites->elements()[i]) : nullptr;
+  }
+
+  // The back buffer as 0xRRGGBB pixels, row by row.
+  std::vector<uint32_t> backPixels() const {
+    std::vector<uint32_t> out;
+    lcdui::PixelSurface s{};
+    if (!back || !back->surface(&s)) return out;
+    out.reserve(static_cast<size_t>(s.width * s.height));
+    for (int32_t y = 0; y < s.height; ++y) {
+      for (int32_t x = 0; x < s.width; ++x) {
+        const uint16_t p = s.pixels[x + y * s.pitch];
+        const uint32_t r = (p >> 11 & 0x1F) * 255 / 31;
+        const uint32_t g = (p >> 5 & 0x3F) * 255 / 63;
+        const uint32_t bl = (p & 0x1F) * 255 / 31;
+        out.push_back(r << 16 | g << 8 | bl);
+      }
+    }
+    return out;
+  }
+
+  testdata::ScopedDeviceFolders folders;
+  CGame* game = nullptr;
+  javax_microedition_lcdui_Image* back = nullptr;
+  int32_t frames = 0;
+};

@@ -1,0 +1,132 @@
+// The game's main road on the demo archive, headless on the fake clock:
+// boot, the logo, the title, the splash, the menu, then level 0's loading
+// and briefing to its first play frame. Frames at fixed points are compared
+// with the reference pictures in tests/tools/frames/; a differing frame is
+// written beside the test program and its path printed. `make frames`
+// rewrites the references (NIGHTFOLD_REWRITE_FRAMES=1) when a change of the
+// pictures is intended.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/png_writers.h"
+#include "tests/tools/demo_fixture.h"
+
+#ifndef NF_SOURCE_DIR
+#error "NF_SOURCE_DIR names the source tree (where the reference frames live)"
+#endif
+#ifndef NF_FRAMES_OUT_DIR
+#error "NF_FRAMES_OUT_DIR names where differing frames are written"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path referenceDir() { return fs::path(NF_SOURCE_DIR) / "tests" / "tools" / "frames"; }
+
+bool rewriting() {
+  const char* v = std::getenv("NIGHTFOLD_REWRITE_FRAMES");
+  return v && *v && std::string(v) != "0";
+}
+
+// A PNG file as 0xRRGGBB pixels; false when it cannot be read.
+bool readPng(const fs::path& path, int32_t& w, int32_t& h, std::vector<uint32_t>& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  w = static_cast<int32_t>(image.width);
+  h = static_cast<int32_t>(image.height);
+  out.clear();
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+  return true;
+}
+
+class DemoRun : public DemoArchiveTest {
+ protected:
+  // Compares the back buffer with the reference frame of the name.
+  void checkFrame(const std::string& name) {
+    const std::vector<uint32_t> actual = backPixels();
+    ASSERT_EQ(actual.size(), static_cast<size_t>(demo::kViewWidth * demo::kViewHeight)) << name;
+    const fs::path reference = referenceDir() / (name + ".png");
+    if (rewriting()) {
+      testdata::writeFile(reference, testdata::rgbPng(demo::kViewWidth, demo::kViewHeight, actual));
+      std::printf("rewrote %s\n", reference.c_str());
+      return;
+    }
+    int32_t w = 0;
+    int32_t h = 0;
+    std::vector<uint32_t> expected;
+    const bool read = readPng(reference, w, h, expected);
+    size_t differing = 0;
+    if (read && w == demo::kViewWidth && h == demo::kViewHeight) {
+      for (size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
+    }
+    if (read && differing == 0 && w == demo::kViewWidth) return;
+    const fs::path out = fs::path(NF_FRAMES_OUT_DIR) / (name + ".png");
+    testdata::writeFile(out, testdata::rgbPng(demo::kViewWidth, demo::kViewHeight, actual));
+    ADD_FAILURE() << "frame " << name << " (frame " << frames << ") "
+                  << (read ? std::to_string(differing) + " pixels differ from " : "has no reference ")
+                  << reference << "; this run's frame is " << out
+                  << " (make frames rewrites the references)";
+  }
+  int32_t state() const { return getStaticClass()->CGame.frame.gameState; }
+};
+
+TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
+  ASSERT_TRUE(startGame());
+  CGame_Statics& g = getStaticClass()->CGame;
+
+  runFrames(8);
+  ASSERT_EQ(state(), 1);
+  runFrames(5);
+  checkFrame("01_logo");
+  platform::advanceFakeTick(CGame::kLogoHoldMillis);
+  runFrames(2);
+  ASSERT_EQ(state(), 12);
+
+  runFrames(10);
+  checkFrame("02_splash_picture");
+  runFrames(50);
+  checkFrame("03_splash_text");
+  runFrames(41);
+  ASSERT_EQ(state(), 3);
+  runFrames(3);
+  // The menu state paints the title under its menus (the menus themselves
+  // are a stand-in that paints nothing yet).
+  CGame::paintTitle();
+  checkFrame("04_menu_title");
+
+  g.loading.currentLevel = 0;
+  CGame::setState(4);
+  runFrames(60);
+  ASSERT_EQ(state(), 6);
+  checkFrame("05_briefing");
+  for (int i = 0; i < 400 && !g.screens.loadDone; ++i) frame();
+  ASSERT_TRUE(g.screens.loadDone);
+  frame();
+  checkFrame("06_briefing_done");
+
+  game->keyPressed('5');
+  frame();
+  ASSERT_EQ(state(), 7);
+  EXPECT_EQ(g.frame.gameSubState, 1);
+  game->keyReleased('5');
+  frame();
+  ASSERT_EQ(state(), 7);
+  checkFrame("07_first_play_frame");
+
+  // The level view of the first play frame: the demo's map through the
+  // camera (what the in-game state paints once it is more than a stand-in).
+  CGame::paintBackground(g.frame.frameGraphics);
+  checkFrame("08_level_view");
+}
+
+}  // namespace

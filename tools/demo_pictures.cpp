@@ -1,0 +1,502 @@
+// The demo's pictures: sprites and PNG files drawn by code, and the sprite
+// fonts made from the platform's built-in bitmap font.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/bitmap_font.h"
+#include "tests/support/png_writers.h"
+#include "tests/support/sprite_writers.h"
+#include "tools/demo_content.h"
+
+namespace demo {
+
+namespace {
+
+// A picture of palette indexes (0 transparent in sprites) or of 0xRRGGBB
+// colours (PNG pictures).
+template <class Pixel>
+struct Canvas {
+  int w = 0;
+  int h = 0;
+  std::vector<Pixel> px;
+
+  Canvas(int width, int height, Pixel fill = 0) : w(width), h(height), px(static_cast<size_t>(width * height), fill) {}
+
+  void dot(int x, int y, Pixel c) {
+    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y * w + x)] = c;
+  }
+  Pixel at(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
+  void rect(int x, int y, int rw, int rh, Pixel c) {
+    for (int j = y; j < y + rh; ++j) {
+      for (int i = x; i < x + rw; ++i) dot(i, j, c);
+    }
+  }
+  void disc(int cx, int cy, int r, Pixel c) {
+    for (int j = -r; j <= r; ++j) {
+      for (int i = -r; i <= r; ++i) {
+        if (i * i + j * j <= r * r) dot(cx + i, cy + j, c);
+      }
+    }
+  }
+  // Text in the bitmap font, each font pixel scale x scale.
+  void text(int x, int y, std::u16string_view s, int scale, Pixel c) {
+    for (char16_t ch : s) {
+      const uint8_t* rows = platform::bitmapGlyph(ch);
+      for (int row = 0; row < platform::kBitmapFontHeight; ++row) {
+        for (int col = 0; col < platform::kBitmapGlyphWidth; ++col) {
+          if (rows[row] >> (4 - col) & 1) rect(x + col * scale, y + row * scale, scale, scale, c);
+        }
+      }
+      x += platform::kBitmapFontAdvance * scale;
+    }
+  }
+  static int textWidth(std::u16string_view s, int scale) {
+    return static_cast<int>(s.size()) * platform::kBitmapFontAdvance * scale;
+  }
+};
+
+using Indexed = Canvas<uint8_t>;
+using Rgb = Canvas<uint32_t>;
+
+// A sprite of one palette (mask 1), indexed 8-bit modules and 6-byte frame
+// modules (offsets beyond a byte).
+struct SpriteBuilder {
+  std::vector<uint32_t> palette{0x00000000u};
+  testdata::SpriteFile file;
+
+  SpriteBuilder() {
+    file.flags = testdata::sprite::kSixByteFModules;
+    file.pixelFormat = testdata::sprite::kPix8;
+    file.paletteFormat = testdata::sprite::kPal8888;
+  }
+  int module(const Indexed& c) {
+    testdata::SpriteModule m;
+    m.width = c.w;
+    m.height = c.h;
+    m.indexes = c.px;
+    file.modules.push_back(m);
+    return static_cast<int>(file.modules.size()) - 1;
+  }
+  // A frame of a picture, cut into modules the sprite decoder's buffer
+  // holds, drawn with its top-left corner at (x, y) from the frame's origin.
+  int frame(const Indexed& c, int x, int y) {
+    constexpr int kPiece = 120;
+    testdata::SpriteFrame fr;
+    for (int py = 0; py < c.h; py += kPiece) {
+      for (int px = 0; px < c.w; px += kPiece) {
+        Indexed piece(std::min(kPiece, c.w - px), std::min(kPiece, c.h - py));
+        for (int j = 0; j < piece.h; ++j) {
+          for (int i = 0; i < piece.w; ++i) piece.dot(i, j, c.at(px + i, py + j));
+        }
+        fr.fmodules.push_back({module(piece), x + px, y + py, 0});
+      }
+    }
+    file.frames.push_back(fr);
+    return static_cast<int>(file.frames.size()) - 1;
+  }
+  void anim(const std::vector<std::pair<int, int>>& frames) {
+    testdata::SpriteAnim a;
+    for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
+    file.anims.push_back(a);
+  }
+  Bytes build() {
+    file.palettes = {palette};
+    return testdata::buildSprite(file);
+  }
+};
+
+// Palette indexes shared by the drawings.
+enum : uint8_t { kClear = 0, kInk, kSkin, kCoat, kCoatDark, kLight, kAccent, kGrey, kDark, kWhite, kColours };
+std::vector<uint32_t> standardPalette() {
+  return {0x00000000u, 0xFF10141Cu, 0xFFE0B090u, 0xFF2E4A6Au, 0xFF1C2C40u,
+          0xFFF2E6A0u, 0xFFD04030u, 0xFF808890u, 0xFF303840u, 0xFFFFFFFFu};
+}
+
+// A person seen from the side, 40 x 80, legs apart by stride (-2..2) and
+// mouth open or shut.
+Indexed person(int stride, bool talking, uint8_t coat) {
+  Indexed c(40, 80);
+  c.disc(20, 12, 9, kSkin);                  // head
+  c.rect(12, 2, 17, 6, kInk);                // hair
+  c.dot(25, 11, kInk);                       // eye
+  if (talking) c.rect(24, 16, 4, 2, kInk);   // mouth
+  c.rect(11, 22, 18, 30, coat);              // body
+  c.rect(9, 24, 4, 24, kCoatDark);           // arm
+  c.rect(14 - stride * 2, 52, 6, 26, kDark); // legs
+  c.rect(21 + stride * 2, 52, 6, 26, kDark);
+  c.rect(12 - stride * 2, 76, 9, 4, kInk);   // shoes
+  c.rect(20 + stride * 2, 76, 9, 4, kInk);
+  return c;
+}
+
+// A walking character: frames 0 standing, 1 talking, 2..5 the walk; every
+// animation the screens may ask for (up to count) is a walk (the walking
+// ids) or a stand and talk.
+Bytes character(int count, const std::vector<int>& walking, uint8_t coat, uint32_t coatColour) {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kCoat] = coatColour;
+  b.frame(person(0, false, coat), -20, -80);
+  b.frame(person(0, true, coat), -20, -80);
+  for (int s : {-2, 0, 2, 0}) b.frame(person(s, false, coat), -20, -80);
+  for (int a = 0; a < count; ++a) {
+    if (std::find(walking.begin(), walking.end(), a) != walking.end()) {
+      b.anim({{2, 2}, {3, 2}, {4, 2}, {5, 2}});
+    } else {
+      b.anim({{0, 6}, {1, 3}, {0, 4}, {1, 3}});
+    }
+  }
+  return b.build();
+}
+
+// The logo: a crescent moon over the name; animation 1 (the one the logo
+// screen shows) and animation 0 the same picture.
+Bytes logo() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  const std::u16string name = u"NIGHTFOLD";
+  const int scale = 4;
+  Indexed c(Indexed::textWidth(name, scale), 150);
+  c.disc(c.w / 2, 40, 34, kCoat);
+  c.disc(c.w / 2 + 16, 32, 30, kClear);
+  c.text(0, 84, name, scale, kInk);
+  const int f = b.frame(c, -c.w / 2, -c.h / 2);
+  b.anim({{f, 1}});
+  b.anim({{f, 1}});
+  return b.build();
+}
+
+// The loading animation: animation 0 fills a bar of eleven steps.
+Bytes progressBar() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  std::vector<std::pair<int, int>> steps;
+  for (int k = 0; k <= 10; ++k) {
+    Indexed c(104, 12);
+    c.rect(0, 0, 104, 12, kGrey);
+    c.rect(2, 2, 100, 8, kDark);
+    c.rect(2, 2, 10 * k, 8, kLight);
+    steps.push_back({b.frame(c, -52, -6), 1});
+  }
+  b.anim(steps);
+  return b.build();
+}
+
+// A small sprite of square frames in the accent colours: frames and
+// animations 0..count-1, each a square of its own shade.
+Bytes squares(int count, int size) {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  for (int k = 0; k < count; ++k) {
+    Indexed c(size, size);
+    c.rect(0, 0, size, size, static_cast<uint8_t>(kLight + k % 4));
+    c.rect(2, 2, size - 4, size - 4, kDark);
+    b.anim({{b.frame(c, -size / 2, -size / 2), 1}});
+  }
+  return b.build();
+}
+
+// The heads-up display: frame 0 the alert meter, frame 1 a heart, frame 2
+// a key; one animation per frame.
+Bytes hud() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  Indexed meter(100, 14);
+  meter.rect(0, 0, 100, 14, kInk);
+  meter.rect(2, 2, 96, 10, kAccent);
+  Indexed heart(16, 14);
+  heart.disc(4, 4, 4, kAccent);
+  heart.disc(11, 4, 4, kAccent);
+  for (int j = 0; j < 7; ++j) heart.rect(j, 6 + j, 16 - 2 * j, 1, kAccent);
+  Indexed key(20, 10);
+  key.disc(4, 5, 4, kLight);
+  key.rect(8, 4, 12, 2, kLight);
+  key.rect(16, 6, 2, 3, kLight);
+  for (const Indexed* p : {&meter, &heart, &key}) b.anim({{b.frame(*p, 0, 0), 1}});
+  return b.build();
+}
+
+// The key prompt: a blinking arrow (animation 76 and every one before it).
+Bytes prompt() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  Indexed arrow(16, 16);
+  for (int j = 0; j < 8; ++j) arrow.rect(j, j * 2, 16 - 2 * j, 2, kLight);
+  const int on = b.frame(arrow, -8, -8);
+  const int off = b.frame(Indexed(1, 1), 0, 0);
+  for (int a = 0; a <= 76; ++a) b.anim({{on, 6}, {off, 4}});
+  return b.build();
+}
+
+// The hero: frames standing, two walking, crouching, hanging; every
+// animation id up to 300 plays one of them.
+Bytes hero() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kCoat] = 0xFF3A3A48u;
+  b.frame(person(0, false, kCoat), -20, -80);
+  b.frame(person(-2, false, kCoat), -20, -80);
+  b.frame(person(2, false, kCoat), -20, -80);
+  Indexed crouch(40, 50);
+  crouch.disc(24, 12, 9, kSkin);
+  crouch.rect(14, 2, 17, 6, kInk);
+  crouch.rect(10, 22, 22, 18, kCoat);
+  crouch.rect(8, 40, 28, 10, kDark);
+  b.frame(crouch, -20, -50);
+  b.frame(person(0, false, kCoat), -20, -100);
+  for (int a = 0; a < 300; ++a) {
+    switch (a % 4) {
+      case 1:
+        b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});
+        break;
+      case 2:
+        b.anim({{3, 1}});
+        break;
+      case 3:
+        b.anim({{4, 1}});
+        break;
+      default:
+        b.anim({{0, 1}});
+    }
+  }
+  return b.build();
+}
+
+// The guard: the hero's frames in a red coat with a lamp.
+Bytes guard() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kCoat] = 0xFF7A2A2Au;
+  for (int s : {0, -2, 2}) {
+    Indexed c = person(s, false, kCoat);
+    c.rect(30, 34, 8, 6, kLight);
+    b.frame(c, -20, -80);
+  }
+  for (int a = 0; a < 60; ++a) {
+    if (a % 2) {
+      b.anim({{1, 3}, {0, 3}, {2, 3}, {0, 3}});
+    } else {
+      b.anim({{0, 1}});
+    }
+  }
+  return b.build();
+}
+
+// Doors and pick-ups: frame 0 a door shut, 1 open, 2 a key, 3 a document.
+Bytes props() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  Indexed shut(40, 80, kCoatDark);
+  shut.rect(0, 0, 40, 3, kGrey);
+  shut.rect(30, 40, 4, 4, kLight);
+  Indexed open(40, 80, kInk);
+  open.rect(0, 0, 6, 80, kCoatDark);
+  Indexed key(20, 10);
+  key.disc(4, 5, 4, kLight);
+  key.rect(8, 4, 12, 2, kLight);
+  Indexed paper(16, 20, kWhite);
+  for (int j = 4; j < 18; j += 4) paper.rect(2, j, 12, 1, kGrey);
+  b.frame(shut, -20, -80);
+  b.frame(open, -20, -80);
+  b.frame(key, -10, -10);
+  b.frame(paper, -8, -20);
+  for (int f = 0; f < 4; ++f) b.anim({{f, 1}});
+  return b.build();
+}
+
+// Tiles of 40 x 40, one frame each. Background: 0 sky, 1 sky with a
+// star, 2 window lit, 3 window dark, 4 wall. Foreground: 0 roof, 1 roof
+// edge, 2 chimney, 3 crate.
+Bytes tiles(bool foreground) {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kDark] = 0xFF141C2Cu;
+  std::vector<Indexed> pictures;
+  if (!foreground) {
+    Indexed sky(40, 40, kDark);
+    Indexed star = sky;
+    star.rect(12, 9, 2, 2, kLight);
+    star.rect(31, 27, 1, 1, kWhite);
+    Indexed wall(40, 40, kCoatDark);
+    wall.rect(0, 19, 40, 1, kInk);
+    wall.rect(19, 0, 1, 19, kInk);
+    Indexed lit = wall;
+    lit.rect(8, 6, 24, 28, kLight);
+    Indexed dark = wall;
+    dark.rect(8, 6, 24, 28, kInk);
+    pictures = {sky, star, lit, dark, wall};
+  } else {
+    Indexed roof(40, 40, kGrey);
+    roof.rect(0, 0, 40, 4, kWhite);
+    roof.rect(0, 20, 40, 1, kDark);
+    Indexed edge = roof;
+    edge.rect(36, 0, 4, 40, kInk);
+    Indexed chimney(40, 40);
+    chimney.rect(8, 0, 24, 40, kAccent);
+    chimney.rect(6, 0, 28, 5, kGrey);
+    Indexed crate(40, 40, kCoat);
+    crate.rect(0, 0, 40, 3, kInk);
+    crate.rect(0, 37, 40, 3, kInk);
+    for (int k = 0; k < 40; ++k) crate.dot(k, k, kInk);
+    pictures = {roof, edge, chimney, crate};
+  }
+  for (const Indexed& p : pictures) {
+    testdata::SpriteFrame fr;
+    fr.fmodules.push_back({b.module(p), 0, 0, 0});
+    b.file.frames.push_back(fr);
+  }
+  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
+  return b.build();
+}
+
+}  // namespace
+
+std::u16string fontCharacters() {
+  std::u16string s;
+  for (char16_t c = 33; c <= 126; ++c) s.push_back(c);
+  for (char16_t c = 160; c <= 255; ++c) s.push_back(c);
+  return s;
+}
+
+Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight) {
+  using namespace testdata::sprite;
+  const int cellW = platform::kBitmapFontAdvance * scale;
+  const int cellH = platform::kBitmapFontHeight * scale;
+  // The glyph of one character in palette index 1, its advance column blank.
+  auto glyph = [&](char16_t ch) {
+    Indexed c(cellW, cellH);
+    c.text(0, 0, std::u16string(1, ch), scale, 1);
+    testdata::SpriteModule m;
+    m.width = c.w;
+    m.height = c.h;
+    m.indexes = c.px;
+    return m;
+  };
+  testdata::SpriteFile f;
+  f.flags = kRects;
+  f.paletteFormat = kPal8888;
+  f.palettes = {{0x00000000u, colour}, {0x00000000u, highlight}};
+  f.pixelFormat = kPix8;
+  // Module 0: the unknown character (the font's hollow box); module 1 + i:
+  // glyph i. Frame 0 holds the space width and line height, frame 1 the
+  // unknown character, frame 2 + i glyph i; rectangles count in 2 px.
+  f.modules.push_back(glyph(0xFFFF));
+  const std::u16string chars = fontCharacters();
+  for (char16_t ch : chars) f.modules.push_back(glyph(ch));
+  testdata::SpriteFrame metrics;
+  metrics.rects = {{0, 0, cellW / 2, cellH / 2}};
+  f.frames.push_back(metrics);
+  testdata::SpriteFrame unknown;
+  unknown.fmodules = {{0, 0, 0, 0}};
+  unknown.rects = {{0, 0, cellW / 2, cellH / 2}};
+  f.frames.push_back(unknown);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    testdata::SpriteFrame fr;
+    fr.fmodules = {{static_cast<int>(i + 1), 0, 0, 0}};
+    fr.rects = {{0, 0, cellW / 2, cellH / 2}};
+    f.frames.push_back(fr);
+  }
+  return testdata::buildSprite(f);
+}
+
+std::vector<int32_t> fontCharMap() {
+  testdata::FontLayout layout;
+  for (char16_t c : fontCharacters()) layout.glyphs.push_back({c, 6, 0, 12});
+  return testdata::fontCharMap(layout, kCharMapBuckets);
+}
+
+std::vector<Bytes> sharedSprites() {
+  std::vector<Bytes> s(kLevelSpriteBase);
+  for (int slot = 0; slot < kLevelSpriteBase; ++slot) s[static_cast<size_t>(slot)] = squares(4, 16);
+  s[2] = progressBar();
+  s[3] = logo();
+  s[5] = bitmapFontSprite(2, 0xFFFFFFFFu, 0xFFF2C040u);
+  s[6] = bitmapFontSprite(2, 0xFFE8E8E8u, 0xFFF2C040u);
+  s[8] = hud();
+  s[10] = character(60, {40}, kCoat, 0xFF2E4A6Au);
+  s[11] = character(20, {6}, kCoat, 0xFF6A4A2Eu);
+  s[14] = prompt();
+  return s;
+}
+
+std::vector<Bytes> levelSprites() {
+  std::vector<Bytes> s(kSlotCount - kLevelSpriteBase);
+  auto at = [&](int slot) -> Bytes& { return s[static_cast<size_t>(slot - kLevelSpriteBase)]; };
+  at(30) = hero();
+  at(31) = guard();
+  at(32) = props();
+  at(93) = tiles(false);
+  at(94) = tiles(true);
+  at(95) = tiles(true);
+  return s;
+}
+
+std::vector<int32_t> spriteMasks(int32_t level) {
+  (void)level;
+  std::vector<int32_t> masks(kSlotCount, 0);
+  for (int slot = 0; slot < kLevelSpriteBase; ++slot) masks[static_cast<size_t>(slot)] = 1;
+  masks[5] = masks[6] = 3;  // both palettes of the fonts
+  const std::vector<Bytes> level0 = levelSprites();
+  for (size_t i = 0; i < level0.size(); ++i) {
+    if (!level0[i].empty()) masks[kLevelSpriteBase + i] = 1;
+  }
+  return masks;
+}
+
+Bytes titlePicture() {
+  Rgb c(kViewWidth, kViewHeight);
+  // The night sky darkening upwards, stars, the moon, the roofs.
+  auto sky = [&](int y) {
+    const uint32_t t = static_cast<uint32_t>(y * 40 / c.h);
+    return (0x08 + t / 2) << 16 | (0x0C + t / 2) << 8 | (0x20 + t);
+  };
+  for (int y = 0; y < c.h; ++y) c.rect(0, y, c.w, 1, sky(y));
+  uint32_t seed = 12345;
+  for (int k = 0; k < 120; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = static_cast<int>(seed >> 8) % c.w;
+    seed = seed * 1103515245u + 12345u;
+    const int y = static_cast<int>(seed >> 8) % 260;
+    c.dot(x, y, k % 5 ? 0xA0A8C0 : 0xFFFFFF);
+  }
+  c.disc(700, 80, 44, 0xF2E6A0);
+  for (int j = -40; j <= 40; ++j) {
+    for (int i = -40; i <= 40; ++i) {
+      if (i * i + j * j <= 40 * 40) c.dot(718 + i, 68 + j, sky(68 + j));
+    }
+  }
+  int x = 0;
+  int k = 0;
+  while (x < c.w) {
+    const int w = 60 + (k * 37) % 80;
+    const int h = 120 + (k * 53) % 140;
+    c.rect(x, c.h - h, w, h, 0x10141C);
+    for (int wy = c.h - h + 16; wy < c.h - 20; wy += 30) {
+      for (int wx = x + 10; wx < x + w - 16; wx += 22) {
+        if ((wx * 7 + wy * 3 + k) % 5 == 0) c.rect(wx, wy, 10, 14, 0xF2D080);
+      }
+    }
+    x += w + 4;
+    ++k;
+  }
+  const std::u16string name = u"NIGHTFOLD";
+  const int scale = 8;
+  const int tx = (c.w - Rgb::textWidth(name, scale)) / 2;
+  c.text(tx + 4, 104, name, scale, 0x000000);
+  c.text(tx, 100, name, scale, 0xE8E8F0);
+  return testdata::rgbPng(c.w, c.h, c.px);
+}
+
+Bytes splashPicture() {
+  Rgb c(240, 150, 0x071212);
+  c.disc(120, 70, 56, 0x154A4A);
+  c.disc(120, 70, 44, 0x071212);
+  c.disc(100, 60, 30, 0xF2E6A0);
+  c.disc(112, 52, 28, 0x071212);
+  const std::u16string word = u"DEMO";
+  c.text((c.w - Rgb::textWidth(word, 3)) / 2, 112, word, 3, 0xE8E8E8);
+  return testdata::rgbPng(c.w, c.h, c.px);
+}
+
+}  // namespace demo

@@ -1,0 +1,428 @@
+// The demo's texts and tables: the string constants, the application
+// properties, the game's texts, the string table and the menus.
+#include <array>
+#include <map>
+
+#include "tools/demo_content.h"
+
+namespace demo {
+
+namespace {
+
+std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// The string constants by index. Names are short ASCII; no archive name
+// ends in ".bar".
+const std::map<int32_t, std::string>& constantTable() {
+  static const std::map<int32_t, std::string> table = {
+      // Sound: the pack, the content types and file kinds, the control.
+      {0, "sounds.bin"},
+      {1, ""},
+      {2, "audio/x-wav"},
+      {3, "wav"},
+      {4, "audio/midi"},
+      {5, "mid"},
+      {6, "audio/ogg"},
+      {7, "ogg"},
+      {8, "VolumeControl"},
+      {9, "promo.bin"},
+      {22, "="},
+      {32, "-"},
+      {56, "UTF-8"},
+      {57, "DE"},
+      {58, "FR"},
+      {81, "}"},
+      {83, "#"},
+      // Sprite loader messages.
+      {89, "sprite: unknown version"},
+      {90, "sprite: "},
+      {91, "sprite: "},
+      {92, "sprite modules "},
+      {93, " frames "},
+      {94, " fmodules "},
+      {95, " anims "},
+      {96, " aframes"},
+      {97, "\t"},
+      // Record stores.
+      {99, "Record store full"},
+      {100, "\\"},
+      {101, "rms_"},
+      {102, ".db"},
+      {103, "Record store not written"},
+      {104, "."},
+      // The game's data files.
+      {106, "boot.bin"},
+      {107, "trig.bin"},
+      {108, "sprites.idx"},
+      {109, "menus.bin"},
+      {110, "charmap.bin"},
+      {111, "title.png"},
+      {112, "splash.png"},
+      {113, "logo wait "},
+      {114, "maps.idx"},
+      {115, "map"},
+      {116, "lsprites.idx"},
+      {117, "levels.idx"},
+      {118, "level"},
+      {119, "texts.bin"},
+      {120, "lsp"},
+      {121, "sp"},
+      {122, "strings.bin"},
+      {123, "sound "},
+      // Debug lines of the state machine and the overlay.
+      {142, "state "},
+      {143, "unknown state: "},
+      {144, " in state "},
+      {145, "fps "},
+      {146, ": "},
+      {147, "%"},
+      {148, "progress"},
+      {150, ""},
+      {151, ","},
+      // The text names (language codes).
+      {152, "EN"},
+      {153, "EN"},
+      {154, "EN"},
+      {155, "EN"},
+      {156, "EN"},
+      {157, "EN"},
+      {158, "EN"},
+      {159, "EN"},
+      {160, "EN"},
+      {161, "EN"},
+      {162, "EN"},
+      {163, "EN"},
+      {164, "EN"},
+      {165, "EN"},
+      {169, "_"},
+      // Runtime messages.
+      {172, "Illegal capacity"},
+      {173, "Illegal DST savings"},
+      {174, "Illegal month "},
+      {175, "GMT"},
+      {176, "Illegal start month "},
+      {177, "Illegal start time "},
+      {178, "Illegal start day of week "},
+      {179, "Illegal start week count "},
+      {180, "Illegal start day "},
+      {181, "Illegal end month "},
+      {182, "Illegal end time "},
+      {183, "Illegal end day of week "},
+      {184, "Illegal end week count "},
+      {185, "Illegal end day "},
+      {186, "UTC"},
+      {187, "Negative delay."},
+      {188, "Non-positive period."},
+      {189, "Negative time."},
+      {190, "Timer already cancelled."},
+      {191, "Task already scheduled or cancelled"},
+      {192, "n must be positive"},
+      {193, "{"},
+      {194, ", "},
+      {195, "Hashtable Enumerator"},
+      {196, "no date"},
+      {197, "Jan"},
+      {198, "Feb"},
+      {199, "Mar"},
+      {200, "Apr"},
+      {201, "May"},
+      {202, "Jun"},
+      {203, "Jul"},
+      {204, "Aug"},
+      {205, "Sep"},
+      {206, "Oct"},
+      {207, "Nov"},
+      {208, "Dec"},
+      {209, "Sun"},
+      {210, "Mon"},
+      {211, "Tue"},
+      {212, "Wed"},
+      {213, "Thu"},
+      {214, "Fri"},
+      {215, "Sat"},
+      {216, "no numeric date"},
+      {217, "index "},
+      {218, "Thread["},
+      {219, "]"},
+      {220, "microedition.platform"},
+      {221, "Nightfold"},
+      {222, "float"},
+      {228, "true"},
+      {229, "false"},
+      {230, "sound: "},
+      {231, "sound missing "},
+      {232, "bad type "},
+      {233, "bad loop "},
+      {234, "bad volume "},
+  };
+  return table;
+}
+
+// A text id and its text.
+using TextTable = std::map<int32_t, std::string>;
+
+// The general texts (slot 0). Markup: '|' breaks a line, '{' and '}'
+// switch to the highlight colour and back.
+const TextTable& generalTextTable() {
+  static const TextTable table = {
+      // The splash: the first half over the picture, the second half alone.
+      {0, "A Nightfold demo. Everything you see is drawn by code."},
+      {1, "Nightfold"},
+      {2, "Move quietly.|Stay in the dark.|{Press a key}"},
+      // The main menu and its neighbours.
+      {3, "Enable sound?"},
+      {4, "Yes"},
+      {5, "No"},
+      {6, "New game"},
+      {7, "Continue"},
+      {8, "Options"},
+      {9, "Help"},
+      {10, "About"},
+      {11, "Exit"},
+      {12, "Easy"},
+      {13, "Normal"},
+      {14, "Hard"},
+      {15, "Sound"},
+      {16, "Music"},
+      {17, "Hints"},
+      {18, "Vibration"},
+      {19, "Sound"},
+      {20, "Music"},
+      {21, "Hints"},
+      {22, "Controls"},
+      {23, "Reset progress"},
+      {24, "Resume"},
+      {25, "Restart level"},
+      {26, "Main menu"},
+      {27, "Records"},
+      {28, "Choose a level"},
+      {29, "Play"},
+      {30, "Yes"},
+      {31, "No"},
+      {32, "Next level"},
+      {33, "Retry"},
+      {34, "More games"},
+      {35, "Exit the game?"},
+      {36, "Reset all progress?"},
+      {37, "Quit to the main menu?"},
+      {38, "Restart the level?"},
+      {39, "Resume"},
+      {40, "Options"},
+      {41, "Help"},
+      {42, "Main menu"},
+      {43, "Exit"},
+      {44, "Level complete"},
+      {45, "Mission failed"},
+      {46, "The demo has one level. Thank you for playing!"},
+      {47, "Move with the arrow keys or 4 and 6. Jump with 2 or up. Crouch with 8 or down.|"
+           "Hide in the shadows and let the guards pass.|Press 5 to act, * for the menu."},
+      {48, "Nightfold demo data: drawn, written and synthesised by its own tool. "
+           "Fonts come from the built-in bitmap font."},
+      {49, "Sound"},
+      {50, "Music"},
+      {51, "Hints"},
+      {52, "Controls"},
+      {53, "Time"},
+      {54, "Alarms"},
+      {55, "Items"},
+      {56, "Rank"},
+      {57, "Score"},
+      {58, "Best"},
+      {59, "Total"},
+      {60, "Loading"},
+      {61, "Paused"},
+      {62, "Game saved"},
+      {63, "Checkpoint"},
+      {64, "Alarm!"},
+      {65, "All clear"},
+      {66, "Night one"},
+      // The briefing's two speakers, two variants.
+      {97, "The east wing is dark tonight."},
+      {98, "Then that is where we go in."},
+      {99, "The guards change at midnight."},
+      {100, "We will be gone by then."},
+      // Level 0: summary, title, place, briefing.
+      {158, "Cross the roof, slip past|the guard and reach the|stairway door."},
+      {182, ""},
+      {183, "OK"},
+      {184, "Back"},
+      {185, "Select"},
+      {186, "Menu"},
+      {187, "Yes"},
+      {188, "No"},
+      {189, "Next"},
+      {190, "Skip"},
+      {191, "Pause"},
+      {192, "Exit"},
+      {193, "On"},
+      {194, "Off"},
+      {201, "Easy"},
+      {202, "Normal"},
+      {203, "Hard"},
+      {211, "Sound effects"},
+      {212, "Music"},
+      {213, "Hints"},
+      {214, "Controls"},
+      {224, "{Night one}\tThe Rooftop"},
+      {237, "The Rooftop"},
+      {276, "The city sleeps.|Somewhere below, a ledger waits in a locked office.|"
+            "Keep to the shadows, avoid the lamps,|and do not let the guard see you.|"
+            "The stairway door is at the far end of the roof."},
+      {291, "Press any key"},
+  };
+  return table;
+}
+
+// Menus: {header, layout, first item, item count}; items: {text id, soft
+// keys (left << 4 | right; 11 none), visibility kind, target, alternative,
+// target kind}. Targets 30 toggle the item's option, 31 go back.
+struct MenuSpec {
+  int8_t layout;
+  int32_t first;  // the first item's id; -1: after the items placed so far
+  std::vector<std::array<int32_t, 6>> items;
+};
+
+constexpr int32_t kNone = 11;
+constexpr int32_t kToggle = 30;
+constexpr int32_t kBack = 31;
+constexpr int32_t kAlways = 1;  // a visibility kind with no rule
+
+std::array<int32_t, 6> item(int32_t text, int32_t target, int32_t left = 1, int32_t right = kNone,
+                            int32_t visibility = kAlways) {
+  return {text, left << 4 | right, visibility, target, target, kAlways};
+}
+
+// The 30 menus; every menu id the screens name has an entry. Items the game
+// names by id sit at their ids: 19..22 the options, 39 the pause menu's
+// first item, 49..52 the options of the pause menu (menu 23); the rest
+// follow one another.
+const std::vector<MenuSpec>& menuSpecs() {
+  static const std::vector<MenuSpec> specs = {
+      {7, -1, {item(4, 1), item(5, 1)}},                                              // 0 sound question
+      {1, -1, {item(291, 2)}},                                                        // 1 title
+      {6, -1, {item(29, 4)}},                                                         // 2 action
+      {6, -1, {item(29, 4)}},                                                         // 3 action
+      {0, -1, {item(6, 6), item(7, 18, 1, kNone, 0), item(8, 5), item(9, 11), item(10, 12),
+               item(34, 25, 1, kNone, 5), item(11, 22)}},                             // 4 main menu
+      {0, 19, {item(19, kToggle, 1, 2), item(20, kToggle, 1, 2), item(21, kToggle, 1, 2),
+               item(22, kToggle, 1, 2)}},                                             // 5 options
+      {0, -1, {item(12, 18, 1, 2), item(13, 18, 1, 2), item(14, 18, 1, 2)}},          // 6 difficulty
+      {0, -1, {item(12, 18, 1, 2), item(13, 18, 1, 2), item(14, 18, 1, 2)}},          // 7 difficulty, game in progress
+      {0, -1, {item(27, 13, 1, 2)}},                                                  // 8 plain list
+      {6, -1, {item(29, 4)}},                                                         // 9 action
+      {6, -1, {item(29, 4)}},                                                         // 10 action
+      {4, -1, {item(47, kBack, kNone, 2)}},                                           // 11 help page
+      {4, -1, {item(48, kBack, kNone, 2)}},                                           // 12 about page
+      {5, -1, {item(27, kBack, kNone, 2)}},                                           // 13 records
+      {9, -1, {item(46, kBack, 1, kNone)}},                                           // 14 notice
+      {0, -1, {item(32, 18), item(33, 18), item(26, 4)}},                             // 15 after a level
+      {0, -1, {item(26, 4)}},                                                         // 16 after the last level
+      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 17 reset progress
+      {0, -1, {item(237, 6, 1, 2)}},                                                  // 18 level choice
+      {0, 39, {item(39, kBack, 1, 2), item(40, 23, 1, 2), item(41, 11, 1, 2), item(42, 20, 1, 2)}},  // 19 pause
+      {7, -1, {item(30, 4), item(31, kBack)}},                                        // 20 quit question
+      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 21 restart question
+      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 22 exit question
+      {0, 49, {item(49, kToggle, 1, 2), item(50, kToggle, 1, 2), item(51, kToggle, 1, 2),
+               item(52, kToggle, 1, 2)}},                                             // 23 pause options
+      {8, -1, {item(12, kBack)}},                                                     // 24 difficulty notice
+      {9, -1, {item(46, kBack)}},                                                     // 25 promotion notice
+      {6, -1, {item(29, 4)}},                                                         // 26 action
+      {6, -1, {item(29, 4)}},                                                         // 27 action
+      {6, -1, {item(29, 4)}},                                                         // 28 action
+      {6, -1, {item(29, 4)}},                                                         // 29 action
+  };
+  return specs;
+}
+
+std::vector<std::string> textsOf(const TextTable& table, size_t count) {
+  std::vector<std::string> texts(count);
+  for (const auto& [id, text] : table) texts[static_cast<size_t>(id)] = text;
+  return texts;
+}
+
+}  // namespace
+
+std::vector<std::u16string> constants() {
+  std::vector<std::u16string> pool(kConstantCount);
+  for (const auto& [index, text] : constantTable()) pool[static_cast<size_t>(index)] = widen(text);
+  return pool;
+}
+
+std::u16string constantName(int32_t index) { return widen(constantTable().at(index)); }
+
+std::vector<std::pair<std::string, std::string>> appProperties() {
+  return {
+      {"MIDlet-Name", "Nightfold"},
+      {"MIDlet-Vendor", "Vantorel"},
+      {"MIDlet-Version", "1.0.0"},
+      {"MIDlet-1", "Nightfold, /icon.png, VantoNFD"},
+      {"MIDlet-Description", "Nightfold demo data"},
+      {"MicroEdition-Profile", "MIDP-2.0"},
+      {"MicroEdition-Configuration", "CLDC-1.1"},
+  };
+}
+
+std::vector<std::string> generalTexts() { return textsOf(generalTextTable(), 300); }
+
+std::vector<std::string> levelTexts(int32_t level) {
+  (void)level;
+  return {
+      "Quiet now. The guard walks the east edge.",
+      "Wait in the shadow until he turns.",
+      "The door is locked from this side. Find the key.",
+      "Got it. Now, the stairway.",
+  };
+}
+
+std::vector<std::string> stringTable() { return {"Nightfold", "demo", "Vantorel"}; }
+
+MenuTables menuTables() {
+  // Items by id; the placed menus first, then each other menu in the first
+  // free run of ids long enough. Ids no menu uses hold an empty item without
+  // soft keys.
+  const std::array<int32_t, 6> filler = item(182, kBack, kNone, kNone);
+  const std::vector<MenuSpec>& specs = menuSpecs();
+  std::vector<std::array<int32_t, 6>> items;
+  std::vector<bool> used;
+  std::vector<size_t> firsts(specs.size());
+  auto place = [&](size_t menu, size_t first) {
+    const MenuSpec& m = specs[menu];
+    if (items.size() < first + m.items.size()) {
+      items.resize(first + m.items.size(), filler);
+      used.resize(items.size(), false);
+    }
+    for (size_t k = 0; k < m.items.size(); ++k) {
+      items[first + k] = m.items[k];
+      used[first + k] = true;
+    }
+    firsts[menu] = first;
+  };
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].first >= 0) place(i, static_cast<size_t>(specs[i].first));
+  }
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].first >= 0) continue;
+    size_t first = 0;
+    for (;; ++first) {
+      bool fits = true;
+      for (size_t k = 0; k < specs[i].items.size() && fits; ++k) fits = first + k >= used.size() || !used[first + k];
+      if (fits) break;
+    }
+    place(i, first);
+  }
+  MenuTables t;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    t.menus.insert(t.menus.end(), {0, static_cast<uint8_t>(specs[i].layout), static_cast<uint8_t>(firsts[i]),
+                                   static_cast<uint8_t>(specs[i].items.size())});
+  }
+  for (const auto& it : items) {
+    t.items.insert(t.items.end(),
+                   {static_cast<uint8_t>(it[0] & 0xFF), static_cast<uint8_t>(it[0] >> 8), 0,
+                    static_cast<uint8_t>(it[1]), static_cast<uint8_t>(it[2]), static_cast<uint8_t>(it[3]),
+                    static_cast<uint8_t>(it[4]), static_cast<uint8_t>(it[5])});
+  }
+  return t;
+}
+
+}  // namespace demo
