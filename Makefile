@@ -53,12 +53,14 @@ $(TSAN_BUILD)/build.ninja:
 
 # The media tests hold FluidSynth's OpenMP pool (not instrumented) to one thread.
 tsan: deps $(TSAN_BUILD)/build.ninja
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_media_tests platform_tests \
-	  game_framework_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests device_media_tests \
+	  platform_tests game_framework_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
-	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*:*CollectorStress*'
+	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*:*CollectorStress*:RuntimeStop*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/classlib_tests --gtest_filter='*TwoThreads*:*Timer*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/device_shell_tests --gtest_filter='ShellTest.*Close*:ShellTest.*NotifyDestroyed*:ShellTest.*Quit*:ShellTest.*Repaint*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 OMP_NUM_THREADS=1 \
 	  $(TSAN_BUILD)/tests/device_media_tests --gtest_filter='WavePlayerTest.*:OggPlayerTest.*:DirectShowTest.*:SynthGraphTest.*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
@@ -92,8 +94,10 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# The program on the SDL2 backend (NIGHTFOLD_VIDEO=headless runs it without
+# a window). It reads data.bar from $$NIGHTFOLD_PROGRAM_FILES/Vantorel/Nightfold.
 run: build
-	@echo "The game is not built yet: the runtime core builds and its tests run with 'make test'."
+	$(BUILD)/device/shell/nightfold
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

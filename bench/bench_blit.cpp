@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "core/application.h"
+#include "core/runtime.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/CGame.h"
@@ -48,8 +48,8 @@ BENCHMARK(BM_Memcpy);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!getApplicationImpl()->startRuntime()) return 1;
+  if (!getRuntime()->start()) return 1;
   int rc = benchratio::runWithRatio(argc, argv, "portrait blit", "BM_BlitPortrait", "BM_Memcpy", 7.0);
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
   return rc;
 }

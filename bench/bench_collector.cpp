@@ -8,7 +8,7 @@
 
 #include "bench/ratio_report.h"
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "platform/log.h"
@@ -35,14 +35,15 @@ void quietLog(const char*, void*) {}
 
 void BM_FullCollection(benchmark::State& state) {
   platform::setLogSink(quietLog, nullptr);
-  ApplicationImpl* impl = getApplicationImpl();
-  if (!impl->startRuntime()) {
+  Runtime* impl = getRuntime();
+  if (!impl->start()) {
     state.SkipWithError("no runtime");
     return;
   }
-  Application* app = getApplication();
+  static Object* root = nullptr;
+  impl->addRoot(&root);
   ObjectArray* roots = newObjectArray(nullptr, kLive / 2);
-  app->m_midlet = roots;
+  root = roots;
   for (int32_t i = 0; i < kLive / 2; ++i) {
     auto* parent = newInstance<Node>();
     parent->left = newInstance<Node>();
@@ -52,11 +53,11 @@ void BM_FullCollection(benchmark::State& state) {
     state.PauseTiming();
     makeDead();
     state.ResumeTiming();
-    app->m_objectManager->gc(kGcFull);
+    impl->m_objectManager->gc(kGcFull);
   }
   state.counters["ns_per_object"] = benchmark::Counter(
       static_cast<double>(kLive + kDead), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  impl->destroyRuntime();
+  impl->stop();
   platform::resetLogSink();
 }
 BENCHMARK(BM_FullCollection)->Unit(benchmark::kMicrosecond);

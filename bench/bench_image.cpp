@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
@@ -108,7 +108,7 @@ __attribute__((noinline)) uint32_t libpngAlone(const std::vector<uint8_t>& file,
 
 int main() {
   platform::setLogSink(quiet, nullptr);
-  if (!getApplicationImpl()->startRuntime(16 << 20, 64 << 20)) {
+  if (!getRuntime()->start(16 << 20, 64 << 20)) {
     std::printf("bench_image: the runtime did not start\n");
     return 1;
   }
@@ -160,6 +160,6 @@ int main() {
   bool right = screenPixels[479 - 7 + 11 * 480] == viewPixels[11 + 7 * 800];
   std::printf("rotate 800x480 in 80x60 tiles: drawRegion %.1f us, memcpy %.1f us, ratio %.2f (goal <= 7)%s\n", rotated,
               plain, rotated / plain, right ? "" : " WRONG PIXELS");
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
   return right ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/statics.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
@@ -196,7 +196,7 @@ class Times : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!getApplicationImpl()->startRuntime()) return 1;
+  if (!getRuntime()->start()) return 1;
   benchmark::Initialize(&argc, argv);
   Times t;
   benchmark::RunSpecifiedBenchmarks(&t);
@@ -210,6 +210,6 @@ int main(int argc, char** argv) {
   if (tiles > 0 && plain > 0) {
     std::printf("level tiles only: %.3f ms; %.2fx the plain keyed tile copy\n", tiles * 1e3, tiles / plain);
   }
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
   return 0;
 }

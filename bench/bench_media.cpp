@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "core/application.h"
+#include "core/runtime.h"
 #include "device/media/SoundPlayerOGG.h"
 #include "device/media/javax_microedition_media_Manager.h"
 #include "platform/audio.h"
@@ -176,13 +176,13 @@ void mixerBench() {
 int main(int argc, char** argv) {
   platform::setLogSink(quietLog, nullptr);
   platform::setAudioBackend(platform::Backend::Headless);
-  if (!getApplicationImpl()->startRuntime()) {
+  if (!getRuntime()->start()) {
     std::printf("no runtime\n");
     return 1;
   }
   benchratio::runWithRatio(argc, argv, "Ogg clip decode, 10 s stereo 44.1 kHz", "BM_OggDecodePlayer",
                            "BM_OggDecodeTremor", 1.1);
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
   mixerBench();
   platform::resetLogSink();
   return 0;

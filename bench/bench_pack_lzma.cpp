@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "core/statics.h"
@@ -53,8 +53,8 @@ void BM_PackReader(benchmark::State& state) {
     return entry;
   }());
   folders.installArchive(testdata::ArchiveWriter().add(u"pack.bin", pack.buildSingle()).build());
-  ApplicationImpl* impl = getApplicationImpl();
-  if (!impl->startRuntime()) {
+  Runtime* impl = getRuntime();
+  if (!impl->start()) {
     state.SkipWithError("no runtime");
     return;
   }
@@ -70,7 +70,7 @@ void BM_PackReader(benchmark::State& state) {
   }
   if (bytes != static_cast<int64_t>(state.iterations() * kEntryBytes)) state.SkipWithError("wrong output");
   CGame::packClose();
-  impl->destroyRuntime();
+  impl->stop();
   platform::resetLogSink();
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/statics.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
@@ -175,7 +175,7 @@ class Times : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!getApplicationImpl()->startRuntime()) return 1;
+  if (!getRuntime()->start()) return 1;
   benchmark::Initialize(&argc, argv);
   Times t;
   benchmark::RunSpecifiedBenchmarks(&t);
@@ -195,6 +195,6 @@ int main(int argc, char** argv) {
     double d = t.perIteration["BM_Decode128/" + std::to_string(i)];
     if (d > 0 && copy > 0) std::printf("decode 128x128, format 0x%04X: %.2fx a memcpy of its pixels\n", kFormats[i], d / copy);
   }
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "core/statics.h"
@@ -34,11 +34,15 @@ std::vector<std::string> texts() {
 void quietLog(const char*, void*) {}
 
 // A runtime with the constants the texts use (1 and 56).
-class Runtime {
+class BenchRuntime {
  public:
-  Runtime() {
+  BenchRuntime() {
     platform::setLogSink(quietLog, nullptr);
-    ok = getApplicationImpl()->startRuntime();
+    ok = getRuntime()->start();
+    if (ok) {
+      getRuntime()->addRoot(&roots[0]);
+      getRuntime()->addRoot(&roots[1]);
+    }
     if (!ok) return;
     StaticClass* statics = getStaticClass();
     statics->constantPool = newObjectArray(nullptr, 60);
@@ -49,11 +53,13 @@ class Runtime {
     }
     CGame::staticInitDataAndText();
   }
-  ~Runtime() {
-    if (ok) getApplicationImpl()->destroyRuntime();
+  ~BenchRuntime() {
+    if (ok) getRuntime()->stop();
     platform::resetLogSink();
   }
   bool ok;
+  // Collector roots of the benchmarks.
+  static inline Object* roots[2] = {nullptr, nullptr};
 };
 
 ByteArray* managedBytes(const testdata::Bytes& bytes) {
@@ -63,13 +69,13 @@ ByteArray* managedBytes(const testdata::Bytes& bytes) {
 }
 
 void BM_ParseAndCacheTextPack(benchmark::State& state) {
-  Runtime runtime;
+  BenchRuntime runtime;
   if (!runtime.ok) return state.SkipWithError("no runtime");
   const testdata::Bytes pack = testdata::textPack(0, texts());
   ByteArray* bytes = managedBytes(pack);
-  getApplication()->m_midlet = bytes;  // kept across the collections
+  BenchRuntime::roots[0] = bytes;  // kept across the collections
   for (auto _ : state) {
-    auto* in = newInstance<java_io_ByteArrayInputStream>(static_cast<ByteArray*>(getApplication()->m_midlet));
+    auto* in = newInstance<java_io_ByteArrayInputStream>(static_cast<ByteArray*>(BenchRuntime::roots[0]));
     int32_t slot = CGame::parseTextPack(in);
     CGame::cacheTextPack(slot);
     benchmark::DoNotOptimize(CGame::lookupString(kStrings - 1));
@@ -77,7 +83,7 @@ void BM_ParseAndCacheTextPack(benchmark::State& state) {
     getObjectManager()->gc(kGcFull);
     state.ResumeTiming();
   }
-  getApplication()->m_midlet = nullptr;
+  BenchRuntime::roots[0] = nullptr;
 }
 
 // All strings back to back and their end offsets.
@@ -96,14 +102,14 @@ Joined joined() {
 
 template <bool Own>
 void decodeAll(benchmark::State& state) {
-  Runtime runtime;
+  BenchRuntime runtime;
   if (!runtime.ok) return state.SkipWithError("no runtime");
   const Joined j = joined();
-  getApplication()->m_midlet = managedBytes(j.bytes);
+  BenchRuntime::roots[0] = managedBytes(j.bytes);
   String* encoding = newStringFromCString("UTF-8");
-  getApplication()->m_displayable = encoding;
+  BenchRuntime::roots[1] = encoding;
   for (auto _ : state) {
-    auto* bytes = static_cast<ByteArray*>(getApplication()->m_midlet);
+    auto* bytes = static_cast<ByteArray*>(BenchRuntime::roots[0]);
     int32_t start = 0;
     for (int32_t end : j.ends) {
       if constexpr (Own) {
@@ -119,8 +125,8 @@ void decodeAll(benchmark::State& state) {
     getObjectManager()->gc(kGcFull);
     state.ResumeTiming();
   }
-  getApplication()->m_midlet = nullptr;
-  getApplication()->m_displayable = nullptr;
+  BenchRuntime::roots[0] = nullptr;
+  BenchRuntime::roots[1] = nullptr;
 }
 
 void BM_DecodeOwnUtf8(benchmark::State& state) { decodeAll<true>(state); }

@@ -2,15 +2,15 @@
 
 #include "core/string_buffer.h"
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/statics.h"
 #include "core/string.h"
 #include "core/trace.h"
 
 String* getStringConstant(int32_t n) {
-  Application* app = getApplication();
-  ObjectArray* pool = app && app->m_staticClass ? app->m_staticClass->constantPool : nullptr;
+  StaticClass* statics = getRuntime()->m_staticClass;
+  ObjectArray* pool = statics ? statics->constantPool : nullptr;
   if (!pool) {
     reportNullPointer();
     return nullptr;

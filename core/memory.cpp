@@ -3,20 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/heap.h"
 #include "core/object.h"
 #include "core/object_manager.h"
 
 namespace {
-MemoryManager* dataHeap() {
-  Application* app = getApplication();
-  return app ? app->m_dataHeap : nullptr;
-}
-MemoryManager* objectHeap() {
-  Application* app = getApplication();
-  return app ? app->m_objectHeap : nullptr;
-}
+MemoryManager* dataHeap() { return getRuntime()->m_dataHeap; }
+MemoryManager* objectHeap() { return getRuntime()->m_objectHeap; }
 }  // namespace
 
 void* allocData(int32_t n) {
@@ -61,13 +55,13 @@ void registerDataOwner(void** ownerField) {
 
 void* allocObject(int32_t size, int32_t kind) {
   if (kind != 0) return allocData(size);
-  Application* app = getApplication();
-  if (!app || !app->m_objectHeap || !app->m_objectManager) return nullptr;
-  void* p = app->m_objectHeap->alloc(size);
+  Runtime* rt = getRuntime();
+  if (!rt->m_objectHeap || !rt->m_objectManager) return nullptr;
+  void* p = rt->m_objectHeap->alloc(size);
   if (!p) return nullptr;
   std::memset(p, 0, static_cast<size_t>(size));
-  if (!app->m_objectManager->registerObject(static_cast<Object*>(p), size)) {
-    app->m_objectHeap->free(p);
+  if (!rt->m_objectManager->registerObject(static_cast<Object*>(p), size)) {
+    rt->m_objectHeap->free(p);
     return nullptr;
   }
   return p;

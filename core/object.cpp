@@ -167,11 +167,18 @@ void registerTypeMap(Object* obj, const void* const* fieldAddresses, int32_t n) 
 
 void registerReferenceFields(Object* obj, const void* const* fieldAddresses, int32_t n) {
   ClassInfo& info = classInfoTable()[obj->classId < kClassCount ? obj->classId : 0];
-  if (!info.referenceOffsets && n > 0) {
-    int32_t* offsets = offsetsOf(obj, fieldAddresses, n);
-    if (offsets) {
-      info.referenceCount = n;
-      info.referenceOffsets = offsets;
+  // Two threads may construct the first objects of a class at once: the
+  // first registration is made under the lock, so one list is kept whole
+  // (its count with it) and none is lost. Once set, the list never changes.
+  std::atomic_ref<int32_t*> recorded(info.referenceOffsets);
+  if (n > 0 && !recorded.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> guard(g_mapsMutex);
+    if (!recorded.load(std::memory_order_relaxed)) {
+      int32_t* offsets = offsetsOf(obj, fieldAddresses, n);
+      if (offsets) {
+        info.referenceCount = n;
+        recorded.store(offsets, std::memory_order_release);
+      }
     }
   }
   registerTypeMap(obj, fieldAddresses, n);

@@ -1,11 +1,13 @@
 #include "core/object_manager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/heap.h"
 #include "core/log.h"
@@ -31,20 +33,20 @@ void heapCollectHook(MemoryManager* heap, int32_t need, void* context) {
 
 }  // namespace
 
-bool ObjectManager::init(Application* application) {
+bool ObjectManager::init(Runtime* runtime) {
   m_rootFrameCount = 0;
   m_registry = nullptr;
   m_registryCapacity = 0;
   m_registryCount = 0;
-  m_application = application;
+  m_runtime = runtime;
   m_traceDepth = 0;
   m_scanFrom = 0;
-  MemoryManager* objects = application->m_objectHeap;
+  MemoryManager* objects = runtime->m_objectHeap;
   size_t words = static_cast<size_t>(objects->size()) / kHeapAlign / 64 + 1;
   m_registeredBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
   if (!m_registeredBits) return false;
   objects->setCollectHook(heapCollectHook, this);
-  application->m_dataHeap->setCollectHook(heapCollectHook, this);
+  runtime->m_dataHeap->setCollectHook(heapCollectHook, this);
   return true;
 }
 
@@ -55,23 +57,23 @@ void ObjectManager::destroy() {
   m_registryCount = 0;
   std::free(m_registeredBits);
   m_registeredBits = nullptr;
-  if (m_application) {
-    if (m_application->m_objectHeap) m_application->m_objectHeap->setCollectHook(nullptr, nullptr);
-    if (m_application->m_dataHeap) m_application->m_dataHeap->setCollectHook(nullptr, nullptr);
+  if (m_runtime) {
+    if (m_runtime->m_objectHeap) m_runtime->m_objectHeap->setCollectHook(nullptr, nullptr);
+    if (m_runtime->m_dataHeap) m_runtime->m_dataHeap->setCollectHook(nullptr, nullptr);
   }
 }
 
 // ---- Registry -------------------------------------------------------------
 
 bool ObjectManager::registeredBit(const void* p) const {
-  const MemoryManager* heap = m_application->m_objectHeap;
+  const MemoryManager* heap = m_runtime->m_objectHeap;
   if (!heap->contains(p)) return false;
   size_t bit = static_cast<size_t>(static_cast<const uint8_t*>(p) - heap->base()) / kHeapAlign;
   return (m_registeredBits[bit / 64] >> (bit % 64)) & 1u;
 }
 
 void ObjectManager::setRegisteredBit(const void* p, bool on) {
-  const MemoryManager* heap = m_application->m_objectHeap;
+  const MemoryManager* heap = m_runtime->m_objectHeap;
   if (!heap->contains(p)) return;
   size_t bit = static_cast<size_t>(static_cast<const uint8_t*>(p) - heap->base()) / kHeapAlign;
   uint64_t mask = uint64_t{1} << (bit % 64);
@@ -115,7 +117,7 @@ Object* ObjectManager::objectContaining(const void* p) const {
 }
 
 Object* ObjectManager::registeredObjectContaining(const void* p) const {
-  const MemoryManager* heap = m_application->m_objectHeap;
+  const MemoryManager* heap = m_runtime->m_objectHeap;
   if (!heap->contains(p)) return nullptr;
   void* payload = heap->usedPayloadContaining(p);
   if (!payload || !registeredBit(payload)) return nullptr;
@@ -144,16 +146,23 @@ __attribute__((noinline)) void ObjectManager::runCollection(int32_t mode, Memory
 namespace {
 
 // The calling thread waits for the collector lock as a parked thread, so a
-// running collection scans its stack instead of waiting for it.
+// running collection scans its stack instead of waiting for it. It never
+// blocks inside the lock: a thread that teardown stops while it waits must
+// not take the lock later (or wait on it once it is freed), and leaving the
+// parked state is where such a thread stays.
 void waitForCollectorLock(platform::RecursiveLock& lock) {
-  if (!lock.tryEnter()) runParked([&lock] { lock.enter(); });
+  while (!lock.tryEnter()) runParked([] { usleep(100); });
 }
 
 }  // namespace
 
+void ObjectManager::lockCollector() { waitForCollectorLock(m_collectorLock); }
+
+void ObjectManager::unlockCollector() { m_collectorLock.leave(); }
+
 void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t need, uintptr_t scanFrom) {
   pushMethodName("ObjectManager::gc()");
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   if (mode == kGcThrottled && platform::tickCount() - impl->m_lastCollectionTick.load() < kGcThrottleMs) {
     popMethodName();
     return;
@@ -179,15 +188,12 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
   if (mode & kGcShutdown) {
     for (int32_t i = 0; i < m_registryCount; ++i) m_registry[i]->collectable = 1;
   } else {
-    if (StaticClass* statics = m_application->m_staticClass) {
+    if (StaticClass* statics = m_runtime->m_staticClass) {
       for (int32_t i = 0; i < statics->gcRoots.count; ++i) markFrom(*statics->gcRoots.entries[i]);
       markFrom(statics->constantPool);
     }
-    markFrom(m_application->m_midlet);
-    markFrom(m_application->m_displayable);
-    markFrom(m_application->m_screenImage);
-    markFrom(m_application->m_screenGraphics);
-    markFrom(m_application->m_decodeBuffer);
+    for (int32_t i = 0; i < m_runtime->rootCount(); ++i) markFrom(*m_runtime->rootAt(i));
+    markFrom(m_runtime->m_decodeBuffer);
     for (const ThreadEntry& entry : impl->m_threads) {
       if (!entry.thread) continue;
       markFrom(entry.thread);  // a running thread's object stays
@@ -228,7 +234,7 @@ void ObjectManager::clearMarks() {
 // are freed together at the end, so the runs of objects that were made
 // together and died together enter the free list as one block each.
 void ObjectManager::sweep() {
-  MemoryManager* objects = m_application->m_objectHeap;
+  MemoryManager* objects = m_runtime->m_objectHeap;
   // The list is this sweep's own: a finaliser may start a collection.
   std::vector<void*> dead;
   dead.swap(m_deadBlocks);
@@ -348,7 +354,7 @@ void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
 // A stack word into the data heap keeps the owner of its block alive and
 // pins the block against compaction.
 void ObjectManager::noteDataPointer(uintptr_t word) {
-  MemoryManager* data = m_application->m_dataHeap;
+  MemoryManager* data = m_runtime->m_dataHeap;
   void* payload = data->usedPayloadContaining(reinterpret_cast<void*>(word));
   if (!payload) return;
   m_pins.push_back(reinterpret_cast<uintptr_t>(payload) - static_cast<uintptr_t>(data->headerSize()));
@@ -359,8 +365,8 @@ __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintp
   uintptr_t low = std::min(from, to);
   uintptr_t high = std::max(from, to);
   low = (low + 7) & ~uintptr_t{7};
-  const MemoryManager* objects = m_application->m_objectHeap;
-  const MemoryManager* data = m_application->m_dataHeap;
+  const MemoryManager* objects = m_runtime->m_objectHeap;
+  const MemoryManager* data = m_runtime->m_dataHeap;
   for (uintptr_t at = low; at + sizeof(uintptr_t) <= high; at += sizeof(uintptr_t)) {
     uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
     const void* p = reinterpret_cast<const void*>(word);
@@ -374,7 +380,7 @@ __attribute__((no_sanitize("address"))) void ObjectManager::scanStackRange(uintp
 }
 
 void ObjectManager::scanThreadStacks() {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   int32_t self = currentThreadIndex();
   for (int32_t i = 0; i < kThreadTableSize; ++i) {
     const ThreadEntry& entry = impl->m_threads[i];
@@ -431,7 +437,7 @@ void ObjectManager::printStatistics() {
   for (int32_t i = 0; i < m_registryCount; ++i) {
     Object* obj = m_registry[i];
     if (obj->classId >= kClassCount) continue;
-    int32_t size = m_application->m_objectHeap->blockSize(obj) + storageBytes(obj);
+    int32_t size = m_runtime->m_objectHeap->blockSize(obj) + storageBytes(obj);
     bytes[obj->classId] += size;
     objects[obj->classId] += 1;
     total += size;
@@ -479,8 +485,8 @@ bool ObjectManager::writeMemDump(const char* path) {
     std::fwrite(name, 1, len, f);
   }
   putBE(f, static_cast<uint32_t>(m_registryCount), 4);
-  MemoryManager* objects = m_application->m_objectHeap;
-  MemoryManager* data = m_application->m_dataHeap;
+  MemoryManager* objects = m_runtime->m_objectHeap;
+  MemoryManager* data = m_runtime->m_dataHeap;
   for (int32_t i = 0; i < m_registryCount; ++i) {
     Object* obj = m_registry[i];
     const void* storage = nullptr;

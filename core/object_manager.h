@@ -7,7 +7,7 @@
 #include "platform/lock.h"
 
 class Object;
-class Application;
+class Runtime;
 class MemoryManager;
 struct ReferenceMap;
 
@@ -25,7 +25,7 @@ constexpr int32_t kRegistryInitialCapacity = 512;
 
 class ObjectManager {
  public:
-  bool init(Application* application);
+  bool init(Runtime* runtime);
   void destroy();
 
   // Appends obj to the registry. False when the registry cannot grow (the
@@ -38,6 +38,11 @@ class ObjectManager {
   // movable heap a compaction towards need bytes while the other threads are
   // still stopped.
   void gcForHeap(MemoryManager* heap, int32_t need);
+
+  // The collector lock, for a teardown that must not stop the threads while
+  // a collection does: entered as a parked wait.
+  void lockCollector();
+  void unlockCollector();
 
   void markFrom(Object* obj);
   // Conservative marking from the 8-byte words between two addresses (both
@@ -85,7 +90,7 @@ class ObjectManager {
   Object** m_registry;
   int32_t m_registryCapacity;
   int32_t m_registryCount;
-  Application* m_application;
+  Runtime* m_runtime;
 
   Object* m_traceObjects[kTraceDepth];
   int32_t m_tracePositions[kTraceDepth];

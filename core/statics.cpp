@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/log.h"
 
 namespace {
@@ -60,6 +60,5 @@ void StaticClass::destroy(StaticClass* block) {
 }
 
 StaticClass* getStaticClass() {
-  Application* app = getApplication();
-  return app ? app->m_staticClass : nullptr;
+  return getRuntime()->m_staticClass;
 }

@@ -27,6 +27,8 @@ class ByteArray;
 class IntArray;
 class java_util_TimeZone;
 class java_util_Calendar;
+class javax_microedition_midlet_MIDlet;
+class javax_microedition_lcdui_Displayable;
 class javax_microedition_lcdui_Font;
 class String;
 class ShortArray;
@@ -502,6 +504,10 @@ struct CGame_ScreenStatics {
   StaticRef<IntArray> secondViewPixels;
 };
 
+struct javax_microedition_midlet_MIDlet_Statics {
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;  // the running MIDlet
+};
+
 struct javax_microedition_lcdui_Font_Statics {
   StaticRef<javax_microedition_lcdui_Font> defaultFont;  // made by the first getDefaultFont
   StaticRef<java_util_Hashtable> fontTable;              // face | style | size -> Font, made on first use
@@ -681,6 +687,10 @@ struct CGame_Statics {
   } levelView;
 };
 
+struct javax_microedition_lcdui_Display_Statics {
+  StaticRef<javax_microedition_lcdui_Displayable> current;  // set only by a method nothing calls
+};
+
 struct java_util_TimeZone_Statics {
   StaticRef<java_util_TimeZone> defaultZone;  // made by the first getDefault
   StaticRef<Object> unused;                   // never set: nothing reads it
@@ -797,9 +807,11 @@ class StaticClass {
   CEnemy_Statics CEnemy;
   ASpriteEx_Statics ASpriteEx;
   ASprite_Statics ASprite;
+  javax_microedition_midlet_MIDlet_Statics javax_microedition_midlet_MIDlet;
   VantoNFD_Statics VantoNFD;
   javax_microedition_lcdui_Font_Statics javax_microedition_lcdui_Font;
   CGame_Statics CGame;
+  javax_microedition_lcdui_Display_Statics javax_microedition_lcdui_Display;
   java_util_TimeZone_Statics java_util_TimeZone;
   java_util_TimeZoneImpl_Statics java_util_TimeZoneImpl;
   java_util_Calendar_Statics java_util_Calendar;
@@ -815,5 +827,5 @@ class StaticClass {
   ClassInfo classInfos[kClassCount];
 };
 
-// The statics block of the running Application; null before start-up.
+// The statics block of the running runtime; null before start-up.
 StaticClass* getStaticClass();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/heap.h"
 #include "core/memory.h"
@@ -199,8 +199,8 @@ void initDecoded(String* s, ByteArray* bytes, int32_t offset, int32_t length, De
 namespace textkit {
 
 bool inMovableHeap(const void* p) {
-  Application* app = getApplication();
-  return app && app->m_dataHeap && app->m_dataHeap->contains(p);
+  MemoryManager* data = getRuntime()->m_dataHeap;
+  return data && data->contains(p);
 }
 
 namespace {

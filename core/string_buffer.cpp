@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/memory.h"
 #include "core/string.h"
 #include "core/trace.h"
@@ -253,10 +253,10 @@ std::atomic<bool> g_decodingBufferTaken{false};
 }  // namespace
 
 StringBuffer* getDecodingBuffer() {
-  Application* app = getApplication();
-  if (!app) return nullptr;
-  if (!app->m_decodeBuffer) app->m_decodeBuffer = newStringBuffer(StringBuffer::kDecodingCapacity);
-  return static_cast<StringBuffer*>(app->m_decodeBuffer);
+  Runtime* rt = getRuntime();
+  if (!rt->started()) return nullptr;
+  if (!rt->m_decodeBuffer) rt->m_decodeBuffer = newStringBuffer(StringBuffer::kDecodingCapacity);
+  return static_cast<StringBuffer*>(rt->m_decodeBuffer);
 }
 
 DecodingBufferLease::DecodingBufferLease() : m_held(false), m_buffer(nullptr) {

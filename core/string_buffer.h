@@ -87,8 +87,8 @@ StringBuffer* newStringBuffer(int32_t capacity);
 StringBuffer* newStringBufferFromString(String* s);
 
 // The StringBuffer shared by the text decoders (capacity 256), kept in
-// Application::m_decodeBuffer (a collector root) and made on first use.
-// Null while no Application exists or when it cannot be made. Use it only
+// the runtime's m_decodeBuffer (a collector root) and made on first use.
+// Null while the runtime is stopped or when it cannot be made. Use it only
 // through a DecodingBufferLease.
 StringBuffer* getDecodingBuffer();
 

@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/log.h"
 #include "core/trace.h"
@@ -18,6 +18,11 @@ namespace {
 
 thread_local int32_t t_threadIndex = -1;
 thread_local ThreadState t_unmanagedState;
+// The runtime generation the calling thread belongs to. Teardown starts a new
+// one: a thread of an earlier generation lost its entry and must never run
+// managed code again.
+thread_local uint32_t t_generation = 0;
+uint32_t g_generation = 0;  // under the park mutex
 
 // The park protocol: the stop request count and every entry's parked flag
 // and saved stack pointer change under this mutex; both sides wait on the
@@ -29,9 +34,22 @@ std::condition_variable g_parkChanged;
 // with none in use the table need not be searched.
 std::atomic<int32_t> g_monitorsInUse{0};
 
+// Waits while a stop is requested. When teardown frees the caller's entry
+// during the wait, the wait ends and the thread stays here for good: it has
+// no runtime left to return to (the process exit ends it).
+void waitWhileStopped(std::unique_lock<std::mutex>& park, Runtime* impl) {
+  g_parkChanged.wait(park, [impl] { return t_generation != g_generation || impl->m_parkRequest == 0; });
+  if (t_generation == g_generation) return;
+  t_threadIndex = -1;
+  park.unlock();
+  // Not on the park condition: the process may end (and destroy it) while
+  // this thread still sits here.
+  for (;;) ::sleep(3600);
+}
+
 ThreadEntry* currentEntry() {
   int32_t index = t_threadIndex;
-  return index >= 0 ? &getApplicationImpl()->m_threads[index] : nullptr;
+  return index >= 0 ? &getRuntime()->m_threads[index] : nullptr;
 }
 
 }  // namespace
@@ -40,7 +58,11 @@ uint32_t currentPlatformThreadId() { return static_cast<uint32_t>(syscall(SYS_ge
 
 int32_t currentThreadIndex() { return t_threadIndex; }
 
-void bindCurrentThread(int32_t index) { t_threadIndex = index; }
+void bindCurrentThread(int32_t index) {
+  t_threadIndex = index;
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  t_generation = g_generation;
+}
 
 ThreadState* currentThreadState() {
   ThreadEntry* entry = currentEntry();
@@ -52,7 +74,7 @@ ThreadState* currentThreadState() {
 // Lock order: the park mutex, then the thread-table lock.
 
 int32_t ThreadTable::allocSlot(Object* thread) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   std::lock_guard<std::mutex> park(g_parkMutex);
   platform::LockGuard guard(impl->m_threadTableLock);
   for (int32_t i = 0; i < kThreadTableSize; ++i) {
@@ -68,7 +90,7 @@ int32_t ThreadTable::allocSlot(Object* thread) {
 }
 
 int32_t ThreadTable::findByObject(const Object* thread) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_threadTableLock);
   for (int32_t i = 0; i < kThreadTableSize; ++i) {
     if (thread && impl->m_threads[i].thread == thread) return i;
@@ -77,7 +99,7 @@ int32_t ThreadTable::findByObject(const Object* thread) {
 }
 
 int32_t ThreadTable::findById(uint32_t id) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_threadTableLock);
   for (int32_t i = 0; i < kThreadTableSize; ++i) {
     if (impl->m_threads[i].thread && impl->m_threads[i].id == id) return i;
@@ -86,7 +108,7 @@ int32_t ThreadTable::findById(uint32_t id) {
 }
 
 int32_t ThreadTable::activeCount() {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_threadTableLock);
   int32_t n = 0;
   for (const ThreadEntry& entry : impl->m_threads) n += entry.thread ? 1 : 0;
@@ -94,11 +116,13 @@ int32_t ThreadTable::activeCount() {
 }
 
 void beginManagedThread(int32_t index, int32_t classPriority) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   std::unique_lock<std::mutex> park(g_parkMutex);
+  // The thread belongs to the runtime that started it.
+  t_generation = g_generation;
   // The entry counts as parked already, so a running collection may be
   // reading it: write it only while no stop is in progress.
-  g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
+  waitWhileStopped(park, impl);
   platform::LockGuard guard(impl->m_threadTableLock);
   ThreadEntry& entry = impl->m_threads[index];
   entry.id = currentPlatformThreadId();
@@ -110,7 +134,7 @@ void beginManagedThread(int32_t index, int32_t classPriority) {
 __attribute__((noinline)) void retireCurrentThread() {
   ThreadEntry* entry = currentEntry();
   if (!entry) return;
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   volatile uintptr_t anchor = 0;
   std::unique_lock<std::mutex> park(g_parkMutex);
   // While the park mutex is held no stop can begin; wait out one in progress.
@@ -118,7 +142,7 @@ __attribute__((noinline)) void retireCurrentThread() {
     entry->savedStackPointer = reinterpret_cast<uintptr_t>(&anchor);
     entry->parked = 1;
     g_parkChanged.notify_all();
-    g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
+    waitWhileStopped(park, impl);
   }
   {
     platform::LockGuard guard(impl->m_threadTableLock);
@@ -130,7 +154,7 @@ __attribute__((noinline)) void retireCurrentThread() {
 }
 
 void releaseThreadSlot(int32_t index) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   std::lock_guard<std::mutex> park(g_parkMutex);
   platform::LockGuard guard(impl->m_threadTableLock);
   impl->m_threads[index] = ThreadEntry{};
@@ -152,18 +176,18 @@ void leaveParked() {
   ThreadEntry* entry = currentEntry();
   if (!entry) return;
   std::unique_lock<std::mutex> park(g_parkMutex);
-  ApplicationImpl* impl = getApplicationImpl();
-  g_parkChanged.wait(park, [impl] { return impl->m_parkRequest == 0; });
+  Runtime* impl = getRuntime();
+  waitWhileStopped(park, impl);
   entry->parked = 0;
 }
 
 bool parkRequested() {
   std::lock_guard<std::mutex> park(g_parkMutex);
-  return getApplicationImpl()->m_parkRequest != 0;
+  return getRuntime()->m_parkRequest != 0;
 }
 
 void suspendOtherThreads() {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   int32_t self = t_threadIndex;
   std::unique_lock<std::mutex> park(g_parkMutex);
   ++impl->m_parkRequest;
@@ -177,9 +201,30 @@ void suspendOtherThreads() {
 }
 
 void resumeOtherThreads() {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   std::lock_guard<std::mutex> park(g_parkMutex);
   if (impl->m_parkRequest > 0) --impl->m_parkRequest;
+  g_parkChanged.notify_all();
+}
+
+void clearParkRequest() {
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  getRuntime()->m_parkRequest = 0;
+}
+
+void orphanOtherThreads() {
+  Runtime* impl = getRuntime();
+  int32_t self = t_threadIndex;
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  {
+    platform::LockGuard guard(impl->m_threadTableLock);
+    for (int32_t i = 0; i < kThreadTableSize; ++i) {
+      if (i != self) impl->m_threads[i] = ThreadEntry{};
+    }
+  }
+  ++g_generation;
+  t_generation = g_generation;
+  impl->m_parkRequest = 0;
   g_parkChanged.notify_all();
 }
 
@@ -199,7 +244,7 @@ struct MonitorSignal {
 
 namespace {
 
-MonitorEntry* entryAt(int32_t index) { return index >= 0 ? &getApplicationImpl()->m_monitors[index] : nullptr; }
+MonitorEntry* entryAt(int32_t index) { return index >= 0 ? &getRuntime()->m_monitors[index] : nullptr; }
 
 // The entry of obj when the calling thread holds its monitor; else reported.
 MonitorEntry* ownedEntry(Object* obj, const char* operation) {
@@ -217,7 +262,7 @@ MonitorEntry* ownedEntry(Object* obj, const char* operation) {
 }
 
 MonitorSignal* signalOf(MonitorEntry* entry) {
-  platform::LockGuard guard(getApplicationImpl()->m_monitorTableLock);
+  platform::LockGuard guard(getRuntime()->m_monitorTableLock);
   if (!entry->event) entry->event = new MonitorSignal{};
   return entry->event;
 }
@@ -234,7 +279,7 @@ void enterLock(MonitorEntry* entry, int32_t count) {
 }  // namespace
 
 int32_t MonitorTable::findOrCreate(Object* obj, bool create) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_monitorTableLock);
   int32_t freeIndex = -1;
   for (int32_t i = 0; i < kMonitorTableSize; ++i) {
@@ -350,7 +395,7 @@ void monitorNotify(Object* obj, int32_t n) {
 void monitorNotifyAll(Object* obj) { monitorNotify(obj, -1); }
 
 void releaseMonitorOf(Object* obj) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   if (!impl || !obj || g_monitorsInUse.load(std::memory_order_acquire) == 0) return;
   platform::LockGuard guard(impl->m_monitorTableLock);
   for (MonitorEntry& entry : impl->m_monitors) {
@@ -364,7 +409,7 @@ void releaseMonitorOf(Object* obj) {
 }
 
 void clearMonitorTable() {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_monitorTableLock);
   for (MonitorEntry& entry : impl->m_monitors) {
     if (entry.object) g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);

@@ -126,6 +126,12 @@ bool parkRequested();
 // wake the threads that teardown stopped.
 void suspendOtherThreads();
 void resumeOtherThreads();
+// Teardown, with the other threads stopped: their entries are freed and
+// their park waits end without returning them to managed code, so a later
+// start of the runtime can never wake them.
+void orphanOtherThreads();
+// Start-up: no stop is requested.
+void clearParkRequest();
 
 // Object monitors. Class code calls monitorEnter and monitorExit around every
 // synchronized body (or uses Synchronized below).

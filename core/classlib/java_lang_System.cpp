@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "core/trace.h"

@@ -7,6 +7,8 @@
 
 #include "core/object.h"
 
+class String;
+
 class java_lang_System : public Object {
  public:
   static constexpr uint16_t kClassId = cid::java_lang_System;
@@ -31,4 +33,9 @@ class java_lang_System : public Object {
   // one entry, string constant 220 → 221. Defined with the print streams, in
   // the device layer.
   static void staticInit();
+
+  // "microedition.media.version" answers "1.0"; other keys their value in
+  // the properties, else "PROPERTY VALUE EMPTY". Defined with the
+  // application properties, in the device layer.
+  static String* getProperty(String* key);
 };

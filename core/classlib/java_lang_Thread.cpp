@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/classlib/java_lang_Throwable.h"
 #include "core/constants.h"
 #include "core/exceptions.h"
@@ -100,7 +100,7 @@ int32_t java_lang_Thread::start() {
     return -1;
   }
   {
-    ApplicationImpl* impl = getApplicationImpl();
+    Runtime* impl = getRuntime();
     platform::LockGuard guard(impl->m_threadTableLock);
     impl->m_threads[index].handle = handle;
   }
@@ -153,7 +153,7 @@ int32_t platformPriorityFor(int32_t priority) {
 }
 
 void setNativePriority(java_lang_Thread* thread, int32_t priority) {
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_threadTableLock);
   for (ThreadEntry& entry : impl->m_threads) {
     if (entry.thread == thread) entry.platformPriority = platformPriorityFor(priority);
@@ -174,7 +174,7 @@ void java_lang_Thread::setPriority(int32_t p) {
 java_lang_Thread* java_lang_Thread::currentThread() {
   int32_t index = currentThreadIndex();
   if (index < 0) return nullptr;
-  return static_cast<java_lang_Thread*>(getApplicationImpl()->m_threads[index].thread);
+  return static_cast<java_lang_Thread*>(getRuntime()->m_threads[index].thread);
 }
 
 int32_t java_lang_Thread::activeCount() { return ThreadTable::activeCount(); }

@@ -66,7 +66,7 @@ TEST_F(ArrayTest, AllocatorsGiveZeroedOwnedStorageOfTheirElementSize) {
     EXPECT_EQ(array->elementSize(), c.elementSize);
     EXPECT_EQ(array->length, 3);
     ASSERT_NE(array->storage, nullptr);
-    EXPECT_EQ(app()->m_dataHeap->ownerOf(array->storage), &array->storage);
+    EXPECT_EQ(runtime()->m_dataHeap->ownerOf(array->storage), &array->storage);
     EXPECT_EQ(array->storageBytes(), 3 * c.elementSize);
     EXPECT_TRUE(allZero(array));
 
@@ -338,7 +338,7 @@ __attribute__((noinline)) uintptr_t keepArrayAboveGarbage() {
   EXPECT_NE(newIntArray(64), nullptr);
   IntArray* kept = newIntArray(4);
   Array::fillInts(kept, {11, 22, 33, 44});
-  getApplication()->m_displayable = kept;
+  testRoot(1) = kept;
   return reinterpret_cast<uintptr_t>(kept->storage) ^ 0x5A5A5A5A;
 }
 
@@ -346,9 +346,9 @@ TEST_F(ArrayTest, ElementsFollowTheirStorageWhenCompactionMovesIt) {
   volatile uintptr_t oldStorage = deepInTheStack(keepArrayAboveGarbage);
   setDataHeapStressCompaction(true);
   ASSERT_NE(newByteArray(1), nullptr);  // collects the garbage and moves every block down
-  auto* kept = static_cast<IntArray*>(app()->m_displayable);
+  auto* kept = static_cast<IntArray*>(testRoot(1));
   EXPECT_NE(reinterpret_cast<uintptr_t>(kept->storage), oldStorage ^ 0x5A5A5A5A);
-  EXPECT_EQ(app()->m_dataHeap->ownerOf(kept->storage), &kept->storage);
+  EXPECT_EQ(runtime()->m_dataHeap->ownerOf(kept->storage), &kept->storage);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Array::getInt(kept, i), 11 * (i + 1));
 }
 
@@ -427,7 +427,7 @@ class ReleaseMidletOnFinalize : public Object {
   static constexpr uint16_t kClassId = cid::CDebug;
   void finalize() override {
     Object::finalize();
-    getApplication()->m_midlet = nullptr;
+    testRoot(0) = nullptr;
   }
 };
 
@@ -436,7 +436,7 @@ class ReleaseMidletOnFinalize : public Object {
 // so that no stack word points into it.
 __attribute__((noinline)) uintptr_t leaveBlockFreedAtTheSecondCollection() {
   IntArray* bottom = newIntArray(16);
-  getApplication()->m_midlet = bottom;
+  testRoot(0) = bottom;
   EXPECT_NE(newInstance<ReleaseMidletOnFinalize>(), nullptr);
   return reinterpret_cast<uintptr_t>(bottom->storage) ^ 0x5A5A5A5A;
 }

@@ -40,7 +40,7 @@ TEST_F(CollectorTest, UnreachableObjectsAreFreed) {
   int32_t before = count();
   collectClean();
   EXPECT_EQ(count(), before - 50);
-  EXPECT_EQ(app()->m_objectHeap->used(), 0);
+  EXPECT_EQ(runtime()->m_objectHeap->used(), 0);
 }
 
 // Makes one object in a frame of its own and keeps no reference to it.
@@ -76,11 +76,11 @@ __attribute__((noinline)) TestNode* makeChain(int32_t depth) {
 
 // The chain hangs from the MIDlet head reference. Built and walked in frames
 // of their own, so no link is left behind on the test's stack.
-__attribute__((noinline)) void rootNewChain(int32_t depth) { getApplication()->m_midlet = makeChain(depth); }
+__attribute__((noinline)) void rootNewChain(int32_t depth) { testRoot(0) = makeChain(depth); }
 
 __attribute__((noinline)) int32_t liveChainLength() {
   int32_t length = 0;
-  for (Object* at = getApplication()->m_midlet; at && getObjectManager()->objectContaining(at) == at;
+  for (Object* at = testRoot(0); at && getObjectManager()->objectContaining(at) == at;
        at = static_cast<TestNode*>(at)->right) {
     ++length;
   }
@@ -93,7 +93,7 @@ TEST_F(CollectorTest, DeepChainIsMarkedToItsEnd) {
   collectClean();
   EXPECT_EQ(count(), 2000);
   EXPECT_EQ(liveChainLength(), 2000);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
   collectClean();
   EXPECT_EQ(count(), 0);
 }
@@ -109,10 +109,10 @@ __attribute__((noinline)) ObjectArray* makeNestedArrays() {
 }
 
 TEST_F(CollectorTest, ArraysOfArraysAreMarkedToTheLeaves) {
-  app()->m_screenImage = makeNestedArrays();
+  testRoot(2) = makeNestedArrays();
   collectClean();
   EXPECT_EQ(count(), 4);
-  auto* outer = static_cast<ObjectArray*>(app()->m_screenImage);
+  auto* outer = static_cast<ObjectArray*>(testRoot(2));
   auto* middle = static_cast<ObjectArray*>(outer->elements()[1]);
   auto* inner = static_cast<ObjectArray*>(middle->elements()[2]);
   EXPECT_EQ(narrow(static_cast<String*>(inner->elements()[0])), "leaf");
@@ -124,7 +124,7 @@ __attribute__((noinline)) void makeSharedIdPair() {
   node->payload = 0x1234;  // where the other layout keeps a reference
   other->only = newInstance<TestNode>();
   node->left = other;
-  getApplication()->m_displayable = node;
+  testRoot(1) = node;
 }
 
 TEST_F(CollectorTest, EachLayoutIsTracedByItsOwnMap) {
@@ -138,11 +138,11 @@ TEST_F(CollectorTest, HeadReferencesStaticsAndPendingExceptionsAreRoots) {
   ASSERT_NE(statics, nullptr);
   auto keepNew = [](Object*& slot) { slot = newInstance<TestNode>(); };
   statics->java_lang_Character.caseConverter = newInstance<TestNode>();
-  keepNew(app()->m_midlet);
-  keepNew(app()->m_displayable);
-  keepNew(app()->m_screenImage);
-  keepNew(app()->m_screenGraphics);
-  keepNew(app()->m_decodeBuffer);
+  keepNew(testRoot(0));
+  keepNew(testRoot(1));
+  keepNew(testRoot(2));
+  keepNew(testRoot(3));
+  keepNew(runtime()->m_decodeBuffer);
   keepNew(currentThreadState()->pendingException);
   statics->constantPool = newObjectArray(nullptr, 1);
   statics->constantPool->elements()[0] = newStringFromCString("constant");
@@ -227,7 +227,7 @@ TEST_F(CollectorTest, ScanOfAWordBufferFindsExactInteriorAndStoragePointers) {
       reinterpret_cast<uintptr_t>(exact),
       reinterpret_cast<uintptr_t>(&interior->payload),
       reinterpret_cast<uintptr_t>(owned->units + 7),
-      reinterpret_cast<uintptr_t>(app()->m_objectHeap->base()) + app()->m_objectHeap->size() - 8,  // free space
+      reinterpret_cast<uintptr_t>(runtime()->m_objectHeap->base()) + runtime()->m_objectHeap->size() - 8,  // free space
       0xDEADBEEF,
   };
   om()->scanStackRange(reinterpret_cast<uintptr_t>(&words[0]), reinterpret_cast<uintptr_t>(&words[5]));
@@ -283,14 +283,14 @@ TEST_F(CollectorTest, ThreadObjectsSurviveUntilCollectableAndShutdownFreesAll) {
   EXPECT_EQ(count(), 0);
 
   // Shutdown frees everything, reachable or not, collectable or not.
-  app()->m_midlet = newInstance<TestNode>();
+  testRoot(0) = newInstance<TestNode>();
   auto* running = rawNew<TestThreadLike>();
   ASSERT_NE(running, nullptr);
   om()->gc(kGcShutdown);
   EXPECT_EQ(count(), 0);
-  EXPECT_EQ(app()->m_objectHeap->used(), 0);
-  EXPECT_EQ(app()->m_dataHeap->used(), 0);
-  app()->m_midlet = nullptr;
+  EXPECT_EQ(runtime()->m_objectHeap->used(), 0);
+  EXPECT_EQ(runtime()->m_dataHeap->used(), 0);
+  testRoot(0) = nullptr;
 }
 
 TEST_F(CollectorTest, SweepMovesTheLastEntryIntoEachFreedPlace) {
@@ -301,7 +301,7 @@ TEST_F(CollectorTest, SweepMovesTheLastEntryIntoEachFreedPlace) {
   keep->elements()[0] = made[0];
   keep->elements()[1] = made[2];
   keep->elements()[2] = made[5];
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   std::vector<uintptr_t> expected = {reinterpret_cast<uintptr_t>(made[0]), reinterpret_cast<uintptr_t>(keep),
                                      reinterpret_cast<uintptr_t>(made[2]), reinterpret_cast<uintptr_t>(made[5])};
   for (Object*& m : made) m = nullptr;
@@ -316,13 +316,13 @@ TEST_F(CollectorTest, SweepMovesTheLastEntryIntoEachFreedPlace) {
   EXPECT_EQ(actual[1], expected[1]);
   EXPECT_EQ(actual[2], expected[2]);
   EXPECT_EQ(actual[3], expected[3]);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
 }
 
 TEST_F(CollectorTest, RegistryGrowsByDoubling) {
   EXPECT_EQ(om()->registryCapacity(), 0);
   ObjectArray* keep = newObjectArray(nullptr, 1100);
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   EXPECT_EQ(om()->registryCapacity(), 512);
   for (int32_t i = 0; i < 511; ++i) keep->elements()[i] = newInstance<TestNode>();
   EXPECT_EQ(om()->registryCapacity(), 512);
@@ -332,14 +332,14 @@ TEST_F(CollectorTest, RegistryGrowsByDoubling) {
   EXPECT_EQ(om()->registryCapacity(), 2048);
   collectClean();
   EXPECT_EQ(count(), 1101);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
 }
 
 TEST_F(CollectorTest, FailedAllocationCollectsAndRetries) {
   // Fill the object heap with garbage; the next allocation still succeeds.
   int32_t made = 0;
-  const int32_t batch = 100 * app()->m_objectHeap->needFor(sizeof(TestNode));
-  while (app()->m_objectHeap->used() + batch < app()->m_objectHeap->size() - 64) {
+  const int32_t batch = 100 * runtime()->m_objectHeap->needFor(sizeof(TestNode));
+  while (runtime()->m_objectHeap->used() + batch < runtime()->m_objectHeap->size() - 64) {
     makeGarbage(100);
     made += 100;
   }
@@ -367,7 +367,7 @@ __attribute__((noinline)) void fragmentDataHeap(ObjectArray* keep) {
 
 TEST_F(CompactionTest, CollectorCompactsAndPatchesOwners) {
   ObjectArray* keep = newObjectArray(nullptr, 20);
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   fragmentDataHeap(keep);
   std::vector<void*> before;
   for (int32_t i = 0; i < 20; ++i) before.push_back(static_cast<IntArray*>(keep->elements()[i])->storage);
@@ -377,26 +377,26 @@ TEST_F(CompactionTest, CollectorCompactsAndPatchesOwners) {
   // Larger than any hole left once the dead arrays are freed.
   IntArray* big = newIntArray(10000);
   ASSERT_NE(big, nullptr);
-  EXPECT_TRUE(app()->m_dataHeap->contains(big->storage));
+  EXPECT_TRUE(runtime()->m_dataHeap->contains(big->storage));
 
-  keep = static_cast<ObjectArray*>(app()->m_midlet);
+  keep = static_cast<ObjectArray*>(testRoot(0));
   int32_t moved = 0;
   for (int32_t i = 0; i < 20; ++i) {
     auto* ints = static_cast<IntArray*>(keep->elements()[i]);
-    ASSERT_TRUE(app()->m_dataHeap->contains(ints->storage));
-    EXPECT_EQ(app()->m_dataHeap->ownerOf(ints->storage), &ints->storage);
+    ASSERT_TRUE(runtime()->m_dataHeap->contains(ints->storage));
+    EXPECT_EQ(runtime()->m_dataHeap->ownerOf(ints->storage), &ints->storage);
     if (ints->storage != before[i]) ++moved;
     for (int32_t k = 0; k < 200; ++k) ASSERT_EQ(ints->elements()[k], 2 * i * 1000 + k);
   }
   EXPECT_GT(moved, 0);
   char why[256] = "";
-  EXPECT_TRUE(app()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
-  app()->m_midlet = nullptr;
+  EXPECT_TRUE(runtime()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
+  testRoot(0) = nullptr;
 }
 
 TEST_F(CompactionTest, BlockHeldByAStackWordIsNotMoved) {
   ObjectArray* keep = newObjectArray(nullptr, 20);
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   fragmentDataHeap(keep);
   // Every live block is held by a raw pointer on this stack.
   int32_t* volatile raw[20];
@@ -406,10 +406,10 @@ TEST_F(CompactionTest, BlockHeldByAStackWordIsNotMoved) {
   IntArray* big = newIntArray(10000);
   // Nothing could move, so the large request went to the C heap.
   ASSERT_NE(big, nullptr);
-  EXPECT_FALSE(app()->m_dataHeap->contains(big->storage));
-  keep = static_cast<ObjectArray*>(app()->m_midlet);
+  EXPECT_FALSE(runtime()->m_dataHeap->contains(big->storage));
+  keep = static_cast<ObjectArray*>(testRoot(0));
   for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(static_cast<IntArray*>(keep->elements()[i])->elements(), raw[i]);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
 }
 
 // A finaliser sees the collector's method name on the stack.
@@ -428,12 +428,12 @@ __attribute__((noinline)) void makeHoleThenKeep() {
   newIntArray(100);  // garbage below the kept array
   IntArray* kept = newIntArray(4);
   for (int32_t k = 0; k < 4; ++k) kept->elements()[k] = 10 + k;
-  getApplication()->m_midlet = kept;
+  testRoot(0) = kept;
 }
 
 TEST_F(CompactionTest, StressSwitchMovesBlocksOnEveryDataAllocation) {
   makeHoleThenKeep();
-  auto* kept = static_cast<IntArray*>(app()->m_midlet);
+  auto* kept = static_cast<IntArray*>(testRoot(0));
   // Kept off the stack: a stack word holding the address would pin the block.
   static uintptr_t before;
   before = reinterpret_cast<uintptr_t>(kept->storage);
@@ -442,13 +442,13 @@ TEST_F(CompactionTest, StressSwitchMovesBlocksOnEveryDataAllocation) {
   setDataHeapStressCompaction(true);
   ASSERT_NE(newStringFromCString("a string long enough to need a data block"), nullptr);
   setDataHeapStressCompaction(false);
-  kept = static_cast<IntArray*>(app()->m_midlet);
+  kept = static_cast<IntArray*>(testRoot(0));
   EXPECT_LT(reinterpret_cast<uintptr_t>(kept->storage), before);
-  EXPECT_EQ(app()->m_dataHeap->ownerOf(kept->storage), &kept->storage);
+  EXPECT_EQ(runtime()->m_dataHeap->ownerOf(kept->storage), &kept->storage);
   for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(kept->elements()[k], 10 + k);
   char why[256] = "";
-  EXPECT_TRUE(app()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
-  app()->m_midlet = nullptr;
+  EXPECT_TRUE(runtime()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
+  testRoot(0) = nullptr;
 }
 
 TEST_F(CollectorTest, GcPushesItsNameWhileItRuns) {
@@ -460,8 +460,8 @@ TEST_F(CollectorTest, GcPushesItsNameWhileItRuns) {
 }
 
 TEST_F(CollectorTest, StatisticsUsedBytesAndRootFrames) {
-  app()->m_midlet = newStringFromCString("abc");
-  app()->m_displayable = newIntArray(10);
+  testRoot(0) = newStringFromCString("abc");
+  testRoot(1) = newIntArray(10);
   EXPECT_EQ(om()->usedBytes(), 8 + 3 + 8 + 40);
 
   LogCapture log;
@@ -473,17 +473,17 @@ TEST_F(CollectorTest, StatisticsUsedBytesAndRootFrames) {
   EXPECT_TRUE(log.contains("\tTOTAL: "));
   EXPECT_TRUE(log.contains(" (2)"));
 
-  Object* slots[2] = {app()->m_midlet, app()->m_midlet};
+  Object* slots[2] = {testRoot(0), testRoot(0)};
   om()->pushRootFrame(slots, 2);
   EXPECT_EQ(slots[0], nullptr);
   EXPECT_EQ(slots[1], nullptr);
   om()->popRootFrame();
-  app()->m_midlet = nullptr;
-  app()->m_displayable = nullptr;
+  testRoot(0) = nullptr;
+  testRoot(1) = nullptr;
 }
 
 TEST_F(CollectorTest, MemoryDumpHasItsFraming) {
-  app()->m_midlet = newStringFromCString("a string long enough for a block");
+  testRoot(0) = newStringFromCString("a string long enough for a block");
   char path[] = "/tmp/nf_memdumpXXXXXX";
   int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -498,7 +498,7 @@ TEST_F(CollectorTest, MemoryDumpHasItsFraming) {
   EXPECT_EQ((head[8] << 8) | head[9], 6);  // "Object"
   std::fclose(f);
   std::remove(path);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
 }
 
 }  // namespace

@@ -183,20 +183,20 @@ TEST_P(EncodingTest, LongTextsRoundTripThroughTheGrowingBuffer) {
   String* decoded = rawNew<String>();
   decoded->initFromUtf8(encoded, 0, encoded->length);
   EXPECT_EQ(unitsOf(decoded), text);
-  EXPECT_EQ(app()->m_dataHeap->ownerOf(decoded->units), reinterpret_cast<void**>(&decoded->units));
+  EXPECT_EQ(runtime()->m_dataHeap->ownerOf(decoded->units), reinterpret_cast<void**>(&decoded->units));
 }
 
 // ---- The shared decoding buffer -------------------------------------------
 
 TEST_P(EncodingTest, OneSharedBufferServesEveryDecode) {
-  EXPECT_EQ(app()->m_decodeBuffer, nullptr);
+  EXPECT_EQ(runtime()->m_decodeBuffer, nullptr);
   EXPECT_EQ(decode(&String::initFromUtf8, {0x61}), u"a");
-  auto* buffer = static_cast<StringBuffer*>(app()->m_decodeBuffer);
+  auto* buffer = static_cast<StringBuffer*>(runtime()->m_decodeBuffer);
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(buffer->classId, cid::StringBuffer);
   EXPECT_EQ(buffer->capacity, StringBuffer::kDecodingCapacity);
   EXPECT_EQ(decode(&String::initFromSjis, {0x62, 0x63}), u"bc");
-  EXPECT_EQ(app()->m_decodeBuffer, buffer);
+  EXPECT_EQ(runtime()->m_decodeBuffer, buffer);
   EXPECT_EQ(getDecodingBuffer(), buffer);
 }
 
@@ -213,8 +213,8 @@ TEST_P(EncodingTest, TheSharedBufferIsACollectorRoot) {
   collect();
   // Nothing on the stack refers to the buffer any more (a stale word may
   // still keep the decoded String in an unoptimised build).
-  ASSERT_TRUE(isLive(app()->m_decodeBuffer));
-  EXPECT_EQ(app()->m_decodeBuffer->classId, cid::StringBuffer);
+  ASSERT_TRUE(isLive(runtime()->m_decodeBuffer));
+  EXPECT_EQ(runtime()->m_decodeBuffer->classId, cid::StringBuffer);
 }
 
 TEST_P(EncodingTest, ABusyBufferIsNeitherWaitedForNorShared) {
@@ -237,10 +237,10 @@ TEST_P(EncodingTest, ABusyBufferIsNeitherWaitedForNorShared) {
 TEST_P(EncodingTest, TheBufferIsFreeAgainAfterEachDecode) {
   decode(&String::initFromUtf8, {0x61});
   DecodingBufferLease lease;
-  EXPECT_EQ(lease.buffer(), app()->m_decodeBuffer);
+  EXPECT_EQ(lease.buffer(), runtime()->m_decodeBuffer);
 }
 
-// Before start-up there is no Application and so no shared buffer: the
+// Before start-up there is no runtime and so no shared buffer: the
 // decoders work without it. The objects here come from the C heap.
 template <class T>
 T* cHeapObject() {
@@ -250,7 +250,7 @@ T* cHeapObject() {
 }
 
 TEST(EncodingWithoutApplication, DecodesWithoutTheSharedBuffer) {
-  ASSERT_EQ(getApplication(), nullptr);
+  ASSERT_FALSE(getRuntime()->started());
   EXPECT_EQ(getDecodingBuffer(), nullptr);
   const Bytes text = {0x41, 0xE2, 0x82, 0xAC, 0x6C, 0x6F, 0x6E, 0x67, 0x20, 0x74, 0x65, 0x78,
                       0x74, 0x20, 0x66, 0x6F, 0x72, 0x20, 0x61, 0x20, 0x62, 0x6C, 0x6F, 0x63, 0x6B};

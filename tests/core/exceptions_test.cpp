@@ -209,7 +209,7 @@ TEST_F(ExceptionTest, EachThreadSeesOnlyItsOwnPendingException) {
   throwException(mine);
   ASSERT_EQ(testPendingException(3), 1);
 
-  ApplicationImpl* impl = getApplicationImpl();
+  Runtime* impl = getRuntime();
   std::latch theirsPending(1), mineChecked(1);
   int32_t seenBefore = -1, caughtIndex = -2, theirPosition = -1;
   Object* seenAfterCatch = mine;

@@ -24,7 +24,7 @@ std::thread onOtherThread(F body) {
 
 MonitorEntry* entryOf(Object* obj) {
   int32_t i = MonitorTable::findOrCreate(obj, false);
-  return i >= 0 ? &getApplicationImpl()->m_monitors[i] : nullptr;
+  return i >= 0 ? &getRuntime()->m_monitors[i] : nullptr;
 }
 
 TEST_F(MonitorTest, EnterIsReentrantAndExitFreesItForOthers) {
@@ -123,7 +123,7 @@ TEST_F(MonitorTest, RacingCreationGivesOneMonitor) {
   for (std::thread& t : racers) t.join();
   for (int32_t index : seen) EXPECT_EQ(index, seen[0]);
   int holders = 0;
-  for (const MonitorEntry& entry : getApplicationImpl()->m_monitors) holders += entry.object == obj;
+  for (const MonitorEntry& entry : getRuntime()->m_monitors) holders += entry.object == obj;
   EXPECT_EQ(holders, 1);
 }
 
@@ -181,12 +181,12 @@ __attribute__((noinline)) void monitoredGarbage() {
 TEST_F(MonitorTest, CollectedObjectFreesItsMonitor) {
   monitoredGarbage();
   int used = 0;
-  for (const MonitorEntry& entry : getApplicationImpl()->m_monitors) used += entry.object != nullptr;
+  for (const MonitorEntry& entry : getRuntime()->m_monitors) used += entry.object != nullptr;
   EXPECT_EQ(used, 1);
   scrubStack();
   collect();
   used = 0;
-  for (const MonitorEntry& entry : getApplicationImpl()->m_monitors) used += entry.object != nullptr;
+  for (const MonitorEntry& entry : getRuntime()->m_monitors) used += entry.object != nullptr;
   EXPECT_EQ(used, 0);
 }
 

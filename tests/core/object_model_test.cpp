@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "core/array.h"
 #include "core/string.h"
@@ -202,6 +206,51 @@ TEST_F(ObjectModelTest, FirstRegistrationOfAClassWins) {
   EXPECT_EQ(otherMap->offsets[0], fieldOffset(other, &other->only));
 }
 
+TEST_F(ObjectModelTest, FirstRegistrationsRacingKeepOneWholeList) {
+  // Threads register two layouts of one class id at the same moment, round
+  // after round, each round starting with no list recorded for the class.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 300;
+  TestNode* node = newInstance<TestNode>();
+  TestOtherNode* other = newInstance<TestOtherNode>();
+  ASSERT_TRUE(node && other);
+  std::atomic<int> round{0};
+  std::atomic<int> registered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int r = 1; r <= kRounds; ++r) {
+        while (round.load() < r) std::this_thread::yield();
+        if ((t + r) % 2 == 0)
+          registerReferenceFields(node, {&node->left, &node->right});
+        else
+          registerReferenceFields(other, {&other->only});
+        registered.fetch_add(1);
+      }
+    });
+  }
+  ClassInfo* info = classInfoById(TestNode::kClassId);
+  for (int r = 1; r <= kRounds; ++r) {
+    std::free(info->referenceOffsets);
+    info->referenceOffsets = nullptr;
+    info->referenceCount = 0;
+    round.store(r);
+    while (registered.load() < r * kThreads) std::this_thread::yield();
+    if (!info->referenceOffsets) {
+      ADD_FAILURE() << "no list recorded in round " << r;
+      continue;
+    }
+    // The count and the offsets come from the same registration.
+    if (info->referenceCount == 2) {
+      EXPECT_EQ(info->referenceOffsets[1], fieldOffset(node, &node->right)) << "round " << r;
+    } else {
+      EXPECT_EQ(info->referenceCount, 1) << "round " << r;
+      EXPECT_EQ(info->referenceOffsets[0], fieldOffset(other, &other->only)) << "round " << r;
+    }
+  }
+  for (auto& t : threads) t.join();
+}
+
 TEST_F(ObjectModelTest, NewObjectByClassId) {
   Object* obj = newObjectByClassId(cid::Object);
   ASSERT_NE(obj, nullptr);
@@ -237,7 +286,7 @@ TEST_F(ObjectModelTest, CreationGivesNullWhenTheHeapIsFull) {
   // Keep everything reachable so the collection on failure frees nothing.
   ObjectArray* keep = newObjectArray(nullptr, 100000);
   ASSERT_NE(keep, nullptr);
-  app()->m_midlet = keep;
+  testRoot(0) = keep;
   LogCapture log;
   int32_t made = 0;
   for (; made < 100000; ++made) {

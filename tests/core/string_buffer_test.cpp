@@ -36,7 +36,7 @@ class StringBufferTest : public MovingHeapTest {
     if (sb->used < sb->capacity) {
       EXPECT_EQ(sb->block[sb->used], 0);
     }
-    MemoryManager* heap = getApplication()->m_dataHeap;
+    MemoryManager* heap = getRuntime()->m_dataHeap;
     if (heap->contains(sb->block)) {
       EXPECT_EQ(heap->ownerOf(sb->block), reinterpret_cast<void**>(&sb->block));
     }
@@ -95,7 +95,7 @@ TEST_P(StringBufferTest, TwentyCharactersGrowSixteenToThirtyTwo) {
   String* s = sb->toString();
   EXPECT_EQ(narrow(s), "abcdefghijklmnopqrst");
   EXPECT_NE(s->units, s->inlineUnits);
-  EXPECT_EQ(app()->m_dataHeap->ownerOf(s->units), reinterpret_cast<void**>(&s->units));
+  EXPECT_EQ(runtime()->m_dataHeap->ownerOf(s->units), reinterpret_cast<void**>(&s->units));
 }
 
 TEST_P(StringBufferTest, GrowthTakesTheLargerOfNeedAndDouble) {
@@ -117,11 +117,11 @@ TEST_P(StringBufferTest, GrowthTakesTheLargerOfNeedAndDouble) {
 
 TEST_P(StringBufferTest, GrowthFreesTheOldBlockAtOnce) {
   StringBuffer* sb = buffer("0123456789", 16);
-  const int32_t before = app()->m_dataHeap->used();
-  const int32_t oldBlock = app()->m_dataHeap->needFor(16 * 2);
+  const int32_t before = runtime()->m_dataHeap->used();
+  const int32_t oldBlock = runtime()->m_dataHeap->needFor(16 * 2);
   sb->appendString(newStringFromCString("0123456789"));
   ASSERT_EQ(sb->capacity, 32);
-  EXPECT_EQ(app()->m_dataHeap->used(), before - oldBlock + app()->m_dataHeap->needFor(32 * 2));
+  EXPECT_EQ(runtime()->m_dataHeap->used(), before - oldBlock + runtime()->m_dataHeap->needFor(32 * 2));
 }
 
 __attribute__((noinline)) void makeBuffers() {
@@ -129,12 +129,12 @@ __attribute__((noinline)) void makeBuffers() {
 }
 
 TEST_P(StringBufferTest, CollectedBuffersGiveTheirBlocksBack) {
-  const int32_t baseline = app()->m_dataHeap->used();
+  const int32_t baseline = runtime()->m_dataHeap->used();
   makeBuffers();
   scrubStack();
   collect();
   EXPECT_EQ(om()->registryCount(), 0);
-  EXPECT_EQ(app()->m_dataHeap->used(), baseline);
+  EXPECT_EQ(runtime()->m_dataHeap->used(), baseline);
 }
 
 // ---- Appending values -----------------------------------------------------

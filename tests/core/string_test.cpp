@@ -62,20 +62,20 @@ TEST_P(StringTest, ShortTextsStayInlineLongerOnesGetAnOwnedBlock) {
     EXPECT_EQ(s->units == s->inlineUnits, c.inlineUnits);
     EXPECT_EQ(s->units[c.length], 0);
     if (!c.inlineUnits) {
-      EXPECT_EQ(app()->m_dataHeap->ownerOf(s->units), reinterpret_cast<void**>(&s->units));
-      EXPECT_GE(app()->m_dataHeap->blockSize(s->units), (c.length + 1) * 2);
+      EXPECT_EQ(runtime()->m_dataHeap->ownerOf(s->units), reinterpret_cast<void**>(&s->units));
+      EXPECT_GE(runtime()->m_dataHeap->blockSize(s->units), (c.length + 1) * 2);
     }
   }
 }
 
 TEST_P(StringTest, CollectedStringsGiveTheirBlocksBack) {
-  const int32_t baseline = app()->m_dataHeap->used();
+  const int32_t baseline = runtime()->m_dataHeap->used();
   makeStrings({"fourteen chars", "fifteen chars!!", std::string(300, 'y'), "short"});
-  EXPECT_GT(app()->m_dataHeap->used(), baseline);
+  EXPECT_GT(runtime()->m_dataHeap->used(), baseline);
   scrubStack();
   collect();
   EXPECT_EQ(om()->registryCount(), 0);
-  EXPECT_EQ(app()->m_dataHeap->used(), baseline);
+  EXPECT_EQ(runtime()->m_dataHeap->used(), baseline);
 }
 
 TEST_P(StringTest, RawTextInsideTheDataHeapIsCopiedBeforeAnyAllocation) {
@@ -105,7 +105,7 @@ TEST_P(StringTest, CopyAndCapacityInitialisers) {
   copy->initCopy(str("abc"));
   EXPECT_EQ(narrow(copy), "abc");
   EXPECT_NE(copy->units, copy->inlineUnits);  // a block even for a short text
-  EXPECT_EQ(app()->m_dataHeap->ownerOf(copy->units), reinterpret_cast<void**>(&copy->units));
+  EXPECT_EQ(runtime()->m_dataHeap->ownerOf(copy->units), reinterpret_cast<void**>(&copy->units));
 
   String* blank = rawNew<String>();
   blank->initCapacity(20);

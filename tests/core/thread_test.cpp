@@ -81,7 +81,7 @@ TEST_F(ThreadTest, PrioritiesAreInheritedStoredAndMappedToThePlatform) {
   awaitFlag(flags.started);
   running->setPriority(10);
   EXPECT_EQ(running->getPriority(), 10);
-  EXPECT_EQ(getApplicationImpl()->m_threads[ThreadTable::findByObject(running)].platformPriority, 0);
+  EXPECT_EQ(getRuntime()->m_threads[ThreadTable::findByObject(running)].platformPriority, 0);
   flags.release = 1;
   running->join();
 }

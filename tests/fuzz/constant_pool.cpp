@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/object_manager.h"
 #include "core/statics.h"
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testdata::Bytes entry(data, data + size);
   folders().installArchive(testdata::ArchiveWriter().add(u"constants.bin", entry).build());
 
-  ApplicationImpl* impl = getApplicationImpl();
-  require(impl->startRuntime(1 << 20, 1 << 20));
+  Runtime* impl = getRuntime();
+  require(impl->start(1 << 20, 1 << 20));
   if (ObjectArray* pool = getStaticClass()->constantPool) {
     // Past the count, each string takes its 2-byte length at least.
     require(size >= 4 && static_cast<size_t>(pool->length) <= (size - 4) / 2);
@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(getObjectManager()->objectContaining(s) == s);
     }
   }
-  impl->destroyRuntime();
+  impl->stop();
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "tests/fuzz/fuzz_support.h"
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/object_manager.h"
 #include "platform/log.h"
 
@@ -18,7 +18,7 @@ void fuzzStartRuntime(int32_t objectHeapBytes, int32_t dataHeapBytes) {
   if (started) return;
   started = true;
   platform::setLogSink(quiet, nullptr);
-  getApplicationImpl()->startRuntime(objectHeapBytes, dataHeapBytes);
+  getRuntime()->start(objectHeapBytes, dataHeapBytes);
 }
 
 void fuzzCollect() {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/array.h"
 #include "core/exceptions.h"
 #include "core/statics.h"
@@ -57,7 +57,7 @@ void setUp() {
   fuzzStartRuntime();
   ObjectArray* pool = newObjectArray(nullptr, 240);
   if (!pool) std::abort();
-  getApplication()->m_staticClass->constantPool = pool;
+  getRuntime()->m_staticClass->constantPool = pool;
   for (const auto& [index, text] : kConstants) {
     String* s = newStringFromCString(text);
     s->collectable = 0;

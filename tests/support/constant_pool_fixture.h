@@ -18,7 +18,7 @@ class ConstantPoolTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    m_statics = app()->m_staticClass;
+    m_statics = runtime()->m_staticClass;
     ASSERT_NE(m_statics, nullptr);
     ObjectArray* pool = newObjectArray(nullptr, kTestPoolSize);
     m_statics->constantPool = pool;

@@ -7,19 +7,28 @@
 #include "core/string.h"
 #include "platform/tick.h"
 
+namespace {
+Object* g_testRoots[4];
+}  // namespace
+
+Object*& testRoot(int32_t i) { return g_testRoots[i]; }
+
 void RuntimeTest::SetUp() {
   platform::clearFakeTick();
-  ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+  for (Object*& root : g_testRoots) root = nullptr;
+  ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
+  for (Object*& root : g_testRoots) getRuntime()->addRoot(&root);
 }
 
 void RuntimeTest::TearDown() {
-  getApplicationImpl()->destroyRuntime();
+  getRuntime()->stop();
+  for (Object*& root : g_testRoots) root = nullptr;
   platform::clearFakeTick();
 }
 
 void expectDataHeapSound() {
   char why[256] = "";
-  EXPECT_TRUE(getApplication()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
+  EXPECT_TRUE(getRuntime()->m_dataHeap->checkInvariants(why, sizeof why)) << why;
 }
 
 std::string movingHeapName(const testing::TestParamInfo<bool>& info) { return info.param ? "Moving" : "Still"; }

@@ -1,6 +1,6 @@
 #pragma once
 // A running runtime for tests: the calling thread is managed thread 0 and
-// the Application has its heaps, registry and class records. Closed (every
+// the runtime has its heaps, registry and class records. Closed (every
 // object collected, heaps released) when the fixture ends.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/application.h"
+#include "core/runtime.h"
 #include "core/memory.h"
 #include "core/object.h"
 #include "core/object_manager.h"
@@ -22,12 +22,16 @@ class RuntimeTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  Application* app() const { return getApplication(); }
+  Runtime* runtime() const { return getRuntime(); }
   ObjectManager* om() const { return getObjectManager(); }
   // A collection that is not throttled.
   void collect() const { om()->gc(kGcFull); }
   bool isLive(const Object* obj) const { return om()->objectContaining(obj) == obj; }
 };
+
+// Four head references for tests (collector roots while a RuntimeTest runs),
+// standing where an upper layer's head references would be.
+Object*& testRoot(int32_t i);
 
 // Checks the data heap's invariants (a test failure names the first fault).
 void expectDataHeapSound();

@@ -168,7 +168,7 @@ __attribute__((noinline)) void makeGarbage(int32_t n) {
 }
 
 TEST_F(SystemTest, GcIsAThrottledCollection) {
-  uint32_t last = getApplicationImpl()->m_lastCollectionTick;
+  uint32_t last = getRuntime()->m_lastCollectionTick;
   makeGarbage(5);
   scrubStack();
   int32_t before = om()->registryCount();

@@ -409,7 +409,7 @@ class Appender : public Object, public java_lang_Runnable {
 
 TEST_P(VectorTest, TwoThreadsAddingToOneVectorLoseNothing) {
   auto* v = newInstance<java_util_Vector>();
-  app()->m_midlet = v;  // a root while the threads run
+  testRoot(0) = v;  // a root while the threads run
   std::atomic<int32_t> started{0};
   Object* markers[kAppenders] = {node(), node()};
   Appender* appenders[kAppenders];  // on this stack: a thread not yet started keeps nothing alive
@@ -427,7 +427,7 @@ TEST_P(VectorTest, TwoThreadsAddingToOneVectorLoseNothing) {
   std::vector<Object*> all = contents(v);
   for (Object* marker : markers) EXPECT_EQ(std::count(all.begin(), all.end(), marker), kAddsPerThread);
   EXPECT_EQ(takePending(), 0);
-  app()->m_midlet = nullptr;
+  testRoot(0) = nullptr;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class ResourceArchiveTest : public StreamTest {
     return b;
   }
 
-  // A new Application, as a new process: it reads the archive index afresh.
+  // A new runtime, as a new process: it reads the archive index afresh.
   void restart() {
     TearDown();
     SetUp();

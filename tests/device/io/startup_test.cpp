@@ -43,7 +43,7 @@ class StartupTest : public RuntimeTest {
     installDeviceIo();
   }
   void TearDown() override {
-    if (getApplication()) RuntimeTest::TearDown();
+    if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
     }
@@ -51,7 +51,7 @@ class StartupTest : public RuntimeTest {
   }
   void start(const testdata::Bytes& constants) {
     folders.installArchive(ArchiveWriter().add(u"constants.bin", constants).build());
-    ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+    ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
   }
 
   testdata::ScopedDeviceFolders folders;
@@ -187,7 +187,7 @@ TEST_F(StartupTest, PoolArrayWithoutStorageMeansNoPool) {
     windowed.add(u"other.bin", bytes).addWindow(u"constants.bin", offset, 0x7FFFFFF0);
     folders.installArchive(windowed.build());
     LogCapture log;
-    ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+    ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
     EXPECT_EQ(getStaticClass()->constantPool, nullptr);
     EXPECT_TRUE(log.contains("loadConstantPool: no storage for")) << log.text();
     EXPECT_NE(newStringFromCString("after start-up"), nullptr);
@@ -199,7 +199,7 @@ TEST_F(StartupTest, PoolArrayWithoutStorageMeansNoPool) {
 TEST_F(StartupTest, MissingPoolIsLoggedAndConstantsReportNull) {
   LogCapture log;
   folders.installArchive(ArchiveWriter().add(u"app.jad", testdata::appJad({{"a", "b"}})).build());
-  ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+  ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
   EXPECT_TRUE(log.contains("loadConstantPool: /constants.bin is missing"));
   EXPECT_EQ(getStaticClass()->constantPool, nullptr);
   log.clear();

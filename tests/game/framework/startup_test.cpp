@@ -25,7 +25,7 @@ class GameStartupTest : public RuntimeTest {
     installGameFramework();
   }
   void TearDown() override {
-    if (getApplication()) RuntimeTest::TearDown();
+    if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
     }
@@ -40,7 +40,7 @@ TEST_F(GameStartupTest, TheStaticInitialiserSetsTheDataAndTextStatics) {
   texts[1] = u"";
   texts[56] = u"UTF-8";
   folders.installArchive(testdata::ArchiveWriter().add(u"constants.bin", testdata::constantsBin(texts)).build());
-  ASSERT_TRUE(getApplicationImpl()->startRuntime(objectHeapBytes(), dataHeapBytes()));
+  ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
 
   CGame_Statics& game = getStaticClass()->CGame;
   EXPECT_EQ(game.data.dataName.get(), getStringConstant(1));

@@ -1,4 +1,4 @@
-#include "core/application.h"
+#include "core/runtime.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,38 +13,52 @@
 #include "platform/tick.h"
 
 namespace {
-ApplicationImpl g_applicationImpl;
+Runtime g_runtime;
 }  // namespace
 
-ApplicationImpl* getApplicationImpl() { return &g_applicationImpl; }
+Runtime* getRuntime() { return &g_runtime; }
 
-Application* getApplication() { return g_applicationImpl.m_application; }
+ObjectManager* getObjectManager() { return g_runtime.m_objectManager; }
 
-ObjectManager* getObjectManager() {
-  Application* app = getApplication();
-  return app ? app->m_objectManager : nullptr;
-}
-
-ApplicationImpl::ApplicationImpl()
-    : m_orientationBusy(0),
-      m_application(nullptr),
-      m_screenDevice(nullptr),
-      m_isPocketPC(0),
-      m_foreground(0),
-      m_running(1),
-      m_screenPixels(nullptr),
-      m_savedVolume(0),
-      m_threads{},
+Runtime::Runtime()
+    : m_threads{},
       m_parkRequest(0),
       m_monitors{},
       m_lastCollectionTick(0),
+      m_staticClass(nullptr),
+      m_objectManager(nullptr),
+      m_objectHeap(nullptr),
+      m_dataHeap(nullptr),
+      m_decodeBuffer(nullptr),
+      m_halted(false),
+      m_roots{},
+      m_rootCount(0),
       m_firstThreadObject(nullptr) {}
 
-ApplicationImpl::~ApplicationImpl() { std::free(m_firstThreadObject); }
+Runtime::~Runtime() { std::free(m_firstThreadObject); }
 
-bool ApplicationImpl::startRuntime(int32_t objectHeapSize, int32_t dataHeapSize) {
-  m_isPocketPC = 0;
+bool Runtime::addRoot(Object** slot) {
+  for (int32_t i = 0; i < m_rootCount; ++i) {
+    if (m_roots[i] == slot) return true;
+  }
+  if (m_rootCount >= kRuntimeRootCapacity) {
+    debugLog("Runtime::addRoot: the root table is full");
+    return false;
+  }
+  m_roots[m_rootCount++] = slot;
+  return true;
+}
 
+void Runtime::removeRoot(Object** slot) {
+  for (int32_t i = 0; i < m_rootCount; ++i) {
+    if (m_roots[i] != slot) continue;
+    for (int32_t j = i + 1; j < m_rootCount; ++j) m_roots[j - 1] = m_roots[j];
+    m_roots[--m_rootCount] = nullptr;
+    return;
+  }
+}
+
+bool Runtime::start(int32_t objectHeapSize, int32_t dataHeapSize) {
   // Managed thread 0: the calling thread, with an object of the native
   // allocator that is never collected.
   for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
@@ -64,37 +78,22 @@ bool ApplicationImpl::startRuntime(int32_t objectHeapSize, int32_t dataHeapSize)
   first.platformPriority = kPlatformNormalPriority;
   bindCurrentThread(0);
 
-  m_parkRequest = 0;
+  clearParkRequest();
   clearMonitorTable();
   m_lastCollectionTick = platform::tickCount();
 
-  void* mem = std::calloc(1, sizeof(Application));
-  if (!mem) return false;
-  m_application = ::new (mem) Application;
-  if (!m_application->init(objectHeapSize, dataHeapSize)) {
-    m_application->close();
-    std::free(m_application);
-    m_application = nullptr;
+  if (!makeHeapsAndStatics(objectHeapSize, dataHeapSize)) {
+    releaseHeapsAndStatics();
+    bindCurrentThread(-1);
+    for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
     return false;
   }
+  debugLog("Application::init");
+  m_staticClass->initialize();
   return true;
 }
 
-void ApplicationImpl::destroyRuntime() {
-  m_running = 0;
-  suspendOtherThreads();
-  if (m_application) {
-    m_application->close();
-    std::free(m_application);
-    m_application = nullptr;
-  }
-  // The other threads stay stopped: nothing of the runtime they ran on is left.
-  clearMonitorTable();
-  for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
-  bindCurrentThread(-1);
-}
-
-bool Application::init(int32_t objectHeapSize, int32_t dataHeapSize) {
+bool Runtime::makeHeapsAndStatics(int32_t objectHeapSize, int32_t dataHeapSize) {
   debugLog("new MemoryManagers");
   m_objectHeap = static_cast<MemoryManager*>(std::calloc(1, sizeof(MemoryManager)));
   m_dataHeap = static_cast<MemoryManager*>(std::calloc(1, sizeof(MemoryManager)));
@@ -109,30 +108,51 @@ bool Application::init(int32_t objectHeapSize, int32_t dataHeapSize) {
   debugLog("new ObjectManager");
   void* om = std::calloc(1, sizeof(ObjectManager));
   if (!om) return false;
-  m_objectManager = ::new (om) ObjectManager;
-  if (!m_objectManager->init(this)) return false;
+  auto* objectManager = ::new (om) ObjectManager;
+  if (!objectManager->init(this)) {
+    objectManager->destroy();
+    std::free(objectManager);
+    return false;
+  }
+  m_objectManager = objectManager;
 
   debugLog("new StaticClass");
   m_staticClass = StaticClass::create();
   if (!m_staticClass) return false;
 
-  m_fullCollectRequest = 0;
   m_decodeBuffer = nullptr;
-  m_paused = 0;
   ThreadState* state = currentThreadState();
   state->methodDepth = 0;
   state->pendingException = nullptr;
-
-  debugLog("Application::init");
-  m_staticClass->initialize();
   return true;
 }
 
-void Application::close() {
-  debugLog("Application::close");
-  m_screenImage = nullptr;
-  m_screenGraphics = nullptr;
-  m_midlet = nullptr;
+void Runtime::haltOtherThreads() {
+  // Holding the collector lock keeps a collection from starting a stop of
+  // its own while this one waits for the threads (two stops at once would
+  // each wait for the other).
+  if (m_objectManager && !m_halted) {
+    m_objectManager->lockCollector();
+    m_halted = true;
+  }
+  // Nests with the collector's own request: the final collection does not
+  // wake the threads stopped here.
+  suspendOtherThreads();
+}
+
+void Runtime::stop() {
+  if (!m_halted) haltOtherThreads();
+  releaseHeapsAndStatics();
+  m_rootCount = 0;
+  // The locks stay: they outlive the last finaliser. The other threads lose
+  // their entries and never run managed code again.
+  clearMonitorTable();
+  orphanOtherThreads();
+  for (ThreadEntry& entry : m_threads) entry = ThreadEntry{};
+  bindCurrentThread(-1);
+}
+
+void Runtime::releaseHeapsAndStatics() {
   m_decodeBuffer = nullptr;
   if (m_staticClass) {
     m_staticClass->constantPool = nullptr;
@@ -140,9 +160,11 @@ void Application::close() {
     StaticClass::destroy(m_staticClass);
     m_staticClass = nullptr;
   }
-  for (ThreadEntry& entry : getApplicationImpl()->m_threads) entry.state.pendingException = nullptr;
+  for (ThreadEntry& entry : m_threads) entry.state.pendingException = nullptr;
   if (m_objectManager) {
     m_objectManager->gc(kGcShutdown);
+    if (m_halted) m_objectManager->unlockCollector();
+    m_halted = false;
     m_objectManager->destroy();
     m_objectManager->~ObjectManager();
     std::free(m_objectManager);

@@ -1,0 +1,194 @@
+// The headless window: no display. Presented frames are kept and counted,
+// questions get a scripted answer, URLs are recorded instead of opened.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/headless/headless_window.h"
+#include "platform/window.h"
+#include "platform/window_backend.h"
+
+namespace platform {
+namespace headless {
+void resetWindowRecords();  // platform/window.cpp
+}  // namespace headless
+
+namespace {
+
+std::mutex g_mutex;
+std::condition_variable g_framed;
+int g_screenWidth = 480, g_screenHeight = 800;
+bool g_failCreation = false;
+int g_answer = kAnswerNo;
+int g_questions = 0;
+std::u16string g_question, g_questionTitle;
+int g_frames = 0;
+std::vector<uint16_t> g_frame;
+int g_frameWidth = 0, g_frameHeight = 0;
+std::u16string g_notice;
+int g_notices = 0;
+std::vector<std::string> g_urls;
+
+bool open(const char*, int, int, std::string* error) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  if (g_failCreation) {
+    *error = "cannot open the display (headless: window creation refused)";
+    return false;
+  }
+  return true;
+}
+
+void close() {}
+
+void screenSize(int* width, int* height) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  *width = g_screenWidth;
+  *height = g_screenHeight;
+}
+
+void show(int) {}
+void raise() {}
+
+bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_frame.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&g_frame[static_cast<size_t>(y) * width],
+                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
+                static_cast<size_t>(width) * 2);
+  }
+  g_frameWidth = width;
+  g_frameHeight = height;
+  ++g_frames;
+  g_framed.notify_all();
+  return true;
+}
+
+void notice(const std::u16string& text) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_notice = text;
+  ++g_notices;
+}
+
+void collectInput() {}
+void fullScreen(bool) {}
+
+int askYesNo(const std::u16string& text, const std::u16string& title) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  ++g_questions;
+  g_question = text;
+  g_questionTitle = title;
+  return g_answer;
+}
+
+bool openUrl(const std::u16string& url) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_urls.push_back(toUtf8(url));
+  return true;
+}
+
+const WindowBackendOps kOps = {
+    "headless", open, close, screenSize, show, raise, present, notice, collectInput, fullScreen, askYesNo, openUrl,
+    /*presentsOnAnyThread=*/true, /*asksOnAnyThread=*/true,
+};
+
+}  // namespace
+
+const WindowBackendOps& headlessWindowOps() { return kOps; }
+
+namespace headless {
+
+void reset() {
+  resetWindowRecords();
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_screenWidth = 480;
+  g_screenHeight = 800;
+  g_failCreation = false;
+  g_answer = kAnswerNo;
+  g_questions = 0;
+  g_question.clear();
+  g_questionTitle.clear();
+  g_frames = 0;
+  g_frame.clear();
+  g_frameWidth = g_frameHeight = 0;
+  g_notice.clear();
+  g_notices = 0;
+  g_urls.clear();
+}
+
+void setScreenSize(int width, int height) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_screenWidth = width;
+  g_screenHeight = height;
+}
+
+void failWindowCreation(bool fail) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_failCreation = fail;
+}
+
+void setQuestionAnswer(int answer) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_answer = answer;
+}
+
+int questionsAsked() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_questions;
+}
+
+std::u16string lastQuestion() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_question;
+}
+
+std::u16string lastQuestionTitle() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_questionTitle;
+}
+
+int framesPresented() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_frames;
+}
+
+bool waitForFrame(int n, int timeoutMs) {
+  std::unique_lock<std::mutex> g(g_mutex);
+  return g_framed.wait_for(g, std::chrono::milliseconds(timeoutMs), [n] { return g_frames >= n; });
+}
+
+std::vector<uint16_t> lastFrame() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_frame;
+}
+
+int lastFrameWidth() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_frameWidth;
+}
+
+int lastFrameHeight() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_frameHeight;
+}
+
+std::u16string lastNotice() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_notice;
+}
+
+int noticesShown() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_notices;
+}
+
+std::vector<std::string> openedUrls() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_urls;
+}
+
+}  // namespace headless
+}  // namespace platform
