@@ -11,7 +11,15 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/classlib/java_lang_Runnable.h"
 #include "core/object.h"
+#include "game/framework/device_classes.h"
+#if NF_GAME_HAS_SHELL
+#include "device/lcdui/javax_microedition_lcdui_Canvas.h"
+#define NF_CANVAS_OVERRIDE override
+#else
+#define NF_CANVAS_OVERRIDE
+#endif
 
 class BoolArray;
 class ByteArray;
@@ -25,11 +33,33 @@ class javax_microedition_lcdui_Graphics;
 class javax_microedition_lcdui_Image;
 class javax_microedition_midlet_MIDlet;
 
-// Its base becomes javax_microedition_lcdui_Canvas (with java_lang_Runnable)
-// when that class lands.
+// The game object is the one Canvas of the program and the game thread's
+// Runnable (its Runnable sub-object follows the object header). Until the
+// Canvas is in the build it is a plain Object (see device_classes.h).
+#if NF_GAME_HAS_SHELL
+class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable {
+#else
 class CGame : public Object {
+#endif
  public:
   static constexpr uint16_t kClassId = cid::CGame;
+
+#if NF_GAME_HAS_SHELL
+  // Slot 5: the Runnable for its interface id.
+  void* queryInterface(int32_t interfaceId) override;
+#endif
+  // Canvas slots 8 to 16 (getWidth and getHeight are the Canvas's own).
+  void sizeChanged(int32_t w, int32_t h) NF_CANVAS_OVERRIDE;
+  void keyPressed(int32_t keyCode) NF_CANVAS_OVERRIDE;
+  void keyReleased(int32_t keyCode) NF_CANVAS_OVERRIDE;
+  void pointerPressed(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
+  void pointerReleased(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
+  void pointerDragged(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
+  void showNotify() NF_CANVAS_OVERRIDE;
+  void hideNotify() NF_CANVAS_OVERRIDE;
+  void paint(javax_microedition_lcdui_Graphics* g) NF_CANVAS_OVERRIDE;
+  // The Runnable operation: the game thread's frame loop.
+  void run() NF_CANVAS_OVERRIDE;
 
   // ---- Static initialisation ----------------------------------------------
   // The data buffer's and the texts' part of the static initialiser:
@@ -272,8 +302,6 @@ class CGame : public Object {
 
   static void startThread(CGame* game);
   static void start(CGame* game);
-  // The game thread's body.
-  void run();
   // One frame, at most one at a time on any thread.
   void paintFrame(javax_microedition_lcdui_Graphics* g);
   void drawFrame();
@@ -285,10 +313,6 @@ class CGame : public Object {
   static void setCurrent(Object* displayable);
   void pause();
   void resume();
-  void hideNotify();
-  void showNotify();
-  void sizeChanged(int32_t w, int32_t h);
-  void paint(javax_microedition_lcdui_Graphics* g);
 
   // ---- Configuration and debug overlay ---------------------------------------
   // The whole static initialiser of CGame (the data and text part included).
@@ -306,11 +330,6 @@ class CGame : public Object {
   // ---- Key input ---------------------------------------------------------------
   static constexpr int32_t kInputLocked = 0x7FFFFFFF;
 
-  void keyPressed(int32_t keyCode);
-  void keyReleased(int32_t keyCode);
-  void pointerPressed(int32_t x, int32_t y);
-  void pointerReleased(int32_t x, int32_t y);
-  void pointerDragged(int32_t x, int32_t y);
   static int32_t lookupGameKey(int32_t keyCode);
   static void latchKeys();
   static bool isKeyPressed(int32_t k);

@@ -6,6 +6,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/DLevel.h"
+#include "game/framework/VantoNFD.h"
 #include "game/framework/PlayerSound.h"
 #include "game/framework/VtLibConfiguration.h"
 #include "game/framework/VtLibPlayer.h"
@@ -24,6 +25,9 @@ void installGameFramework() {
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);
+#if NF_GAME_HAS_SHELL
+  setStaticInitializer(StaticInit::VantoNFD, VantoNFD::staticInit);
+#endif
   installGameActors();
   installGameHero();
   installGameScreens();

@@ -1,0 +1,94 @@
+// One whole headless frame of the game in state 0: the state dispatch into
+// the 800x480 view, the portrait blit and the present of the 480x800 screen,
+// as the game thread's repaint runs it. Goal: under 1 ms a frame.
+#include "game/framework/device_classes.h"
+#if NF_GAME_HAS_SHELL
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/classlib/classlib_statics.h"
+#include "core/statics.h"
+#include "device/io/device_io_setup.h"
+#include "device/lcdui/javax_microedition_lcdui_Display.h"
+#include "device/lcdui/lcdui_graphics_setup.h"
+#include "device/shell/application.h"
+#include "device/shell/shell.h"
+#include "game/framework/CGame.h"
+#include "game/framework/game_framework_setup.h"
+#include "platform/backend.h"
+#include "tests/support/data_writers.h"
+
+namespace {
+
+CGame* g_game = nullptr;
+
+void BM_HeadlessFrameInStateZero(benchmark::State& state) {
+  CGame_ScreenStatics& s = getStaticClass()->CGame.screens;
+  for (auto _ : state) {
+    g_game->repaint();
+    // Boot loading never ends: every frame stays in state 0.
+    s.loadStepCount = INT32_MAX;
+  }
+  if (getStaticClass()->CGame.frame.gameState != 0) state.SkipWithError("left state 0");
+  state.counters["per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_HeadlessFrameInStateZero);
+
+class FrameTime : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.iterations > 0) perFrameNs = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double perFrameNs = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::setVideoBackend(platform::Backend::Headless);
+  platform::setAudioBackend(platform::Backend::Headless);
+  testdata::ScopedDeviceFolders folders;
+  folders.installArchive(testdata::ArchiveWriter()
+                             .add(u"app.jad", testdata::appJad({{"MIDlet-Name", "Nightfold"}}))
+                             .add(u"constants.bin", testdata::constantsBin(std::vector<std::u16string>(240, u"c")))
+                             .build());
+  installClassLibraryStatics();
+  installDeviceIo();
+  installLcduiGraphics();
+  installGameFramework();
+  int code = 0;
+  if (!shellStartup(&code)) return 1;
+  g_game = newInstance<CGame>(nullptr, javax_microedition_lcdui_Display::getDisplay(nullptr));
+  if (!g_game) return 1;
+  getStaticClass()->CGame.frame.inPaint = false;
+  benchmark::Initialize(&argc, argv);
+  FrameTime reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.perFrameNs > 0) {
+    std::printf("headless frame in state 0: %.1f us (goal < 1000 us)\n", reporter.perFrameNs / 1000.0);
+  }
+  benchmark::Shutdown();
+  shutdownCleanup();
+  return 0;
+}
+
+#else
+
+#include <cstdio>
+
+int main() {
+  std::printf("headless frame in state 0: needs the shell, which is not in the build yet\n");
+  return 0;
+}
+
+#endif

@@ -1,0 +1,84 @@
+#include "game/framework/device_classes.h"
+#if NF_GAME_HAS_SHELL && __has_include("tests/support/shell_fixture.h")
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/classlib/java_lang_Thread.h"
+#include "game/screens/CTouch.h"
+#include "tests/game/framework/game_shell_fixture.h"
+
+namespace {
+
+// The real MIDlet: start-up makes the game and its thread.
+class GameMidlet : public gametest::GameShellTest {
+ protected:
+  void SetUp() override {
+    GameShellTest::SetUp();
+    installVantoNFD();
+  }
+  // Waits (at most 20 s) until the game thread has run n frames.
+  bool waitForFrames(int32_t n) {
+    for (int i = 0; i < 2000; ++i) {
+      if (frame().frameCount >= n) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  VantoNFD* vanto() const { return static_cast<VantoNFD*>(app()->m_midlet); }
+};
+
+TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
+  startShell();
+  ASSERT_NE(vanto(), nullptr);
+  EXPECT_EQ(vanto()->classId, cid::VantoNFD);
+  EXPECT_EQ(statics()->VantoNFD.instance.get(), vanto());
+  CGame* game = statics()->VantoNFD.game;
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(frame().instance.get(), game);
+  EXPECT_EQ(frame().self.get(), game);
+  EXPECT_EQ(app()->m_displayable, game);
+  EXPECT_EQ(frame().threadState.load(), 0);
+  EXPECT_TRUE(frame().soundOptionsUnsaved);
+  EXPECT_TRUE(frame().defaultMappings);
+  ASSERT_NE(frame().touch.get(), nullptr);
+  int32_t threads = java_lang_Thread::activeCount();
+  // A focus gain calls startApp again: no second game, no second thread.
+  vanto()->startApp();
+  EXPECT_EQ(statics()->VantoNFD.game.get(), game);
+  EXPECT_EQ(java_lang_Thread::activeCount(), threads);
+  EXPECT_EQ(app()->m_displayable, game);
+  ASSERT_TRUE(waitForFrames(3));
+  EXPECT_GE(frame().gameState, 0);
+  // The exit action: the loop ends after its turn and destroys the
+  // application; the main loop then tears everything down.
+  frame().threadState = -1;
+  EXPECT_EQ(shellMainLoop(), 0);
+  EXPECT_EQ(getApplication(), nullptr);
+}
+
+TEST_F(GameMidlet, PauseAppPausesTheGame) {
+  startShell();
+  ASSERT_TRUE(waitForFrames(1));
+  vanto()->pauseApp();
+  EXPECT_TRUE(frame().paused.load());
+  frame().threadState = -1;
+  EXPECT_EQ(shellMainLoop(), 0);
+}
+
+class GameMidletMappingsOff : public GameMidlet {
+  testdata::Bytes appJad() const override { return testdata::appJad({{"Mappings", "off"}}); }
+};
+
+TEST_F(GameMidletMappingsOff, ThePropertySwitchesTheDefaultMappingsOff) {
+  startShell();
+  EXPECT_FALSE(frame().defaultMappings);
+  frame().threadState = -1;
+  EXPECT_EQ(shellMainLoop(), 0);
+}
+
+}  // namespace
+
+#endif
