@@ -1,8 +1,6 @@
 // One whole headless frame of the game in state 0: the state dispatch into
 // the 800x480 view, the portrait blit and the present of the 480x800 screen,
 // as the game thread's repaint runs it. Goal: under 1 ms a frame.
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL
 
 #include <benchmark/benchmark.h>
 
@@ -82,13 +80,3 @@ int main(int argc, char** argv) {
   return 0;
 }
 
-#else
-
-#include <cstdio>
-
-int main() {
-  std::printf("headless frame in state 0: needs the shell, which is not in the build yet\n");
-  return 0;
-}
-
-#endif

@@ -13,13 +13,7 @@
 
 #include "core/classlib/java_lang_Runnable.h"
 #include "core/object.h"
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
-#define NF_CANVAS_OVERRIDE override
-#else
-#define NF_CANVAS_OVERRIDE
-#endif
 
 class BoolArray;
 class ByteArray;
@@ -34,32 +28,25 @@ class javax_microedition_lcdui_Image;
 class javax_microedition_midlet_MIDlet;
 
 // The game object is the one Canvas of the program and the game thread's
-// Runnable (its Runnable sub-object follows the object header). Until the
-// Canvas is in the build it is a plain Object (see device_classes.h).
-#if NF_GAME_HAS_SHELL
+// Runnable (its Runnable sub-object follows the object header).
 class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable {
-#else
-class CGame : public Object {
-#endif
  public:
   static constexpr uint16_t kClassId = cid::CGame;
 
-#if NF_GAME_HAS_SHELL
   // Slot 5: the Runnable for its interface id.
   void* queryInterface(int32_t interfaceId) override;
-#endif
   // Canvas slots 8 to 16 (getWidth and getHeight are the Canvas's own).
-  void sizeChanged(int32_t w, int32_t h) NF_CANVAS_OVERRIDE;
-  void keyPressed(int32_t keyCode) NF_CANVAS_OVERRIDE;
-  void keyReleased(int32_t keyCode) NF_CANVAS_OVERRIDE;
-  void pointerPressed(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
-  void pointerReleased(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
-  void pointerDragged(int32_t x, int32_t y) NF_CANVAS_OVERRIDE;
-  void showNotify() NF_CANVAS_OVERRIDE;
-  void hideNotify() NF_CANVAS_OVERRIDE;
-  void paint(javax_microedition_lcdui_Graphics* g) NF_CANVAS_OVERRIDE;
+  void sizeChanged(int32_t w, int32_t h) override;
+  void keyPressed(int32_t keyCode) override;
+  void keyReleased(int32_t keyCode) override;
+  void pointerPressed(int32_t x, int32_t y) override;
+  void pointerReleased(int32_t x, int32_t y) override;
+  void pointerDragged(int32_t x, int32_t y) override;
+  void showNotify() override;
+  void hideNotify() override;
+  void paint(javax_microedition_lcdui_Graphics* g) override;
   // The Runnable operation: the game thread's frame loop.
-  void run() NF_CANVAS_OVERRIDE;
+  void run() override;
 
   // ---- Static initialisation ----------------------------------------------
   // The data buffer's and the texts' part of the static initialiser:

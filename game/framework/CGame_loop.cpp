@@ -1,7 +1,5 @@
 // The game object, the game thread with its 66 ms frame, the paint entry
 // that runs exactly one frame per paint, and the focus changes.
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL
 
 #include <algorithm>
 
@@ -299,4 +297,3 @@ void CGame::showNotify() {
   }
 }
 
-#endif  // NF_GAME_HAS_SHELL

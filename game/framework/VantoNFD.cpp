@@ -1,5 +1,3 @@
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL
 
 #include "game/framework/VantoNFD.h"
 
@@ -59,4 +57,3 @@ void VantoNFD::pauseApp() {
 
 void VantoNFD::destroyApp(bool) { notifyDestroyed(); }
 
-#endif  // NF_GAME_HAS_SHELL

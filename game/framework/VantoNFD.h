@@ -3,8 +3,6 @@
 // 126) and calls its lifecycle operations; its first startApp makes the one
 // game object and starts the game thread.
 
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL
 
 #include <cstdint>
 
@@ -35,4 +33,3 @@ class VantoNFD : public javax_microedition_midlet_MIDlet {
 // Makes VantoNFD the program's MIDlet class for the shell's start-up.
 void installVantoNFD();
 
-#endif  // NF_GAME_HAS_SHELL

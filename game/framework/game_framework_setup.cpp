@@ -25,9 +25,7 @@ void installGameFramework() {
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);
-#if NF_GAME_HAS_SHELL
   setStaticInitializer(StaticInit::VantoNFD, VantoNFD::staticInit);
-#endif
   installGameActors();
   installGameHero();
   installGameScreens();

@@ -4,8 +4,6 @@
 // game object by hand (no game thread) so a test drives paintFrame on the
 // fake clock; GameMidletTest starts the real MIDlet and its game thread.
 
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL && __has_include("tests/support/shell_fixture.h")
 
 #include <string>
 #include <vector>
@@ -83,4 +81,3 @@ class GameFrameTest : public GameShellTest {
 
 }  // namespace gametest
 
-#endif

@@ -1,5 +1,3 @@
-#include "game/framework/device_classes.h"
-#if NF_GAME_HAS_SHELL && __has_include("tests/support/shell_fixture.h")
 
 #include <gtest/gtest.h>
 
@@ -81,4 +79,3 @@ TEST_F(GameMidletMappingsOff, ThePropertySwitchesTheDefaultMappingsOff) {
 
 }  // namespace
 
-#endif
