@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_report.h"
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -39,17 +41,6 @@ void BM_HeadlessFrameInStateZero(benchmark::State& state) {
 
 BENCHMARK(BM_HeadlessFrameInStateZero);
 
-class FrameTime : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) perFrameNs = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double perFrameNs = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,10 +61,10 @@ int main(int argc, char** argv) {
   if (!g_game) return 1;
   getStaticClass()->CGame.frame.inPaint = false;
   benchmark::Initialize(&argc, argv);
-  FrameTime reporter;
+  benchratio::Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.perFrameNs > 0) {
-    std::printf("headless frame in state 0: %.1f us (goal < 1000 us)\n", reporter.perFrameNs / 1000.0);
+  for (const auto& [name, ns] : reporter.times) {
+    if (ns > 0) std::printf("headless frame in state 0 (%s): %.1f us (goal < 1000 us)\n", name.c_str(), ns / 1000.0);
   }
   benchmark::Shutdown();
   shutdownCleanup();

@@ -5,6 +5,8 @@
 // plain colour-keyed copy of the same tiles. Goal: under 1 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -182,33 +184,22 @@ BENCHMARK(BM_LevelFrame);
 BENCHMARK(BM_LevelTilesOnly);
 BENCHMARK(BM_PlainKeyedTiles);
 
-class Times : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0) perIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!getRuntime()->start()) return 1;
   benchmark::Initialize(&argc, argv);
-  Times t;
+  benchratio::Collector t;
   benchmark::RunSpecifiedBenchmarks(&t);
-  const double frame = t.perIteration["BM_LevelFrame"];
-  const double tiles = t.perIteration["BM_LevelTilesOnly"];
-  const double plain = t.perIteration["BM_PlainKeyedTiles"];
+  const double frame = t.times["BM_LevelFrame"];
+  const double tiles = t.times["BM_LevelTilesOnly"];
+  const double plain = t.times["BM_PlainKeyedTiles"];
   if (frame > 0 && plain > 0) {
     std::printf("level frame, 2 layers + 40 elements: %.3f ms (goal: under 1 ms); %.2fx the plain keyed tile copy\n",
-                frame * 1e3, frame / plain);
+                frame * 1e-6, frame / plain);
   }
   if (tiles > 0 && plain > 0) {
-    std::printf("level tiles only: %.3f ms; %.2fx the plain keyed tile copy\n", tiles * 1e3, tiles / plain);
+    std::printf("level tiles only: %.3f ms; %.2fx the plain keyed tile copy\n", tiles * 1e-6, tiles / plain);
   }
   getRuntime()->stop();
   return 0;

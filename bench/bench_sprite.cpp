@@ -5,6 +5,8 @@
 // 128x128 module in each pixel format, against a memcpy of its ARGB result.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_report.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -161,38 +163,27 @@ BENCHMARK(BM_PlainKeyedCopy);
 BENCHMARK(BM_Decode128)->DenseRange(0, 6);
 BENCHMARK(BM_Memcpy128);
 
-class Times : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0) perIteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!getRuntime()->start()) return 1;
   benchmark::Initialize(&argc, argv);
-  Times t;
+  benchratio::Collector t;
   benchmark::RunSpecifiedBenchmarks(&t);
-  double cached = t.perIteration["BM_PaintCached"];
-  double decoded = t.perIteration["BM_PaintDecoded"];
-  double plain = t.perIteration["BM_PlainKeyedCopy"];
+  double cached = t.times["BM_PaintCached"];
+  double decoded = t.times["BM_PaintDecoded"];
+  double plain = t.times["BM_PlainKeyedCopy"];
   if (cached > 0 && plain > 0) {
-    std::printf("200 sprites, cached: %.3f ms a frame (goal: under 1 ms); %.2fx the plain keyed copy\n", cached * 1e3,
+    std::printf("200 sprites, cached: %.3f ms a frame (goal: under 1 ms); %.2fx the plain keyed copy\n", cached * 1e-6,
                 cached / plain);
   }
   if (decoded > 0 && plain > 0) {
-    std::printf("200 sprites, decoded at every paint: %.3f ms a frame; %.2fx the plain keyed copy\n", decoded * 1e3,
+    std::printf("200 sprites, decoded at every paint: %.3f ms a frame; %.2fx the plain keyed copy\n", decoded * 1e-6,
                 decoded / plain);
   }
-  double copy = t.perIteration["BM_Memcpy128"];
+  double copy = t.times["BM_Memcpy128"];
   for (int i = 0; i < 7; ++i) {
-    double d = t.perIteration["BM_Decode128/" + std::to_string(i)];
+    double d = t.times["BM_Decode128/" + std::to_string(i)];
     if (d > 0 && copy > 0) std::printf("decode 128x128, format 0x%04X: %.2fx a memcpy of its pixels\n", kFormats[i], d / copy);
   }
   getRuntime()->stop();

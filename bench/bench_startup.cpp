@@ -13,6 +13,8 @@
 // Nothing else does this work, so each prints its ratio to its goal.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_report.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -117,17 +119,6 @@ void BM_InGameFrame(benchmark::State& st) {
 BENCHMARK(BM_InGameFrame)->Unit(benchmark::kMicrosecond);
 
 // The time of a benchmark against its goal.
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +132,7 @@ int main(int argc, char** argv) {
   folders.installArchive(demo::archive());
 
   benchmark::Initialize(&argc, argv);
-  GoalReporter reporter;
+  benchratio::Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Adjusted real times are in each benchmark's unit: ms and us.
   if (auto it = reporter.times.find("BM_StartupToTitle/iterations:5"); it != reporter.times.end()) {
