@@ -178,19 +178,26 @@ class MemoryManager {
   uint8_t* freeStartBelow(const uint8_t* block) const;
 
   // The best-fit index: every free block by (size, address). Blocks up to
-  // kFitBinMax bytes sit in a min-heap of offsets per exact size; an entry
-  // whose block is no longer free at that size is dropped when it reaches
-  // the top (or at the next rebuild). Larger blocks, few by nature (at most
-  // one per 2 KB of heap), sit in a sorted array of (size << 32 | offset),
-  // removed at once.
+  // kFitBinMax bytes sit in exact-size bins; a bin records, for every 4 KB
+  // chunk of the heap, how many of its blocks start there, with a bitmap of
+  // the chunks that hold any (and a summary bit per word of it). The lowest
+  // block of a size is then the first block of that size in the bin's
+  // lowest chunk, found through the free-start bitmap: no sift, no stale
+  // entries, and the work per operation bounded by the chunk. Larger
+  // blocks, few by nature (at most one per 2 KB of heap), sit in a sorted
+  // array of (size << 32 | offset).
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
+  void binAdd(size_t bin, size_t offset);
+  void binRemove(size_t bin, size_t offset);
   void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
-  // The lowest block of an exact-size bin, dropping stale entries; null
-  // (and the bin marked empty) when it has none.
-  uint8_t* binTop(size_t bin);
+  // The lowest free block of the exact-size bin (which holds one at least):
+  // the one remembered, else found in the bin's lowest chunk.
+  uint8_t* binLowest(size_t bin);
+  uint8_t* binLowestInChunks(size_t bin) const;
+  bool allocIndex();
+  void freeIndex();
   void rebuildIndex();
-  void rebuildIndexIfStale();
   void clearIndex();
   // The debug switch's check after an operation (lock held).
   void verifyIndex(const char* operation) const;
@@ -224,9 +231,22 @@ class MemoryManager {
   uint64_t* m_freeSummary = nullptr;
   uint64_t* m_freeSummary2 = nullptr;  // one bit per word of m_freeSummary
   static constexpr int32_t kFitBins = kFitBinMax / kHeapAlign + 1;  // bin = size / 8
-  std::vector<uint32_t> m_fitBins[kFitBins];
+  static constexpr int32_t kChunkShift = 12;                         // 4 KB chunks
+  size_t m_chunks = 0;        // chunks of the heap
+  size_t m_chunkWords = 0;    // words of a bin's chunk bitmap
+  size_t m_summaryWords = 0;  // words of a bin's summary of that bitmap
+  // Blocks of a bin starting in a chunk: [bin * m_chunks + chunk]. A chunk
+  // holds at most 4096 / 48 free blocks (free blocks never touch), so a
+  // byte counts them.
+  uint8_t* m_binCounts = nullptr;
+  uint64_t* m_binChunks = nullptr;   // [bin * m_chunkWords + word]
+  uint64_t* m_binSummary = nullptr;  // [bin * m_summaryWords + word]
+  uint32_t m_binTotals[kFitBins] = {};
+  // Offset of each bin's lowest block while known; unknown after that block
+  // leaves the bin until the next search of the bin.
+  static constexpr uint32_t kLowestUnknown = UINT32_MAX;
+  uint32_t m_binLowest[kFitBins] = {};
   uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
-  int64_t m_fitBinEntries = 0;
   std::vector<uint64_t> m_fitLarge;  // sorted
 };
 
