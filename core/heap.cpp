@@ -415,7 +415,7 @@ NF_HEAP_INLINE uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
 // The smallest free block of at least need bytes, the lowest of equals: the
 // lowest block of the first bin in use from need's size up, else the first
 // large block of at least need bytes.
-void* MemoryManager::findBestFit(int32_t need) {
+NF_HEAP_INLINE void* MemoryManager::findBestFit(int32_t need) {
   if (need <= kFitBinMax) {
     const size_t first = need <= 0 ? 0 : (static_cast<size_t>(need) + kHeapAlign - 1) / kHeapAlign;
     size_t w = first >> 6;
@@ -450,7 +450,7 @@ void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, co
   return findFit(need, excludeA, excludeB);
 }
 
-void MemoryManager::carve(void* blockPtr, int32_t need) {
+NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
@@ -524,7 +524,7 @@ void MemoryManager::absorbNextFree(uint8_t* a) {
 // Merges a newly freed block (linked, not yet in the index) with free
 // neighbours on both sides and enters the result in the index. Gives the
 // start of the merged block.
-void* MemoryManager::coalesce(uint8_t* block) {
+NF_HEAP_INLINE void* MemoryManager::coalesce(uint8_t* block) {
   uint8_t* merged = block;
   uint8_t* prev = prevFree(block);
   uint64_t largeKey = 0;  // the key of a large predecessor that grows, re-keyed at the end
@@ -554,7 +554,7 @@ void* MemoryManager::coalesce(uint8_t* block) {
 // address order (after the free block that starts highest below it) and
 // merges it with free neighbours. Gives the start of the merged block. The
 // caller has already counted it as free.
-void* MemoryManager::releaseBlock(uint8_t* block) {
+NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   uint8_t* after;   // will precede it
   uint8_t* before;  // will follow it
   uint8_t* physNext = block + sizeWord(block);
@@ -581,7 +581,7 @@ void* MemoryManager::releaseBlock(uint8_t* block) {
   return coalesce(block);
 }
 
-int32_t MemoryManager::freeLocked(void* p) {
+NF_HEAP_INLINE int32_t MemoryManager::freeLocked(void* p) {
   if (!contains(p)) return 0;
   uint8_t* block = usedBlockOf(p);
   if (block == nullptr) {
