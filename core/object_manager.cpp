@@ -328,6 +328,11 @@ void ObjectManager::traceFrom(Object* obj) {
 // ahead, since most of them are visited in a row.
 void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
   constexpr int32_t kPrefetchAhead = 8;
+  // Objects met in a row are mostly of one type: the last type's map is
+  // kept at hand (a type's map never changes once made, and no type gets
+  // one while the collector runs).
+  const void* lastVtable = nullptr;
+  const ReferenceMap* lastMap = nullptr;
   m_traceDepth = 0;
   m_traceObjects[0] = obj;
   m_tracePositions[0] = 0;
@@ -363,7 +368,11 @@ void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
         descend = value;
         break;
       }
-      if (const ReferenceMap* valueMap = referenceMapOf(value)) {
+      if (vtableOf(value) != lastVtable) {
+        lastVtable = vtableOf(value);
+        lastMap = referenceMapOf(value);
+      }
+      if (const ReferenceMap* valueMap = lastMap) {
         descend = value;
         descendMap = valueMap;
         break;
