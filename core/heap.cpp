@@ -274,43 +274,88 @@ void MemoryManager::freeIndex() {
   m_chunks = 0;
   m_chunkWords = 0;
   m_summaryWords = 0;
-  std::fill(std::begin(m_binTotals), std::end(m_binTotals), 0);
-  std::fill(std::begin(m_binLowest), std::end(m_binLowest), 0);
+  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
   m_fitLarge.clear();
 }
 
-NF_HEAP_INLINE void MemoryManager::binAdd(size_t bin, size_t offset) {
+NF_HEAP_INLINE void MemoryManager::chunkAdd(size_t bin, uint32_t offset) {
   const size_t chunk = offset >> kChunkShift;
   if (m_binCounts[bin * m_chunks + chunk]++ == 0) {
     m_binChunks[bin * m_chunkWords + (chunk >> 6)] |= uint64_t{1} << (chunk & 63);
     m_binSummary[bin * m_summaryWords + (chunk >> 12)] |= uint64_t{1} << ((chunk >> 6) & 63);
   }
-  uint32_t& lowest = m_binLowest[bin];
-  if (m_binTotals[bin]++ == 0) {
-    m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
-    lowest = static_cast<uint32_t>(offset);
-  } else if (offset < lowest && lowest != kLowestUnknown) {
-    lowest = static_cast<uint32_t>(offset);
-  }
 }
 
-NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, size_t offset) {
+NF_HEAP_INLINE void MemoryManager::chunkRemove(size_t bin, uint32_t offset) {
   const size_t chunk = offset >> kChunkShift;
   if (--m_binCounts[bin * m_chunks + chunk] == 0) {
     uint64_t& word = m_binChunks[bin * m_chunkWords + (chunk >> 6)];
     word &= ~(uint64_t{1} << (chunk & 63));
     if (word == 0) m_binSummary[bin * m_summaryWords + (chunk >> 12)] &= ~(uint64_t{1} << ((chunk >> 6) & 63));
   }
-  if (--m_binTotals[bin] == 0) m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
-  if (m_binLowest[bin] == offset) m_binLowest[bin] = kLowestUnknown;
+}
+
+NF_HEAP_INLINE void MemoryManager::binAdd(size_t bin, uint32_t offset) {
+  FitBin& b = m_bins[bin];
+  if (b.total == 0) m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
+  if (b.chunked) {
+    chunkAdd(bin, offset);
+  } else if (b.total == kBinLowest) [[unlikely]] {
+    // Too many to keep at hand alone: the chunk counts take over.
+    for (uint32_t i = 0; i < kBinLowest; ++i) chunkAdd(bin, b.lowest[i]);
+    chunkAdd(bin, offset);
+    b.chunked = 1;
+  }
+  // The blocks at hand stay the bin's lowest: the new one joins them when
+  // it lies below the highest of them, or when they are the whole bin.
+  // They are kept from the highest down, so the lowest leaves from the end.
+  uint32_t n = b.atHand;
+  const bool whole = n == b.total;
+  ++b.total;
+  if (n == 0 ? !whole : offset > b.lowest[0] && !(whole && n < kBinLowest)) return;
+  if (n < kBinLowest) {
+    b.atHand = static_cast<uint16_t>(n + 1);
+    while (n > 0 && b.lowest[n - 1] < offset) {
+      b.lowest[n] = b.lowest[n - 1];
+      --n;
+    }
+    b.lowest[n] = offset;
+  } else {
+    uint32_t i = 0;  // the highest drops out
+    while (i + 1 < kBinLowest && b.lowest[i + 1] > offset) {
+      b.lowest[i] = b.lowest[i + 1];
+      ++i;
+    }
+    b.lowest[i] = offset;
+  }
+}
+
+NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, uint32_t offset) {
+  FitBin& b = m_bins[bin];
+  const uint32_t n = b.atHand;
+  for (uint32_t i = n; i-- > 0;) {
+    if (b.lowest[i] != offset) continue;
+    for (uint32_t j = i + 1; j < n; ++j) b.lowest[j - 1] = b.lowest[j];
+    b.atHand = static_cast<uint16_t>(n - 1);
+    break;
+  }
+  if (--b.total == 0) m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
+  if (b.chunked) {
+    chunkRemove(bin, offset);
+    if (b.total <= kBinLowest / 2 && b.atHand == b.total) [[unlikely]] {
+      // All at hand again: back to the short form.
+      for (uint32_t i = 0; i < b.atHand; ++i) chunkRemove(bin, b.lowest[i]);
+      b.chunked = 0;
+    }
+  }
 }
 
 NF_HEAP_INLINE void MemoryManager::indexInsert(const uint8_t* block) {
   const int64_t size = sizeWord(block);
   const auto offset = static_cast<size_t>(block - m_base);
   if (size <= kFitBinMax) {
-    binAdd(static_cast<size_t>(size) / kHeapAlign, offset);
+    binAdd(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
   } else {
     const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
     m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
@@ -322,7 +367,7 @@ NF_HEAP_INLINE void MemoryManager::indexRemove(const uint8_t* block) {
   const int64_t size = sizeWord(block);
   const auto offset = static_cast<size_t>(block - m_base);
   if (size <= kFitBinMax) {
-    binRemove(static_cast<size_t>(size) / kHeapAlign, offset);
+    binRemove(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
   } else {
     const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
     const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
@@ -348,28 +393,33 @@ void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
 }
 
 NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) {
-  uint32_t& lowest = m_binLowest[bin];
-  if (lowest == kLowestUnknown) [[unlikely]] lowest = static_cast<uint32_t>(binLowestInChunks(bin) - m_base);
-  return m_base + lowest;
+  FitBin& b = m_bins[bin];
+  if (b.atHand == 0) [[unlikely]] refillLowest(bin);
+  return m_base + b.lowest[b.atHand - 1];
 }
 
-uint8_t* MemoryManager::binLowestInChunks(size_t bin) const {
+// Only a chunk-counted bin runs out of blocks at hand while it holds some.
+// Its lowest chunk's blocks of the size, in address order, are the lowest.
+void MemoryManager::refillLowest(size_t bin) {
+  FitBin& b = m_bins[bin];
   const uint64_t* summary = m_binSummary + bin * m_summaryWords;
   size_t s = 0;
   while (summary[s] == 0) ++s;  // the bin is not empty
   const size_t word = (s << 6) + static_cast<size_t>(__builtin_ctzll(summary[s]));
   const size_t chunk = (word << 6) + static_cast<size_t>(__builtin_ctzll(m_binChunks[bin * m_chunkWords + word]));
-  // The chunk's free blocks in address order; the first of the bin's size.
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
   constexpr size_t kWordsPerChunk = (size_t{1} << kChunkShift) / kHeapAlign / 64;
   const size_t first = chunk * kWordsPerChunk;
-  for (size_t w = first; w < first + kWordsPerChunk; ++w) {
-    for (uint64_t bits = m_freeBits[w]; bits != 0; bits &= bits - 1) {
-      uint8_t* block = m_base + ((w << 6) + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
-      if (sizeWord(block) == size) return block;
+  uint32_t found[kBinLowest];
+  uint16_t n = 0;
+  for (size_t w = first; w < first + kWordsPerChunk && n < kBinLowest; ++w) {
+    for (uint64_t bits = m_freeBits[w]; bits != 0 && n < kBinLowest; bits &= bits - 1) {
+      const size_t offset = ((w << 6) + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+      if (sizeWord(m_base + offset) == size) found[n++] = static_cast<uint32_t>(offset);
     }
   }
-  return nullptr;  // not reached while the index is sound
+  for (uint16_t i = 0; i < n; ++i) b.lowest[i] = found[n - 1 - i];
+  b.atHand = n;
 }
 
 void MemoryManager::clearIndex() {
@@ -378,8 +428,7 @@ void MemoryManager::clearIndex() {
     std::fill(m_binChunks, m_binChunks + kFitBins * m_chunkWords, 0);
     std::fill(m_binSummary, m_binSummary + kFitBins * m_summaryWords, 0);
   }
-  std::fill(std::begin(m_binTotals), std::end(m_binTotals), 0);
-  std::fill(std::begin(m_binLowest), std::end(m_binLowest), 0);
+  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
   m_fitLarge.clear();
 }
@@ -1002,40 +1051,48 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
   }
   if (bits != listed.size()) return invariantFault(why, whyBytes, "%zu free-start bits for %zu free blocks", bits, listed.size());
 
-  // The bins against the free list: per bin, the chunks marked are those
-  // where listed blocks of its size start, each counting exactly those; the
-  // summaries, totals and in-use bits agree.
+  // The bins against the free list: per bin, the blocks at hand are its
+  // lowest listed blocks of its size; a short bin has them all and no chunk
+  // marked; a chunk-counted bin marks the chunks where its listed blocks
+  // start, each counting exactly those. Totals, summaries and in-use bits
+  // agree.
   std::sort(listed.begin(), listed.end());
   std::vector<uint64_t> indexed;
   for (size_t bin = 0; bin < static_cast<size_t>(kFitBins); ++bin) {
     const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-    size_t total = 0;
+    const FitBin& b = m_bins[bin];
+    const auto from = std::lower_bound(listed.begin(), listed.end(), fitKey(size, 0));
+    const auto to = std::lower_bound(from, listed.end(), fitKey(size + 1, 0));
+    const auto blocks = static_cast<size_t>(to - from);
+    if (b.total != blocks) return invariantFault(why, whyBytes, "bin %zu totals %u, holds %zu", bin, b.total, blocks);
+    const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
+    if (inUse != (blocks != 0)) return invariantFault(why, whyBytes, "bin %zu in-use bit %d with %zu blocks", bin, inUse, blocks);
+    if (b.atHand > kBinLowest || b.atHand > blocks) return invariantFault(why, whyBytes, "bin %zu has %u at hand of %zu", bin, b.atHand, blocks);
+    for (size_t i = 0; i < b.atHand; ++i) {
+      const uint32_t atHand = b.lowest[b.atHand - 1 - i];
+      if (atHand != static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]))
+        return invariantFault(why, whyBytes, "bin %zu has +%u at hand as its block %zu, not +%u", bin, atHand, i,
+                              static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]));
+    }
+    if (!b.chunked && b.atHand != blocks) return invariantFault(why, whyBytes, "short bin %zu has %u of %zu at hand", bin, b.atHand, blocks);
+    size_t counted = 0;
     for (size_t w = 0; w < m_chunkWords; ++w) {
       const uint64_t word = m_binChunks[bin * m_chunkWords + w];
       const bool summarised = (m_binSummary[bin * m_summaryWords + (w >> 6)] >> (w & 63)) & 1;
       if (summarised != (word != 0)) return invariantFault(why, whyBytes, "bin %zu summary wrong for word %zu", bin, w);
+      if (word != 0 && !b.chunked) return invariantFault(why, whyBytes, "short bin %zu marks chunks", bin);
       for (uint64_t bits = word; bits != 0; bits &= bits - 1) {
         const size_t chunk = (w << 6) + static_cast<size_t>(__builtin_ctzll(bits));
-        const size_t counted = m_binCounts[bin * m_chunks + chunk];
-        if (counted == 0) return invariantFault(why, whyBytes, "bin %zu marks chunk %zu with no blocks", bin, chunk);
-        total += counted;
-        const uint64_t lo = fitKey(size, static_cast<uint32_t>(chunk << kChunkShift));
-        const uint64_t hi = fitKey(size, static_cast<uint32_t>((chunk + 1) << kChunkShift) - 1);
-        const auto from = std::lower_bound(listed.begin(), listed.end(), lo);
-        const auto to = std::upper_bound(from, listed.end(), hi);
-        if (static_cast<size_t>(to - from) != counted)
-          return invariantFault(why, whyBytes, "bin %zu chunk %zu counts %zu blocks, holds %zu", bin, chunk, counted, static_cast<size_t>(to - from));
-        indexed.insert(indexed.end(), from, to);
+        const size_t count = m_binCounts[bin * m_chunks + chunk];
+        const auto lo = std::lower_bound(from, to, fitKey(size, static_cast<uint32_t>(chunk << kChunkShift)));
+        const auto hi = std::lower_bound(lo, to, fitKey(size, static_cast<uint32_t>((chunk + 1) << kChunkShift)));
+        if (count == 0 || static_cast<size_t>(hi - lo) != count)
+          return invariantFault(why, whyBytes, "bin %zu chunk %zu counts %zu blocks, holds %zu", bin, chunk, count, static_cast<size_t>(hi - lo));
+        counted += count;
       }
     }
-    if (total != m_binTotals[bin]) return invariantFault(why, whyBytes, "bin %zu totals %u, counts %zu", bin, m_binTotals[bin], total);
-    if (total != 0 && m_binLowest[bin] != kLowestUnknown) {
-      const auto lowest = std::lower_bound(listed.begin(), listed.end(), fitKey(size, 0));
-      if (m_binLowest[bin] != static_cast<uint32_t>(*lowest))
-        return invariantFault(why, whyBytes, "bin %zu names +%u its lowest, not +%u", bin, m_binLowest[bin], static_cast<uint32_t>(*lowest));
-    }
-    const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
-    if (inUse != (total != 0)) return invariantFault(why, whyBytes, "bin %zu in-use bit %d with %zu blocks", bin, inUse, total);
+    if (b.chunked && counted != blocks) return invariantFault(why, whyBytes, "bin %zu counts %zu of %zu blocks in chunks", bin, counted, blocks);
+    indexed.insert(indexed.end(), from, to);
   }
   if (!std::is_sorted(m_fitLarge.begin(), m_fitLarge.end())) return invariantFault(why, whyBytes, "large blocks out of order");
   for (uint64_t key : m_fitLarge) {

@@ -178,27 +178,33 @@ class MemoryManager {
   uint8_t* freeStartBelow(const uint8_t* block) const;
 
   // The best-fit index: every free block by (size, address). Blocks up to
-  // kFitBinMax bytes sit in exact-size bins; a bin records, for every 4 KB
-  // chunk of the heap, how many of its blocks start there, with a bitmap of
-  // the chunks that hold any (and a summary bit per word of it). The lowest
-  // block of a size is then the first block of that size in the bin's
-  // lowest chunk, found through the free-start bitmap: no sift, no stale
-  // entries, and the work per operation bounded by the chunk. Larger
-  // blocks, few by nature (at most one per 2 KB of heap), sit in a sorted
-  // array of (size << 32 | offset).
+  // kFitBinMax bytes sit in exact-size bins. A bin keeps its few lowest
+  // blocks in address order at hand; while that is the whole bin (it holds
+  // at most kBinLowest blocks), nothing else. A bin that grows beyond that
+  // also records, for every 4 KB chunk of the heap, how many of its blocks
+  // start there, with a bitmap of the chunks that hold any (and a summary
+  // bit per word of it): when the blocks at hand are used up, the next
+  // lowest is the first block of that size in the bin's lowest chunk, found
+  // through the free-start bitmap. No sift, no stale entries, and the work
+  // of an operation bounded by the chunk. It goes back to the short form
+  // once it holds no more than half of kBinLowest, all of them at hand.
+  // Larger blocks, few by nature (at most one per 2 KB of heap), sit in a
+  // sorted array of (size << 32 | offset).
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
-  void binAdd(size_t bin, size_t offset);
-  void binRemove(size_t bin, size_t offset);
-  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
-  // The lowest free block of the exact-size bin (which holds one at least):
-  // the one remembered, else found in the bin's lowest chunk.
+  void binAdd(size_t bin, uint32_t offset);
+  void binRemove(size_t bin, uint32_t offset);
+  void chunkAdd(size_t bin, uint32_t offset);
+  void chunkRemove(size_t bin, uint32_t offset);
+  // The lowest free block of the exact-size bin (which holds one at least).
   uint8_t* binLowest(size_t bin);
-  uint8_t* binLowestInChunks(size_t bin) const;
+  // Refills the blocks at hand of a chunk-counted bin from its lowest chunk.
+  void refillLowest(size_t bin);
   bool allocIndex();
   void freeIndex();
   void rebuildIndex();
   void clearIndex();
+  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
   // The debug switch's check after an operation (lock held).
   void verifyIndex(const char* operation) const;
   void checkIndexOrStop(const char* operation) const;
@@ -241,11 +247,14 @@ class MemoryManager {
   uint8_t* m_binCounts = nullptr;
   uint64_t* m_binChunks = nullptr;   // [bin * m_chunkWords + word]
   uint64_t* m_binSummary = nullptr;  // [bin * m_summaryWords + word]
-  uint32_t m_binTotals[kFitBins] = {};
-  // Offset of each bin's lowest block while known; unknown after that block
-  // leaves the bin until the next search of the bin.
-  static constexpr uint32_t kLowestUnknown = UINT32_MAX;
-  uint32_t m_binLowest[kFitBins] = {};
+  static constexpr uint32_t kBinLowest = 6;
+  struct FitBin {
+    uint32_t total;              // free blocks of the bin's size
+    uint16_t atHand;             // lowest[0 .. atHand): the bin's lowest blocks, descending
+    uint16_t chunked;            // 1 while the chunk counts hold every block of the bin
+    uint32_t lowest[kBinLowest];  // offsets
+  };
+  FitBin m_bins[kFitBins] = {};
   uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
   std::vector<uint64_t> m_fitLarge;  // sorted
 };
