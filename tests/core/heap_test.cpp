@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <random>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/heap_lock.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -1013,6 +1015,39 @@ TEST_P(HeapIndexTest, ABinThatGrowsAndShrinksAcrossChunksKeepsGivingItsLowestBlo
 
 INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapIndexTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
+
+// The heap lock taken while the process has one thread (plain stores) must
+// still hold off a thread started while it is held, and its release must
+// let that thread in. Run in a fresh process, which starts with one thread
+// (unless a sanitizer's runtime has started its own: the same must hold).
+TEST(HeapLockTest, ALockTakenByTheOnlyThreadHoldsOffAThreadStartedMeanwhile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::HeapLock lock;
+        lock.enter();
+        lock.enter();  // recursive
+        std::atomic<int> started{0};
+        std::atomic<int> inside{0};
+        std::atomic<int> refused{0};
+        std::thread other([&] {
+          refused = lock.tryEnter() ? 0 : 1;
+          started = 1;
+          lock.enter();
+          inside = 1;
+          lock.leave();
+        });
+        while (started == 0) std::this_thread::yield();
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        const bool heldOff = inside == 0 && refused == 1;
+        lock.leave();
+        const bool stillHeld = inside == 0;  // one level is left
+        lock.leave();
+        other.join();
+        std::_Exit(heldOff && stillHeld && inside == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(HeapThreadsTest, ConcurrentAllocAndFreeKeepTheHeapConsistent) {
   for (bool movable : {false, true}) {
