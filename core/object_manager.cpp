@@ -157,6 +157,16 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
   while (!lock.tryEnter()) runParked([] { usleep(100); });
 }
 
+// Zeroes the stack just below the caller's frame, where the frames of the
+// sweep and of the finalisers it calls will lie. Marking leaves registry
+// entries there, and a collection that a finaliser starts scans those
+// frames: what an unused slot of them still holds must not keep an object.
+__attribute__((noinline)) void clearStackBelowCaller() {
+  uint8_t area[4096];
+  std::memset(area, 0, sizeof area);
+  asm volatile("" : : "r"(area) : "memory");
+}
+
 }  // namespace
 
 void ObjectManager::lockCollector() { waitForCollectorLock(m_collectorLock); }
@@ -206,6 +216,7 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     if ((mode & kGcMarkNewestBit) && m_registryCount > 0) markFrom(m_registry[m_registryCount - 1]);
   }
 
+  clearStackBelowCaller();
   sweep();
 
   if (compactHeap) {
