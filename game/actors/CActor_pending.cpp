@@ -21,16 +21,6 @@ void CActor::updateSight() {}
 bool CActor::canSee(CActor*) { return false; }
 void CActor::updateByType() {}
 
-// Painting.
-void CActor::paint(Graphics*, int32_t, int32_t) {}
-void CActor::paintOverlay(Graphics*, int32_t, int32_t) {}
-void CActor::paintBackLayer(Graphics*, int32_t, int32_t) {}
-void CActor::paintLayers(Graphics*, int32_t, int32_t) {}
-void CActor::paintSprite(Graphics*, int32_t, int32_t) {}
-void CActor::paintIndicator(Graphics*) {}
-void CActor::paintFloatingText(Graphics*, int32_t, int32_t) {}
-void CActor::paintRope(Graphics*, int32_t, int32_t) {}
-void CActor::paintCharacterText(Graphics*, int32_t, int32_t) {}
 
 // Movement.
 bool CActor::probeMapCollision(int32_t) { return false; }
