@@ -22,12 +22,6 @@ bool CActor::canSee(CActor*) { return false; }
 void CActor::updateByType() {}
 
 
-// Movement.
-bool CActor::probeMapCollision(int32_t) { return false; }
-void CActor::moveWithCollision() {}
-void CActor::collideWalls(int32_t) {}
-void CActor::pushOutOfWalls() {}
-void CActor::updateFacing() {}
 
 // States, events and commands.
 void CActor::setState(int32_t newState) { state = newState; }
