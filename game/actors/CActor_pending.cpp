@@ -23,15 +23,18 @@ void CActor::updateByType() {}
 
 
 
-// States, events and commands.
-void CActor::setState(int32_t newState) { state = newState; }
-bool CActor::onCommand(int32_t, CActor*) { return isActive(); }
-void CActor::trigger(int32_t, CActor*) {}
-void CActor::onHit(CActor*, int32_t, int32_t) {}
-void CActor::notify(int32_t, int32_t, int32_t, int32_t) {}
-void CActor::broadcastEvent(CActor*, int32_t, int32_t) {}
-void CActor::hitWithAttackBox(int32_t) {}
-void CActor::switchOffLights() {}
+// The entry actions of the types' states.
+void CActor::enterTypeState() {}
+// Zones, the mission clock, blocks, doors, cinematic zones and sight lines.
+void CActor::applyZone() {}
+void CActor::stopMissionClock() {}
+void CActor::removeBlockFootprint() {}
+bool CActor::blockLosesFloor() { return false; }
+void CActor::triggerDoor() {}
+void CActor::endOwnCinematic() {}
+int32_t CActor::rayCast(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+// The hero's timed action.
+void CActor::stopHeroTimedAction() {}
 
 // Checkpoints.
 int32_t CActor::saveState() { return 21; }
