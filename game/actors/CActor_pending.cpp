@@ -35,12 +35,6 @@ void CActor::endOwnCinematic() {}
 int32_t CActor::rayCast(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 // The hero's timed action.
 void CActor::stopHeroTimedAction() {}
-
-// Checkpoints.
-int32_t CActor::saveState() { return 21; }
-int32_t CActor::restoreState() { return 21; }
-void CActor::saveAllStates() {}
-void CActor::restartFromCheckpoint() {
-  CGame::setState(7);
-  getStaticClass()->CGame.frame.gameSubState = 1;
-}
+void CActor::resetBlock() {}
+// Cinematics: the running cinematic's actors leave it at once.
+void CActor::stopCinematicAtOnce() {}
