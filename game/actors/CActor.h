@@ -19,6 +19,7 @@
 #include "core/object.h"
 
 class ASpriteEx;
+class ByteArray;
 class CHero;
 class IntArray;
 class ObjectArray;
@@ -206,12 +207,29 @@ class CActor : public Object {
   static void saveAllStates();
   static void restartFromCheckpoint();
 
-  // ---- Operations of behaviours still to come (they do nothing yet) -----------
+  // ---- Paths -----------------------------------------------------------------
+  // Follow the path named by parameter paramIndex from node 0.
   void startPath(int32_t paramIndex);
-  void snapToPathStart();
+  // Node k becomes current: the next node's point is the target.
+  void goToPathNode(int32_t k);
+  // The node after the current one; -1 at the end (the path is then done).
+  int32_t nextPathNode();
   void followPath();
-  void goToPathNode(int32_t node);
+  bool hasReachedTarget();
+  bool isNearTargetWithin(int32_t radius);
+  void countDownPathWait();
+  // Puts the actor (whole-pixel fields only) on node 0 when within 12 px.
+  bool snapToPathStart();
   bool pathHasNextNode();
+  // The bytes of the current path, null when there is none.
+  ByteArray* pathBytes();
+  int32_t pathNodeCount();
+  int32_t pathNodeX(int32_t k);
+  int32_t pathNodeY(int32_t k);
+  // The target lies behind on an axis the actor moves along.
+  bool passedTarget();
+
+  // ---- Operations of behaviours still to come (they do nothing yet) -----------
   void enterTypeState();
   void applyZone();
   void stopMissionClock();

@@ -6,17 +6,11 @@
 #include "core/statics.h"
 #include "game/framework/CGame.h"
 
-void CActor::startPath(int32_t) {}
-void CActor::snapToPathStart() {}
-void CActor::followPath() {}
-void CActor::goToPathNode(int32_t) {}
-bool CActor::pathHasNextNode() { return path >= 0; }
 void CActor::initBlock() {}
 void CActor::launchCarriedObject(CHero*) {}
 void CActor::updateThrowable(CActor*) {}
 void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
-void CActor::startPathAction() {}
 void CActor::updateSight() {}
 bool CActor::canSee(CActor*) { return false; }
 void CActor::updateByType() {}
