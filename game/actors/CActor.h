@@ -136,6 +136,8 @@ class CActor : public Object {
 
   // ---- Lists and the frame ------------------------------------------------
   static void buildActiveLists(int32_t x, int32_t y);
+  // The eight list counts = 0.
+  static void clearListCounts();
   bool isActive();
   void addToLists();
   static void updateActive();

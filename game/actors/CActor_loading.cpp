@@ -76,8 +76,7 @@ void CActor::loadActors() {
   s.layerList50 = newList();
   s.layerList30 = newList();
   s.layerList10 = newList();
-  s.updateCount = s.interactiveCount = 0;
-  s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+  clearListCounts();
   if (getPendingException()) return;
 
   for (int32_t i = 0; i < count; ++i) {
@@ -369,8 +368,7 @@ void CActor::releaseAll() {
     s.hero = nullptr;
   }
   s.actorCount = s.recordCount = 0;
-  s.updateCount = s.interactiveCount = 0;
-  s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+  clearListCounts();
   CHero_Statics& h = getStaticClass()->CHero;
   h.cameraSnap = 1;
   h.cameraRegionsOn = 1;
