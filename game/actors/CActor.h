@@ -205,6 +205,23 @@ class CActor : public Object {
   void hitWithAttackBox(int32_t amount);
   void switchOffLights();
 
+  // The type's entry action of the state just stored.
+  void enterTypeState();
+
+  // ---- Simple object types ---------------------------------------------------
+  static bool isHidingSpotType(int32_t type);
+  void updateCameraRegion();
+  void initHidingSpot();
+  void enterHidingSpotState(int32_t s);
+  void updateHidingSpot();
+  // Type 21 (animations 0 and 2) and types 23, 25, 26, 30 (2, 3 and 5) in state 1.
+  void updateHidingSpotQueued(std::initializer_list<int32_t> anims);
+  void enterSpawnerState(int32_t s);
+  void updateTrapDoor();
+  bool isPlatePressed();
+  void updatePressurePlate();
+  void enterPressurePlateState(int32_t s);
+
   // ---- Checkpoints -----------------------------------------------------------
   static void saveAllStates();
   static void restartFromCheckpoint();
@@ -232,7 +249,6 @@ class CActor : public Object {
   bool passedTarget();
 
   // ---- Operations of behaviours still to come (they do nothing yet) -----------
-  void enterTypeState();
   void applyZone();
   void stopMissionClock();
   void removeBlockFootprint();

@@ -100,6 +100,7 @@ void CActor::restartFromCheckpoint() {
     if (CActor* a = actorAt(i)) a->restoreState();
   }
   block->CHero.cameraRegionsOn = 1;
+  g.levelObjects.regionBoundsSet = false;
   CGame_Statics::Camera& c = g.camera;
   c.cameraMinX = 0;
   c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;

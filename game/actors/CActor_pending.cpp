@@ -13,12 +13,9 @@ void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
 void CActor::updateSight() {}
 bool CActor::canSee(CActor*) { return false; }
-void CActor::updateByType() {}
 
 
 
-// The entry actions of the types' states.
-void CActor::enterTypeState() {}
 // Zones, the mission clock, blocks, doors, cinematic zones and sight lines.
 void CActor::applyZone() {}
 void CActor::stopMissionClock() {}
