@@ -204,6 +204,9 @@ class CActor : public Object {
   void broadcastEvent(CActor* sender, int32_t kind, int32_t scope);
   void hitWithAttackBox(int32_t amount);
   void switchOffLights();
+  // A swinging rope starts swinging (amplitude 200), or returns to rest at
+  // its home point.
+  void toggleHangingDrop();
 
   // The type's entry action of the state just stored.
   void enterTypeState();
@@ -255,8 +258,12 @@ class CActor : public Object {
   bool blockLosesFloor();
   void triggerDoor();
   void endOwnCinematic();
-  // 0 when nothing blocks the sight line from (x0, y0) to (x1, y1).
-  int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t range);
+  // 0 when nothing of the kind mode names lies on the segment from (x0, y0)
+  // to (x1, y1).
+  int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode);
+  // A switch's highlight, and a noise object's or water body's own drawing.
+  void paintSwitchHighlight(Graphics* g, int32_t cx, int32_t cy);
+  void paintSurface(Graphics* g, int32_t cx, int32_t cy);
   void stopHeroTimedAction();
   void resetBlock();
   static void stopCinematicAtOnce();

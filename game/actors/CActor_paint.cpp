@@ -75,10 +75,14 @@ void CActor::paint(Graphics* g, int32_t cx, int32_t cy) {
     case 92:
       paintRope(g, cx, cy);
       break;
+    case 27:
+      paintSwitchHighlight(g, cx, cy);
+      break;
     case 46:
       if (state == 2) CGame::addElement(5, 19, actorId, 1, 0, 0, 0, 1, 2);
       break;
     case 47:
+      paintSurface(g, cx, cy);
       if (!visible) return;
       break;
     default:

@@ -12,8 +12,10 @@ void CActor::initBlock() {}
 void CActor::resetBlock() {}
 void CActor::removeBlockFootprint() {}
 bool CActor::blockLosesFloor() { return false; }
-// Doors.
+// Switches, doors, noise objects and water bodies.
 void CActor::triggerDoor() {}
+void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
+void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
 // Thrown objects.
 void CActor::launchCarriedObject(CHero*) {}
 void CActor::updateThrowable(CActor*) {}
@@ -23,7 +25,6 @@ void CActor::startCinematic(int32_t) {}
 void CActor::endOwnCinematic() {}
 void CActor::stopCinematicAtOnce() {}
 // Sight lines: nothing blocks a ray, nothing is seen.
-void CActor::updateSight() {}
 bool CActor::canSee(CActor*) { return false; }
 int32_t CActor::rayCast(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 // The hero's timed action.

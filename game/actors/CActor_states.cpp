@@ -108,17 +108,21 @@ void CActor::trigger(int32_t, CActor*) {
       triggerDoor();
       break;
     case 92:
-      if (state == 0) {
-        state = 1;
-        hitPoints = 200;
-      } else if (state == 1) {
-        setPosition(homeX, homeY);
-        state = 0;
-        vx = vy = ax = ay = 0;
-      }
+      toggleHangingDrop();
       break;
     default:
       break;
+  }
+}
+
+void CActor::toggleHangingDrop() {
+  if (state == 0) {
+    state = 1;
+    hitPoints = 200;
+  } else if (state == 1) {
+    setPosition(homeX, homeY);
+    state = 0;
+    vx = vy = ax = ay = 0;
   }
 }
 
@@ -196,6 +200,8 @@ void CActor::notify(int32_t kind, int32_t px, int32_t py, int32_t senderId) {
     }
   }
 }
+
+void CActor::updateSight() { setIntAt(work, 0, canSee(actorStatics().hero) ? 1 : 0); }
 
 void CActor::switchOffLights() {
   updateZone();
