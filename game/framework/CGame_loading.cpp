@@ -761,6 +761,7 @@ bool CGame::restartLevelStep() {
     case 4: {
       CActor::saveAllStates();
       block->CHero.cameraSnap = 1;
+      g.levelObjects.regionBoundsSet = false;
       auto& c = g.camera;
       c.cameraMinX = 0;
       c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;

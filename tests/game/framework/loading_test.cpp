@@ -211,7 +211,9 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   EXPECT_EQ(static_cast<ByteArray*>(tracks->elements()[0])->length, 16);
   EXPECT_EQ(static_cast<IntArray*>(g().loading.cinematicTrackValues->elements()[0])->elements()[0], 3);
 
+  g().levelObjects.regionBoundsSet = true;
   levelSteps(110, 199);
+  EXPECT_FALSE(g().levelObjects.regionBoundsSet);
   EXPECT_EQ(narrow(CGame::getLevelString(0)), "Level");
   EXPECT_EQ(g().loading.restartStep, 5);
   // The restart's camera bounds come from layer 0.
