@@ -225,6 +225,21 @@ class CActor : public Object {
   void updatePressurePlate();
   void enterPressurePlateState(int32_t s);
 
+  // ---- Sight lines and shots ----------------------------------------------------
+  // 0 when the segment from (x0, y0) to (x1, y1) is clear for the mode (100
+  // sight lines, -64 any solid tile, else that tile value); otherwise the
+  // mode, with the first sample that stopped it in hitX, hitY.
+  static int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode);
+  // A shot in 1/256 px: its end in hitX, hitY and the actor hit in hitActorId.
+  static void traceShot(CActor* shooter, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  static bool findShotTargetAt(CActor* shooter, int32_t x, int32_t y);
+  bool isInViewRange(bool enabled, int32_t range, CActor* other);
+  bool hasLineOfSight(bool enabled, CActor* target);
+  bool isDirectlyAboveOrBelow(CActor* other);
+  // The hero is hidden, concealed or in water; the alert meter is above 0.
+  static bool isHeroUnseen();
+  static bool isAlertRaised();
+
   // ---- Checkpoints -----------------------------------------------------------
   static void saveAllStates();
   static void restartFromCheckpoint();
@@ -258,9 +273,6 @@ class CActor : public Object {
   bool blockLosesFloor();
   void triggerDoor();
   void endOwnCinematic();
-  // 0 when nothing of the kind mode names lies on the segment from (x0, y0)
-  // to (x1, y1).
-  int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode);
   // A switch's highlight, and a noise object's or water body's own drawing.
   void paintSwitchHighlight(Graphics* g, int32_t cx, int32_t cy);
   void paintSurface(Graphics* g, int32_t cx, int32_t cy);

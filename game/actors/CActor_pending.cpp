@@ -1,6 +1,6 @@
 // Operations of behaviours that are not built yet: zones, the mission
-// clock, blocks, doors, thrown objects, cinematic tracks, sight lines and
-// the hero's timed action. Each does the least its callers rely on:
+// clock, blocks, doors, thrown objects, cinematic tracks, the hero's timed
+// action and hiding flags, and the alert meter. Each does the least its callers rely on:
 // nothing, or the answer of an actor without that behaviour.
 #include "game/actors/CActor.h"
 
@@ -24,8 +24,7 @@ void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
 void CActor::endOwnCinematic() {}
 void CActor::stopCinematicAtOnce() {}
-// Sight lines: nothing blocks a ray, nothing is seen.
-bool CActor::canSee(CActor*) { return false; }
-int32_t CActor::rayCast(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
-// The hero's timed action.
+// The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
+bool CActor::isHeroUnseen() { return false; }
+bool CActor::isAlertRaised() { return false; }

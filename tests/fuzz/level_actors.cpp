@@ -1,8 +1,8 @@
 // The level's actors over any actor section: the bytes are read as the
 // level's actor block, every actor is set up as at level start, and one
 // frame runs: the lists, the update pass, a move of every listed actor
-// against a small map, the commands and events, and the paint of every
-// layer. Per-type tables, one sprite (slot 40, three animations with
+// against a small map, the commands, events, sight lines and shots, and the
+// paint of every layer. Per-type tables, one sprite (slot 40, three animations with
 // rectangles), the map and three paths are fixed.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "game/actors/CEnemy.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/map_tables.h"
@@ -145,6 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a->broadcastEvent(a, i % 2 == 0 ? 1 : 49, 2);
     a->onHit(a, 29 - i % 3, 5);
     a->onCommand(i % 3, a);
+    CActor::traceShot(a, a->xFixed, a->yFixed - 5120, a->xFixed + (i % 2 == 0 ? 200000 : -200000), a->yFixed);
+    CActor::rayCast(a->x, a->y - 20, a->x + 300 - 60 * (i % 10), a->y - 200 + 40 * (i % 10), i % 3 == 0 ? 100 : -64);
+    a->canSee(s.hero.get());
+    a->isDirectlyAboveOrBelow(s.hero.get());
   }
   CActor::buildActiveLists(0, 0);
   g->resetForPaint();

@@ -8,7 +8,14 @@ namespace {
 
 using actorfix::record;
 
-class ActorCommands : public ActorTest {};
+// An empty map of 30 x 12 tiles: sight lines between actors are clear.
+class ActorCommands : public ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    installMap(plainMap(30, 12));
+  }
+};
 
 TEST_F(ActorCommands, EnableAndDisable) {
   startLevel({record(40, 100, 100), record(40, 5000, 100), record(71, 100, 100), record(121, 100, 100, 0x00)});
