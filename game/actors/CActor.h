@@ -282,6 +282,10 @@ class CActor : public Object {
   void initBlock();
   void activateZoneByAnim();
   static void launchCarriedObject(CHero* hero);
+  // The object linked to the hero's item 3 (the carried object), null when none.
+  static CActor* carriedObject();
+  // The carried object's variant, -1 when nothing is carried.
+  static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
 
   // ---- Fields, in order ------------------------------------------------------

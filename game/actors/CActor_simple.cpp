@@ -71,6 +71,18 @@ void CActor::enterTypeState() {
   }
 }
 
+CActor* CActor::carriedObject() {
+  CHero* hero = actorStatics().hero;
+  if (!hero) return nullptr;
+  constexpr int32_t kCarriedItem = 3, kLinkColumn = 3;
+  return actorAt(intAt(static_cast<IntArray*>(objectAt(hero->inventory, kCarriedItem)), kLinkColumn));
+}
+
+int32_t CActor::getCarriedVariant() {
+  CActor* carried = carriedObject();
+  return carried ? carried->variant : -1;
+}
+
 void CActor::updateCameraRegion() {
   StaticClass* block = getStaticClass();
   CHero* hero = block->CActor.hero;

@@ -138,3 +138,20 @@ TEST_F(SimpleTypes, APressurePlateTriggersGoingDownAndComingUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimpleTypes, TheCarriedObjectIsTheOneLinkedToItemThree) {
+  startLevel({record(7, 100, 100), record(57, 300, 100, 0x08, 40, 7)});
+  auto* row = static_cast<IntArray*>(statics()->CActor.hero->inventory->elements()[3]);
+  row->elements()[3] = -1;
+  EXPECT_EQ(CActor::carriedObject(), nullptr);
+  EXPECT_EQ(CActor::getCarriedVariant(), -1);
+  row->elements()[3] = 1;
+  EXPECT_EQ(CActor::carriedObject(), actor(1));
+  EXPECT_EQ(CActor::getCarriedVariant(), 1);
+  row->elements()[3] = 40;  // an id the level does not have
+  EXPECT_EQ(CActor::getCarriedVariant(), -1);
+}
+
+}  // namespace
