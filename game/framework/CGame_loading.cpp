@@ -681,7 +681,7 @@ bool CGame::unloadLevelStep() {
     case 0:
       return false;
     case 1:
-      getStaticClass()->CActor.lastCheckpointZone = -1;
+      getStaticClass()->CActor.lastCheckpointId = -1;
       stopAllSounds();
       s.unloadStep = 2;
       break;
@@ -761,6 +761,7 @@ bool CGame::restartLevelStep() {
     case 4: {
       CActor::saveAllStates();
       block->CHero.cameraSnap = 1;
+      g.levelObjects.regionBoundsSet = false;
       auto& c = g.camera;
       c.cameraMinX = 0;
       c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;

@@ -211,7 +211,9 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   EXPECT_EQ(static_cast<ByteArray*>(tracks->elements()[0])->length, 16);
   EXPECT_EQ(static_cast<IntArray*>(g().loading.cinematicTrackValues->elements()[0])->elements()[0], 3);
 
+  g().levelObjects.regionBoundsSet = true;
   levelSteps(110, 199);
+  EXPECT_FALSE(g().levelObjects.regionBoundsSet);
   EXPECT_EQ(narrow(CGame::getLevelString(0)), "Level");
   EXPECT_EQ(g().loading.restartStep, 5);
   // The restart's camera bounds come from layer 0.
@@ -332,7 +334,7 @@ TEST_P(Loading, TheUnloadMachineRunsOnlyAfterATransition) {
   EXPECT_EQ(g().map.mapWidths.get(), nullptr);
   EXPECT_EQ(g().loading.paths.get(), nullptr);
   EXPECT_EQ(g().loading.cinematicKeys.get(), nullptr);
-  EXPECT_EQ(m_statics->CActor.lastCheckpointZone, -1);
+  EXPECT_EQ(m_statics->CActor.lastCheckpointId, -1);
   for (int32_t s = 12; s < 16; ++s) EXPECT_EQ(slot(s), nullptr) << s;
   EXPECT_NE(slot(5), nullptr);
   // Done for good: entering the level loading again finds it finished.
