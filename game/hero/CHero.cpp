@@ -274,7 +274,7 @@ void CHero::init() {
   }
 
   setAnim(anim);
-  if (isGroundPose()) dropToFloorAt((box->elements()[0] + box->elements()[2]) / 2);
+  if (isGroundPose()) dropToFloorAt((boxRel->elements()[0] + boxRel->elements()[2]) / 2);
   setPlane(2);
   interactTarget = nullptr;
   passageObject = nullptr;
@@ -367,7 +367,7 @@ int32_t CHero::restoreState() {
 
   copyInventory(inventorySaved, inventory);
   CGame::discardStats();
-  if (isGroundPose()) dropToFloorAt((box->elements()[0] + box->elements()[2]) / 2);
+  if (isGroundPose()) dropToFloorAt((boxRel->elements()[0] + boxRel->elements()[2]) / 2);
   timedAction = -1;
   clearActorLinks();
   postureMode = 0;

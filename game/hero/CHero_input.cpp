@@ -175,9 +175,9 @@ void CHero::handleStandingInput() {
   }
   if (handleUpKeys()) return;
 
-  if (pressed(kUpLeft) || pressed(kUpRight)) {
+  if (pressed(kDownLeft) || pressed(kDownRight)) {
     if (!disguised) {
-      const bool left = pressed(kUpLeft);
+      const bool left = pressed(kDownLeft);
       const bool againstWall = facingLeft == left && anim == 58 && tileAt(0, 0) != kGrabPoint;
       facingLeft = left;
       startAnim(51, againstWall ? -3 : 39);
@@ -457,8 +457,8 @@ void CHero::handlePostureModeInput() {
       if (CGame::isDoublePress(kLeft) || CGame::isDoublePress(kRight)) {
         facingLeft = CGame::isDoublePress(kLeft);
         setAnim(39);
-      } else if (pressed(kUpLeft) || pressed(kUpRight)) {
-        facingLeft = pressed(kUpLeft);
+      } else if (pressed(kDownLeft) || pressed(kDownRight)) {
+        facingLeft = pressed(kDownLeft);
         setAnim(39);
       } else if (down(kLeft) || down(kRight)) {
         if (down(toward)) {
