@@ -454,8 +454,11 @@ void CHero::handlePostureModeInput() {
   if (anim == 50 || anim == 53) {
     if (!stopAtEdge(50)) {
       const int32_t toward = facingLeft ? kLeft : kRight;
-      if (CGame::isDoublePress(kLeft) || CGame::isDoublePress(kRight)) {
-        facingLeft = CGame::isDoublePress(kLeft);
+      // Each test records the press it sees: ask once per key.
+      const bool doubleLeft = CGame::isDoublePress(kLeft);
+      const bool doubleRight = !doubleLeft && CGame::isDoublePress(kRight);
+      if (doubleLeft || doubleRight) {
+        facingLeft = doubleLeft;
         setAnim(39);
       } else if (pressed(kDownLeft) || pressed(kDownRight)) {
         facingLeft = pressed(kDownLeft);

@@ -134,3 +134,17 @@ TEST_F(HeroTest, WalkingInputByFacing) {
   hero->handleWalkInput(59, 40, -6);
   EXPECT_EQ(hero->anim, 54);
 }
+
+TEST_F(HeroTest, ADoublePressInPostureModeRollsTowardTheKey) {
+  startHero(220, herofix::kFloorY, 50);
+  hero->postureMode = 2;
+  keys(key(3), key(3));
+  hero->handleInput();
+  EXPECT_TRUE(hero->facingLeft);  // the first press only turns the hero
+  EXPECT_EQ(hero->anim, 50);
+  hero->facingLeft = 0;
+  keys(key(3), key(3));
+  hero->handleInput();
+  EXPECT_TRUE(hero->facingLeft);
+  EXPECT_EQ(hero->anim, 39);
+}
