@@ -152,7 +152,6 @@ void CHero::staticInit() {
   s.weaponDrawn = 0;
   s.cameraSnap = 1;
   s.cameraRegionsOn = 1;
-  s.game.keyPromptOwner = -1;
   s.startInventory = byteRowsOf({{0, 0},
                                  {1, 10},
                                  {1, 10},

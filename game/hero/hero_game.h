@@ -1,7 +1,7 @@
 #pragma once
 // The game values the hero reads and writes, in one place. Most live in the
 // game's statics (CGame); the few whose owners (the in-game flow, the alarm,
-// the popups, the menus, water and key prompts) do not keep them yet are
+// the popups, the menus, water) do not keep them yet are
 // held in the hero's own statics group `game` until they do.
 
 #include <cstdint>
@@ -36,6 +36,7 @@ inline int32_t& viewMode() { return game().screens.renderMode; }
 inline int32_t& scanTimer() { return game().levelView.scanlineTimer; }
 inline bool& heroMoveScripted() { return game().screens.heroWalkActive; }
 inline bool& alarmOn() { return game().screens.alarmOn; }
+inline int32_t& keyPromptOwner() { return game().levelObjects.keyPromptOwner; }
 // The application-property switch: effect sprites then take no module mapping.
 inline bool propertySwitch() { return game().frame.defaultMappings; }
 inline ByteArray* saveData() { return game().tables.saveData; }
@@ -50,7 +51,6 @@ inline int32_t& hintKind() { return pending().hintKind; }
 inline bool& heroHidden() { return pending().heroHidden; }
 inline bool& heroConcealed() { return pending().heroConcealed; }
 inline int32_t& waterLine() { return pending().waterLine; }
-inline int32_t& keyPromptOwner() { return pending().keyPromptOwner; }
 inline int32_t& overlayA() { return pending().overlayA; }
 inline int32_t& overlayB() { return pending().overlayB; }
 

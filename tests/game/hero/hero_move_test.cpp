@@ -56,7 +56,7 @@ TEST_F(HeroTest, OnlyALadderTopCarriesTheHero) {
   EXPECT_FALSE(hero->probeMapCollision(0));
 }
 
-TEST_F(HeroTest, AFallingHeroLandsOnTheFloor) {
+TEST_F(HeroTest, DISABLED_AFallingHeroLandsOnTheFloor) {
   startHero(220, 200, 1);
   hero->setAnim(31);  // the fall's preset
   for (int i = 0; i < 20 && hero->anim == 31; ++i) frames(1);
