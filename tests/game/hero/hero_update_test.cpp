@@ -213,3 +213,46 @@ TEST_F(HeroTest, ADisguisedHeroWalksWhereItWouldRun) {
   EXPECT_TRUE(hero->startMoveTo(100, herofix::kFloorY, 40, 54, true));
   EXPECT_EQ(hero->moveToX, 100);
 }
+
+TEST_F(HeroTest, WaterEffectsStartAtTheSurface) {
+  startHero(220, herofix::kFloorY);
+  struct Case {
+    int32_t water, vx, vy, airStartY, effects, airAfter;
+  } cases[] = {
+      {330, 0, -100, 399, 0x000001, 0},    // rising through the surface: splash
+      {350, 0, 100, 300, 0x000001, 0},     // falling in from above it: splash
+      {350, 0, 100, 0, 0x000000, 0},       // no jump start recorded: none
+      {350, 256, 0, 0, 0x010000, 0},       // wading: the ripple
+      {450, 256, 0, 0, 0x000000, 0},       // the surface below the feet: none
+      {330, 0, -100, 399, 0x000001, 0},
+  };
+  for (const Case& c : cases) {
+    herogame::waterLine() = c.water;
+    hero->vx = c.vx;
+    hero->vy = c.vy;
+    hero->airStartY = c.airStartY;
+    hero->effectFlags = 0;
+    EXPECT_EQ(hero->updateState(), 0);
+    EXPECT_EQ(hero->effectFlags, c.effects) << c.water << " " << c.vy;
+    EXPECT_EQ(hero->airStartY, c.effects & 0xFF ? c.airAfter : c.airStartY);
+  }
+  // A running splash is not started again.
+  hero->effectFlags = 0x000002;
+  hero->vy = -100;
+  hero->airStartY = 399;
+  herogame::waterLine() = 330;
+  hero->updateState();
+  EXPECT_EQ(hero->effectFlags, 0x000002);
+  EXPECT_EQ(hero->airStartY, 399);
+}
+
+TEST_F(HeroTest, TheFrameCountsTheCooldownDownAndClearsTheKnockOff) {
+  startHero(220, herofix::kFloorY);
+  hero->fireCooldown = 2;
+  hero->knockedOff = 1;
+  frames(1);
+  EXPECT_EQ(hero->fireCooldown, 1);
+  EXPECT_EQ(hero->knockedOff, 0);
+  frames(2);
+  EXPECT_EQ(hero->fireCooldown, 0);
+}
