@@ -704,6 +704,7 @@ struct CGame_Statics {
   // Level objects: what they keep among the game's statics.
   struct LevelObjects {
     int32_t keyPromptOwner;  // actor id of the key prompt holding the keys; -1 none
+    int32_t waterLine;       // y of the level's water surface; below 1: none
   } levelObjects;
 };
 

@@ -212,6 +212,18 @@ class CActor : public Object {
   void followPath();
   void goToPathNode(int32_t node);
   bool pathHasNextNode();
+  void enterTypeState();
+  void applyZone();
+  void stopMissionClock();
+  void removeBlockFootprint();
+  bool blockLosesFloor();
+  void triggerDoor();
+  void endOwnCinematic();
+  // 0 when nothing blocks the sight line from (x0, y0) to (x1, y1).
+  int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t range);
+  void stopHeroTimedAction();
+  void resetBlock();
+  static void stopCinematicAtOnce();
   void initBlock();
   void activateZoneByAnim();
   static void launchCarriedObject(CHero* hero);

@@ -21,39 +21,20 @@ void CActor::updateSight() {}
 bool CActor::canSee(CActor*) { return false; }
 void CActor::updateByType() {}
 
-// Painting.
-void CActor::paint(Graphics*, int32_t, int32_t) {}
-void CActor::paintOverlay(Graphics*, int32_t, int32_t) {}
-void CActor::paintBackLayer(Graphics*, int32_t, int32_t) {}
-void CActor::paintLayers(Graphics*, int32_t, int32_t) {}
-void CActor::paintSprite(Graphics*, int32_t, int32_t) {}
-void CActor::paintIndicator(Graphics*) {}
-void CActor::paintFloatingText(Graphics*, int32_t, int32_t) {}
-void CActor::paintRope(Graphics*, int32_t, int32_t) {}
-void CActor::paintCharacterText(Graphics*, int32_t, int32_t) {}
 
-// Movement.
-bool CActor::probeMapCollision(int32_t) { return false; }
-void CActor::moveWithCollision() {}
-void CActor::collideWalls(int32_t) {}
-void CActor::pushOutOfWalls() {}
-void CActor::updateFacing() {}
 
-// States, events and commands.
-void CActor::setState(int32_t newState) { state = newState; }
-bool CActor::onCommand(int32_t, CActor*) { return isActive(); }
-void CActor::trigger(int32_t, CActor*) {}
-void CActor::onHit(CActor*, int32_t, int32_t) {}
-void CActor::notify(int32_t, int32_t, int32_t, int32_t) {}
-void CActor::broadcastEvent(CActor*, int32_t, int32_t) {}
-void CActor::hitWithAttackBox(int32_t) {}
-void CActor::switchOffLights() {}
-
-// Checkpoints.
-int32_t CActor::saveState() { return 21; }
-int32_t CActor::restoreState() { return 21; }
-void CActor::saveAllStates() {}
-void CActor::restartFromCheckpoint() {
-  CGame::setState(7);
-  getStaticClass()->CGame.frame.gameSubState = 1;
-}
+// The entry actions of the types' states.
+void CActor::enterTypeState() {}
+// Zones, the mission clock, blocks, doors, cinematic zones and sight lines.
+void CActor::applyZone() {}
+void CActor::stopMissionClock() {}
+void CActor::removeBlockFootprint() {}
+bool CActor::blockLosesFloor() { return false; }
+void CActor::triggerDoor() {}
+void CActor::endOwnCinematic() {}
+int32_t CActor::rayCast(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+// The hero's timed action.
+void CActor::stopHeroTimedAction() {}
+void CActor::resetBlock() {}
+// Cinematics: the running cinematic's actors leave it at once.
+void CActor::stopCinematicAtOnce() {}
