@@ -56,7 +56,7 @@ TEST_F(HeroTest, OnlyALadderTopCarriesTheHero) {
   EXPECT_FALSE(hero->probeMapCollision(0));
 }
 
-TEST_F(HeroTest, DISABLED_AFallingHeroLandsOnTheFloor) {
+TEST_F(HeroTest, AFallingHeroLandsOnTheFloor) {
   startHero(220, 200, 1);
   hero->setAnim(31);  // the fall's preset
   for (int i = 0; i < 20 && hero->anim == 31; ++i) frames(1);
@@ -118,7 +118,9 @@ TEST_F(HeroTest, StandOrCrouchByHeadRoom) {
   startHero(220, herofix::kFloorY, 49);
   EXPECT_TRUE(hero->standOrCrouch());
   EXPECT_EQ(hero->anim, 54);
-  tile(5, 7) = herofix::kSolid;  // the standing box's top row
+  // A low ceiling over the whole standing box (over only part of it, the
+  // stand's wall test would push the hero out from under it).
+  tile(5, 7) = tile(6, 7) = herofix::kSolid;
   startHero(220, herofix::kFloorY, 49);
   EXPECT_FALSE(hero->standOrCrouch());
   EXPECT_EQ(hero->anim, 49);

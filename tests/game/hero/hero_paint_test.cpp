@@ -19,7 +19,7 @@ TEST_F(HeroTest, AnInvisibleHeroDrawsAndPostsNothing) {
   EXPECT_EQ(herogame::waterLine(), 300);
 }
 
-TEST_F(HeroTest, DISABLED_AVisibleHeroIsDrawnAtItsPaintOffsetAndClearsTheWaterLine) {
+TEST_F(HeroTest, AVisibleHeroIsDrawnAtItsPaintOffsetAndClearsTheWaterLine) {
   startHero(200, 300, 1);
   hero->paintOffsetX = 5;
   hero->paintOffsetY = -10;
@@ -54,7 +54,7 @@ TEST_F(HeroTest, TheFiringPoseIsShownOnlyWhilePainting) {
   EXPECT_EQ(hero->spriteAnim, 77);
 }
 
-TEST_F(HeroTest, DISABLED_DisguisePosesNeedTheDisguiseSprite) {
+TEST_F(HeroTest, DisguisePosesNeedTheDisguiseSprite) {
   startHero(200, herofix::kFloorY);
   hero->disguised = 1;
   EXPECT_EQ(hero->getDisguisePose(), -1);  // slot 80 empty
@@ -76,7 +76,7 @@ TEST_F(HeroTest, DISABLED_DisguisePosesNeedTheDisguiseSprite) {
   EXPECT_EQ(paintedBox(), (std::vector<int32_t>{200, herofix::kFloorY - 60, 203, herofix::kFloorY - 57}));
 }
 
-TEST_F(HeroTest, DISABLED_HeadIndicators) {
+TEST_F(HeroTest, HeadIndicators) {
   startHero(200, 300, 1);
   CActor* spot = newInstance<CActor>();
   struct Case {

@@ -158,7 +158,7 @@ TEST_F(HeroTest, BoundsWithoutSpanLeaveTheFocusAtTheBlock) {
   EXPECT_EQ(herogame::cameraFocusX(), 1400);
 }
 
-TEST_F(HeroTest, DISABLED_AHintFreezesTheHeroAndAKeyPromptStopsOnlyItsStates) {
+TEST_F(HeroTest, AHintFreezesTheHeroAndAKeyPromptStopsOnlyItsStates) {
   startHero(200, herofix::kFloorY);
   hero->setAnim(40);
   herogame::hintKind() = 1;
@@ -175,7 +175,7 @@ TEST_F(HeroTest, DISABLED_AHintFreezesTheHeroAndAKeyPromptStopsOnlyItsStates) {
   EXPECT_GT(hero->x, 200);
 }
 
-TEST_F(HeroTest, DISABLED_ScriptedWalkReachesTheSenderAndStands) {
+TEST_F(HeroTest, ScriptedWalkReachesTheSenderAndStands) {
   startHero(200, herofix::kFloorY);
   CActor* sender = newInstance<CActor>();
   sender->x = 330;
