@@ -256,3 +256,105 @@ TEST_F(HeroTest, TheFrameCountsTheCooldownDownAndClearsTheKnockOff) {
   frames(2);
   EXPECT_EQ(hero->fireCooldown, 0);
 }
+
+TEST_F(HeroTest, EndHandlersByAnimation) {
+  struct Case {
+    int32_t anim, queued, next, dx, dy;
+    bool turns;
+  } cases[] = {
+      {2, -8, -8, 0, 80, false},    // onto the ladder: up by the new box's top
+      {45, 54, 54, 40, 80, false},  // a step down
+      {102, 54, 54, -40, 0, false},
+      {113, 54, 54, 0, 0, true},
+      {199, 40, 40, 0, 0, false},
+      {127, 54, 54, 0, 10, false},
+      {19, 54, 54, 0, -26, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anim);
+    startHero(220, 200, 1);
+    hero->startAnim(c.anim, c.queued);
+    hero->animEnded = 1;
+    hero->updateAnimationEvents();
+    EXPECT_EQ(hero->anim, c.next);
+    EXPECT_EQ(hero->x, 220 + c.dx);
+    EXPECT_EQ(hero->y, 200 + c.dy);
+    EXPECT_EQ(hero->yFixed, hero->y << 8);
+    EXPECT_EQ(hero->facingLeft != 0, c.turns);
+  }
+}
+
+TEST_F(HeroTest, LeavingAPostureModeStandsTheHeroUp) {
+  startHero(220, herofix::kFloorY);
+  hero->interactTarget = hero;
+  hero->setPlane(3);
+  hero->setAnim(155);
+  hero->updateState();
+  EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->plane(), 2);
+  EXPECT_EQ(hero->interactTarget, nullptr);
+
+  hero->setAnim(50);
+  hero->updateState();
+  EXPECT_EQ(hero->anim, 171);
+  EXPECT_EQ(hero->queuedAnim, 54);
+
+  // Still in the mode: 172 swaps the planes at its frame 3 only.
+  hero->postureMode = 1;
+  hero->setPlane(3);
+  hero->setAnim(172);
+  hero->updateState();
+  EXPECT_EQ(hero->plane(), 3);
+  hero->spriteFrame = 3;
+  hero->updateState();
+  EXPECT_EQ(hero->plane(), 1);
+  EXPECT_EQ(hero->anim, 172);
+}
+
+TEST_F(HeroTest, TheCarriedObjectGoesInFrontOfTheHero) {
+  startHero(220, herofix::kFloorY);
+  CActor* carried = newInstance<CActor>();
+  carried->facingLeft = 0;
+  carried->box->elements()[0] = 100;
+  hero->facingLeft = 1;
+  hero->carriedActor = carried;
+  hero->setAnim(213);
+  hero->updateState();
+  EXPECT_FALSE(hero->facingLeft);  // the hero takes the object's facing
+  EXPECT_EQ(carried->x, 220 + 140);
+  EXPECT_EQ(carried->y, herofix::kFloorY);
+  EXPECT_EQ(carried->xFixed, 360 << 8);
+}
+
+TEST_F(HeroTest, TheGadgetAtADistanceDrawsALineToItsObject) {
+  startHero(220, herofix::kFloorY);
+  CActor_Statics& s = statics()->CActor;
+  s.actors = newObjectArray(nullptr, 3);
+  s.actors->elements()[0] = hero;
+  CActor* gadget = newInstance<CActor>();
+  gadget->params = newIntArray(3);
+  gadget->params->elements()[2] = 2;
+  CActor* target = newInstance<CActor>();
+  target->x = 400;
+  target->y = 150;
+  target->stateTimer = 9;
+  s.actors->elements()[2] = target;
+  hero->gadgetObject = gadget;
+  hero->facingLeft = 1;
+  hero->setAnim(193);
+  hero->spriteFrame = 6;
+  hero->updateState();
+  EXPECT_TRUE(liveElements().empty());
+  hero->spriteFrame = 11;
+  hero->updateState();
+  EXPECT_EQ(target->stateTimer, 0);
+  EXPECT_EQ(target->startFacingLeft, 1);
+  auto live = liveElements();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0], (std::vector<int32_t>{2, 0x4D483F, 220 - 15, herofix::kFloorY - 45, 400, 150, 0, 1, 1}));
+  // A link to an actor the level does not have draws nothing.
+  gadget->params->elements()[2] = 7;
+  for (int32_t i = 0; i < 40; ++i) CGame::removeElement(i);
+  hero->updateState();
+  EXPECT_TRUE(liveElements().empty());
+}
