@@ -273,10 +273,8 @@ struct CHero_Statics {
     int32_t puzzlePieces;
     int32_t itemsCollected;
     int32_t timeLimit;       // seconds, 0 none
-    int32_t hintKind;        // 0 none; above 0 the level is frozen
     bool heroHidden;
     bool heroConcealed;
-    int32_t waterLine;       // below 1: no water surface
     int32_t overlayA;        // where the hero-down screen draws the hero
     int32_t overlayB;
   } game;

@@ -1,7 +1,7 @@
 #pragma once
 // The game values the hero reads and writes, in one place. Most live in the
 // game's statics (CGame); the few whose owners (the in-game flow, the alarm,
-// the popups, the menus, water) do not keep them yet are
+// the popups, the menus) do not keep them yet are
 // held in the hero's own statics group `game` until they do.
 
 #include <cstdint>
@@ -37,6 +37,9 @@ inline int32_t& scanTimer() { return game().levelView.scanlineTimer; }
 inline bool& heroMoveScripted() { return game().screens.heroWalkActive; }
 inline bool& alarmOn() { return game().screens.alarmOn; }
 inline int32_t& keyPromptOwner() { return game().levelObjects.keyPromptOwner; }
+inline int32_t& waterLine() { return game().levelObjects.waterLine; }
+// The open hint's kind (above 0 while a hint shows and freezes the level).
+inline int32_t& hintKind() { return game().screens.hintPopupTimer; }
 // The application-property switch: effect sprites then take no module mapping.
 inline bool propertySwitch() { return game().frame.defaultMappings; }
 inline ByteArray* saveData() { return game().tables.saveData; }
@@ -47,10 +50,8 @@ inline bool& unlimitedItems() { return pending().unlimitedItems; }
 inline int32_t& puzzlePieces() { return pending().puzzlePieces; }
 inline int32_t& itemsCollected() { return pending().itemsCollected; }
 inline int32_t& timeLimit() { return pending().timeLimit; }
-inline int32_t& hintKind() { return pending().hintKind; }
 inline bool& heroHidden() { return pending().heroHidden; }
 inline bool& heroConcealed() { return pending().heroConcealed; }
-inline int32_t& waterLine() { return pending().waterLine; }
 inline int32_t& overlayA() { return pending().overlayA; }
 inline int32_t& overlayB() { return pending().overlayB; }
 
