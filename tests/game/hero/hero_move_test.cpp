@@ -125,3 +125,30 @@ TEST_F(HeroTest, StandOrCrouchByHeadRoom) {
   EXPECT_FALSE(hero->standOrCrouch());
   EXPECT_EQ(hero->anim, 49);
 }
+
+TEST_F(HeroTest, MovingAlongAndTurningOnAPipe) {
+  for (int col = 5; col <= 6; ++col) tile(col, 7) = herofix::kPipe;  // the box top is y 319
+  startHero(220, herofix::kFloorY, 12);
+  keys(0, key(4));
+  hero->tryMoveAlongTile(13, 12, 4);
+  EXPECT_EQ(hero->anim, 13);
+  EXPECT_EQ(hero->queuedAnim, 12);
+  EXPECT_FALSE(hero->facingLeft);
+  // To the left the pipe ends under the hands: the hero turns but stays.
+  hero->setAnim(12);
+  keys(0, key(3));
+  hero->tryMoveAlongTile(13, 12, 4);
+  EXPECT_TRUE(hero->facingLeft);
+  EXPECT_EQ(hero->anim, 12);
+  // Reversing toward the pipe keeps the facing and sends the speed that way.
+  hero->setAnim(13);
+  keys(0, key(4));
+  hero->tryTurnOnTile(11, 12, 4);
+  EXPECT_EQ(hero->anim, 11);
+  EXPECT_TRUE(hero->facingLeft);
+  EXPECT_GE(hero->vx, 0);
+  keys(0);
+  hero->setAnim(12);
+  hero->tryTurnOnTile(11, 12, 4);
+  EXPECT_EQ(hero->anim, 12);
+}
