@@ -152,3 +152,24 @@ TEST_F(HeroTest, MovingAlongAndTurningOnAPipe) {
   hero->tryTurnOnTile(11, 12, 4);
   EXPECT_EQ(hero->anim, 12);
 }
+
+TEST_F(HeroTest, HoldingRightRunsToTheWallAndStopsThere) {
+  for (int r = 7; r <= 9; ++r) tile(10, r) = herofix::kSolid;  // x 400..439
+  startHero(100, herofix::kFloorY);
+  bool ran = false;
+  bool stopped = false;
+  for (int i = 0; i < 60; ++i) {
+    frames(1, key(4));
+    ran = ran || hero->anim == 40;
+    stopped = stopped || hero->anim == 166;
+    ASSERT_LE(hero->x + 20, 399) << "frame " << i;  // never inside the wall
+    ASSERT_EQ(hero->y, herofix::kFloorY);
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(hero->x, 379);  // the box's front on the last pixel before the wall
+  // Released, the hero stays against the wall.
+  frames(12);
+  EXPECT_EQ(hero->anim, 58);
+  EXPECT_EQ(hero->x, 379);
+}
