@@ -173,3 +173,28 @@ TEST_F(HeroTest, HoldingRightRunsToTheWallAndStopsThere) {
   EXPECT_EQ(hero->anim, 58);
   EXPECT_EQ(hero->x, 379);
 }
+
+TEST_F(HeroTest, DroppingThroughAPlatform) {
+  for (int col = 0; col < herofix::kColumns; ++col) tile(col, 10) = herofix::kLadder;  // a platform row
+  for (int col = 0; col < herofix::kColumns; ++col) tile(col, 12) = herofix::kSolid;
+  startHero(220, herofix::kFloorY);
+  hero->dropDown(true);  // a floor two tiles under the platform: the short drop
+  EXPECT_EQ(hero->anim, 7);
+  EXPECT_EQ(hero->queuedAnim, 54);
+
+  for (int col = 0; col < herofix::kColumns; ++col) tile(col, 12) = herofix::kEmpty;
+  startHero(220, herofix::kFloorY);
+  hero->dropDown(true);  // nothing under it: the fall
+  EXPECT_EQ(hero->anim, 6);
+  EXPECT_EQ(hero->queuedAnim, 31);
+  EXPECT_EQ(hero->y, herofix::kFloorY + 120);
+  startHero(220, herofix::kFloorY);
+  hero->dropDown(false);
+  EXPECT_EQ(hero->anim, 31);
+
+  for (int col = 0; col < herofix::kColumns; ++col) tile(col, 10) = herofix::kSolid;
+  startHero(220, herofix::kFloorY);
+  hero->dropDown(true);  // a solid floor is not dropped through
+  EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->y, herofix::kFloorY);
+}
