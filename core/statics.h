@@ -703,6 +703,7 @@ struct CGame_Statics {
   struct LevelObjects {
     int32_t keyPromptOwner;  // actor id of the key prompt holding the keys; -1 none
     int32_t waterLine;       // y of the level's water surface; below 1: none
+    bool regionBoundsSet;    // a camera region set the camera bounds
   } levelObjects;
 };
 

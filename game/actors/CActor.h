@@ -19,6 +19,7 @@
 #include "core/object.h"
 
 class ASpriteEx;
+class ByteArray;
 class CHero;
 class IntArray;
 class ObjectArray;
@@ -135,6 +136,8 @@ class CActor : public Object {
 
   // ---- Lists and the frame ------------------------------------------------
   static void buildActiveLists(int32_t x, int32_t y);
+  // The eight list counts = 0.
+  static void clearListCounts();
   bool isActive();
   void addToLists();
   static void updateActive();
@@ -202,17 +205,50 @@ class CActor : public Object {
   void hitWithAttackBox(int32_t amount);
   void switchOffLights();
 
+  // The type's entry action of the state just stored.
+  void enterTypeState();
+
+  // ---- Simple object types ---------------------------------------------------
+  static bool isHidingSpotType(int32_t type);
+  void updateCameraRegion();
+  void initHidingSpot();
+  void enterHidingSpotState(int32_t s);
+  void updateHidingSpot();
+  // Type 21 (animations 0 and 2) and types 23, 25, 26, 30 (2, 3 and 5) in state 1.
+  void updateHidingSpotQueued(std::initializer_list<int32_t> anims);
+  void enterSpawnerState(int32_t s);
+  void updateTrapDoor();
+  bool isPlatePressed();
+  void updatePressurePlate();
+  void enterPressurePlateState(int32_t s);
+
   // ---- Checkpoints -----------------------------------------------------------
   static void saveAllStates();
   static void restartFromCheckpoint();
 
-  // ---- Operations of behaviours still to come (they do nothing yet) -----------
+  // ---- Paths -----------------------------------------------------------------
+  // Follow the path named by parameter paramIndex from node 0.
   void startPath(int32_t paramIndex);
-  void snapToPathStart();
+  // Node k becomes current: the next node's point is the target.
+  void goToPathNode(int32_t k);
+  // The node after the current one; -1 at the end (the path is then done).
+  int32_t nextPathNode();
   void followPath();
-  void goToPathNode(int32_t node);
+  bool hasReachedTarget();
+  bool isNearTargetWithin(int32_t radius);
+  void countDownPathWait();
+  // Puts the actor (whole-pixel fields only) on node 0 when within 12 px.
+  bool snapToPathStart();
   bool pathHasNextNode();
-  void enterTypeState();
+  // The bytes of the current path, null when there is none.
+  ByteArray* pathBytes();
+  int32_t pathNodeCount();
+  int32_t pathNodeX(int32_t k);
+  int32_t pathNodeY(int32_t k);
+  // The target lies behind on an axis the actor moves along.
+  bool passedTarget();
+
+  // ---- Operations of behaviours still to come (they do nothing yet) -----------
   void applyZone();
   void stopMissionClock();
   void removeBlockFootprint();

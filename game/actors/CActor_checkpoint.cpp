@@ -100,6 +100,7 @@ void CActor::restartFromCheckpoint() {
     if (CActor* a = actorAt(i)) a->restoreState();
   }
   block->CHero.cameraRegionsOn = 1;
+  g.levelObjects.regionBoundsSet = false;
   CGame_Statics::Camera& c = g.camera;
   c.cameraMinX = 0;
   c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;
@@ -110,8 +111,7 @@ void CActor::restartFromCheckpoint() {
   block->CTouch.minigameKind = 0;
   g.screens.conversationActive = false;
   CActor_Statics& s = actorStatics();
-  s.updateCount = s.interactiveCount = 0;
-  s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+  clearListCounts();
   CHero::updateCamera(s.hero);
   CGame::updateCamera(false);
   for (int32_t i = 0; i < 2; ++i) {

@@ -28,10 +28,15 @@ CEnemy* asGuard(CActor* a) {
 
 }  // namespace
 
-void CActor::buildActiveLists(int32_t, int32_t) {
+void CActor::clearListCounts() {
   CActor_Statics& s = actorStatics();
   s.updateCount = s.interactiveCount = 0;
   s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+}
+
+void CActor::buildActiveLists(int32_t, int32_t) {
+  CActor_Statics& s = actorStatics();
+  clearListCounts();
   CHero_Statics& h = getStaticClass()->CHero;
   h.cameraSnap = 1;
   h.cameraRegionsOn = 1;

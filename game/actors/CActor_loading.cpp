@@ -31,16 +31,6 @@ void clearElements(ObjectArray* a) {
   for (int32_t i = 0; a && a->elements() && i < a->length; ++i) a->elements()[i] = nullptr;
 }
 
-bool isHidingSpot(int32_t type) {
-  switch (type) {
-    case 14: case 15: case 16: case 19: case 20: case 21:
-    case 22: case 23: case 25: case 26: case 29: case 30:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isSurfaceAnim(int32_t a) { return a == 3 || a == 4 || a == 5 || a == 14 || a == 22 || a == 23 || a == 24; }
 
 }  // namespace
@@ -76,8 +66,7 @@ void CActor::loadActors() {
   s.layerList50 = newList();
   s.layerList30 = newList();
   s.layerList10 = newList();
-  s.updateCount = s.interactiveCount = 0;
-  s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+  clearListCounts();
   if (getPendingException()) return;
 
   for (int32_t i = 0; i < count; ++i) {
@@ -166,9 +155,8 @@ void CActor::init() {
   queuedAnim = -1;
 
   const int32_t type = actorType;
-  if (isHidingSpot(type)) {
-    setState(anim == 1 ? 0 : 1);
-    setAnim(0);
+  if (isHidingSpotType(type)) {
+    initHidingSpot();
     return;
   }
   if (type >= 59 && type <= 67) {
@@ -369,8 +357,7 @@ void CActor::releaseAll() {
     s.hero = nullptr;
   }
   s.actorCount = s.recordCount = 0;
-  s.updateCount = s.interactiveCount = 0;
-  s.layerCount100 = s.layerCount90 = s.layerCount70 = s.layerCount50 = s.layerCount30 = s.layerCount10 = 0;
+  clearListCounts();
   CHero_Statics& h = getStaticClass()->CHero;
   h.cameraSnap = 1;
   h.cameraRegionsOn = 1;

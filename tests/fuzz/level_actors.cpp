@@ -3,7 +3,7 @@
 // frame runs: the lists, the update pass, a move of every listed actor
 // against a small map, the commands and events, and the paint of every
 // layer. Per-type tables, one sprite (slot 40, three animations with
-// rectangles) and the map are fixed.
+// rectangles), the map and three paths are fixed.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +104,15 @@ Graphics* start() {
   for (int row = 8; row < 12; ++row) map.layers[2].at(10, row) = 2;
   const testdata::Bytes mapBytes = testdata::buildMap(map);
   testdata::layOutMap(mapBytes.data(), mapBytes.size());
+  // Paths: three nodes looping to node 1; one node that ends; a loop node
+  // outside its path.
+  c.loading.paths = newObjectArray(nullptr, 3);
+  const testdata::Bytes paths[] = {
+      {0, 100, 1, 0xDF, 11, 0, 0, 0xFF, 1, 0x90, 1, 0xDF, 31, 5, 0, 2, 1, 0xF0, 1, 0x80, 33, 0, 0, 0xFF, 1},
+      {0, 200, 1, 0xDF, 34, 3, 0, 0xFF, 0xFF},
+      {0, 50, 0, 40, 37, 0, 0, 0xFF, 1, 0, 0, 40, 0, 0, 0, 0xFF, 9},
+  };
+  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = bytesOf(paths[i]);
   return g;
 }
 
@@ -129,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!a) continue;
     a->vx = a->x * 37 % 4096 - 2048;
     a->vy = a->y * 53 % 12288 - 2048;
+    a->followPath();
     a->moveWithCollision();
     a->settleOnFloor();
     a->hitWithAttackBox(10);
