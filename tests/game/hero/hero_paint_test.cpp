@@ -184,3 +184,28 @@ TEST_F(HeroTest, MuzzleFlashAndShellsAtTheFlashFrames) {
   EXPECT_EQ(live[0], (std::vector<int32_t>{19, 23, 0, 215, 315, 0, 0, 1, 2}));
   EXPECT_EQ(live[1], (std::vector<int32_t>{19, 18, 5, 200, 360, 0, 0, 3, 2}));
 }
+
+TEST_F(HeroTest, TheRopeIsDrawnFromItsEndsAndToTheHand) {
+  startHero(200, 300, 1);
+  CActor* rope = newInstance<CActor>();
+  rope->x = 300;
+  rope->y = 100;
+  rope->params = newIntArray(1);
+  rope->params->elements()[0] = 40;
+  hero->gadgetObject = rope;
+  hero->setAnim(130);
+  g->setColor(0xFFFFFF);
+  g->fillRect(0, 0, 800, 480);
+  hero->paintOverlay(g, 0, 0);
+  EXPECT_TRUE(hero->attackBoxValid);
+  EXPECT_EQ(pixel(320, 120), 0);  // the rope's near end, half its width from x
+  EXPECT_EQ(pixel(430, 120), 0);  // its far end, 130 px on
+  EXPECT_EQ(pixel(220, 250), 0);  // the hand
+  EXPECT_EQ(pixel(375, 121), 0xFFFF);
+  // Without a rope nothing is drawn.
+  hero->gadgetObject = nullptr;
+  g->setColor(0xFFFFFF);
+  g->fillRect(0, 0, 800, 480);
+  hero->paintOverlay(g, 0, 0);
+  EXPECT_EQ(pixel(430, 120), 0xFFFF);
+}
