@@ -77,7 +77,9 @@ TEST_F(ActorCheckpoint, TheRestartRestoresTheLevelAndReturnsToPlay) {
   EXPECT_FALSE(statics()->CGame.screens.alarmOn);
   EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, -1);
   EXPECT_EQ(statics()->CHero.weaponDrawn, 0);
-  EXPECT_EQ(statics()->CGame.camera.cameraMaxX, 30 * 40 - 800);
+  // The whole map's bounds, narrowed by the hero's camera to its block (x 50).
+  EXPECT_EQ(statics()->CGame.camera.cameraMinX, 0);
+  EXPECT_EQ(statics()->CGame.camera.cameraMaxX, -240);
   EXPECT_EQ(statics()->CGame.frame.gameState, 7);
   EXPECT_EQ(statics()->CGame.frame.gameSubState, 1);
   EXPECT_EQ(statics()->CActor.updateCount, 1);

@@ -14,6 +14,7 @@
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
 #include "tests/game/framework/loading_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -216,10 +217,13 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   EXPECT_FALSE(g().levelObjects.regionBoundsSet);
   EXPECT_EQ(narrow(CGame::getLevelString(0)), "Level");
   EXPECT_EQ(g().loading.restartStep, 5);
-  // The restart's camera bounds come from layer 0.
-  EXPECT_EQ(g().camera.cameraMaxX, 30 * 40 - 800);
-  EXPECT_EQ(g().camera.cameraMaxY, 16 * 40 - 420);
-  EXPECT_EQ(g().camera.cameraMinX, 0);
+  // The restart's whole-map bounds are narrowed by the hero's camera to the
+  // hero's block.
+  CHero* hero = m_statics->CActor.hero;
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(g().camera.cameraMinX, (hero->x / 560) * 560);
+  EXPECT_EQ(g().camera.cameraMaxX, g().camera.cameraMinX - 240);
+  EXPECT_EQ(g().camera.cameraMaxY, (hero->y / 480) * 480 + 60);
   EXPECT_EQ(m_statics->CHero.cameraSnap, 1);
   CGame::loadStep();
   EXPECT_TRUE(screens().loadDone);
