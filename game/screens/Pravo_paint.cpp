@@ -175,12 +175,12 @@ void paintListPage(Graphics* g) {
   if (s.visibleRows < s.rowCount) {
     if (s.firstRow > 0) {
       Pravo::drawArrow(g, s.centreX, s.listTop - arrow, arrow, s.pressedAction == Pravo::kActionUp ? kHighlight : kWhite,
-                       true, true);
+                       true, false);
       s.upArrowY = s.listTop - arrow;
     }
     if (s.firstRow + s.visibleRows < s.rowCount) {
       Pravo::drawArrow(g, s.centreX, s.listTop + s.visibleRows * rowH + arrow, arrow,
-                       s.pressedAction == Pravo::kActionDown ? kHighlight : kWhite, true, false);
+                       s.pressedAction == Pravo::kActionDown ? kHighlight : kWhite, true, true);
       s.downArrowY = s.listTop + s.visibleRows * rowH;
     }
   }

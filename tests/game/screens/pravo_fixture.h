@@ -53,7 +53,7 @@ inline Bytes picture(int32_t width, int32_t height, uint32_t rgb = 0x336699) {
 }
 
 // A whole data file: catalogue, texts (one language block per entry of
-// languageTexts), a 8x13 cell font for ' '..'z', 14 images, page images.
+// languageTexts), a 8x13 cell font for ' '..'~', 14 images, page images.
 struct PromoFile {
   testdata::PromoCatalogue catalogue;
   std::vector<std::vector<std::optional<std::string>>> languageTexts;
@@ -62,7 +62,7 @@ struct PromoFile {
     using namespace testdata;
     std::vector<Bytes> blocks;
     for (const auto& texts : languageTexts) blocks.push_back(promoTextBlock(texts));
-    PromoFont font = promoCellFont(32, 91, 8, glyphHeight);
+    PromoFont font = promoCellFont(32, 95, 8, glyphHeight);
     font.highest = 130;
     std::vector<Bytes> images;
     // 0..3 unused, 4..7 arrows (20x30), 8 and 9 soft-key icons, 10 logo,

@@ -151,7 +151,10 @@ TEST_P(PravoPaint, ListFitsWithoutArrowsOrScrollsWithThem) {
   EXPECT_EQ(pravo().visibleRows, (room - 2 * 33) / 26);
   // Only the down arrow at first, then both.
   EXPECT_EQ(pravo().downArrowY, pravo().listTop + pravo().visibleRows * 26);
-  EXPECT_EQ(canvas.at(400, pravo().downArrowY + 33 - 2), rgb565(0x00B4EF));
+  // Its tip at the bottom: the base row in the outline colour, white inside.
+  EXPECT_EQ(canvas.at(400, pravo().downArrowY + 33 - 16), rgb565(0x00B4EF));
+  EXPECT_EQ(canvas.at(400, pravo().downArrowY + 33 - 8), rgb565(0xFFFFFF));
+  EXPECT_EQ(canvas.at(400 - 15, pravo().downArrowY + 33 - 15), rgb565(0x00B4EF));
   for (int32_t i = 0; i < pravo().visibleRows; ++i) Pravo::update(Pravo::kActionDown);
   EXPECT_EQ(pravo().firstRow, 1);
   paintAt(1200);
@@ -167,7 +170,7 @@ TEST_P(PravoPaint, MainAndCodePages) {
   paintAt(1200);
   // A 150-wide image hangs from a 2-pixel line 37 high below the logo.
   const int32_t top = 24 + (3 * 40) / 5;
-  EXPECT_EQ(canvas.at(414, top + 1), rgb565(0xD7D7D7));
+  EXPECT_EQ(canvas.at(414, 70), rgb565(0xD7D7D7));  // below the logo
   EXPECT_EQ(canvas.at(414, top + 36), rgb565(0xD7D7D7));
   EXPECT_EQ(pravo().itemY, top + 37);
   EXPECT_EQ(pravo().itemHeight, 100);

@@ -113,7 +113,8 @@ TEST_P(PravoText, WordWrap) {
 }
 
 TEST_P(PravoText, NormalisationAndFormatting) {
-  EXPECT_EQ(text(Pravo::normaliseText(str(u"a\uFF0Cb\bc\nd"))), "a\xef\xbc\x8c|b|c d");
+  String* normal = Pravo::normaliseText(str(u"a\uFF0Cb\bc\nd"));
+  EXPECT_EQ(std::u16string(normal->units, normal->units + normal->length()), u"a\uFF0C|b|c d");
   EXPECT_EQ(text(Pravo::stripBars(str(u"a|b||c"))), "abc");
   // Full-width comma: a break opportunity after normalisation.
   EXPECT_EQ(linesOf(Pravo::normaliseText(str(u"aaaa\uFF0Cbbbb")), 48, true), (std::vector<int32_t>{6, 10}));
@@ -129,14 +130,15 @@ TEST_P(PravoText, NormalisationAndFormatting) {
 }
 
 TEST_P(PravoText, RewrapFitsListItemsAndLabels) {
-  // A long list item and the select label are wrapped; a page title is not.
+  // Titles, list items and labels are wrapped; texts after the lists are not.
   restart();
   PromoFile f = standardFile();
   std::string longText;
-  for (int32_t i = 0; i < 30; ++i) longText += "word ";
+  for (int32_t i = 0; i < 60; ++i) longText += "word ";
   f.languageTexts[0][static_cast<size_t>(20)] = longText;  // first list-0 item (B + 14)
   f.languageTexts[0][static_cast<size_t>(15)] = longText;  // select label (B + 9)
   f.languageTexts[0][static_cast<size_t>(1)] = longText;   // a title
+  f.languageTexts[0][static_cast<size_t>(30)] = longText;  // after the lists
   start(f.build(), standardProps());
   enterAndLoad();
   auto lineCount = [&](int32_t n) {
@@ -145,7 +147,8 @@ TEST_P(PravoText, RewrapFitsListItemsAndLabels) {
   };
   EXPECT_EQ(lineCount(20), 3);
   EXPECT_EQ(lineCount(15), 2);
-  EXPECT_EQ(lineCount(1), 1);
+  EXPECT_EQ(lineCount(1), 3);
+  EXPECT_EQ(lineCount(30), 1);
 }
 
 }  // namespace
