@@ -5,6 +5,45 @@
 
 namespace testdata {
 
+const std::vector<std::pair<int32_t, std::string>>& promoConstantTexts() {
+  static const std::vector<std::pair<int32_t, std::string>> table = {
+      {1, ""},
+      {19, "OFF"},
+      {20, "PROPERTY VALUE EMPTY"},
+      {21, "0"},
+      {22, "="},
+      {23, ";"},
+      {24, "CODE"},
+      {25, "$ITEM$"},
+      {27, "&n="},
+      {28, "?via=nf"},
+      {29, "Promo-Main-Keys"},
+      {31, "HOME"},
+      {34, "L2"},
+      {37, "Promo-Template"},
+      {38, "&lang="},
+      {39, "Promo-Pages"},
+      {40, "Promo-Main"},
+      {41, "Promo-Text"},
+      {42, "MAIN"},
+      {44, "Promo-List-A"},
+      {45, "Promo-List-B"},
+      {46, "&code=1"},
+      {52, "XX"},
+      {53, "DL"},
+      {54, "Promo-Direct"},
+      {55, "\n"},
+      {56, "UTF-8"},
+      {57, "DE"},
+      {58, "FR"},
+      {59, "&lang="},
+      {60, "promo_seen"},
+      {74, "JA"},
+      {75, "|"},
+  };
+  return table;
+}
+
 void putPromoBytes(Bytes& out, const Bytes& bytes) {
   putLE16(out, static_cast<uint16_t>(bytes.size()));
   out.insert(out.end(), bytes.begin(), bytes.end());

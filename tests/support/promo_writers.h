@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/data_writers.h"
@@ -48,6 +49,11 @@ struct PromoFont {
   std::vector<PromoGlyph> glyphs;
   bool large = false;
 };
+
+// The string constants the promotion screen reads, by index, as the tests
+// and the demo data write them (constant 9, the data file's name, is each
+// user's own; constants 99 to 104 are the record stores').
+const std::vector<std::pair<int32_t, std::string>>& promoConstantTexts();
 
 void putPromoBytes(Bytes& out, const Bytes& bytes);
 void putPromoString(Bytes& out, const std::string& text);

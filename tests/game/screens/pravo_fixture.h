@@ -25,23 +25,14 @@
 
 namespace promotest {
 
-// The texts of the constants the screen reads (the data file's name is a
-// ".bar" name here: a plain file in the install folder).
-inline const std::map<int32_t, std::string>& promoConstants() {
+// The data file's name: a ".bar" name is a plain file in the install folder.
+inline constexpr const char* kDataFileName = "\\Program Files\\Vantorel\\Nightfold\\promo.bar";
+
+// The record stores' constants.
+inline const std::map<int32_t, std::string>& storeConstants() {
   static const std::map<int32_t, std::string> table = {
-      {1, ""},           {9, "\\Program Files\\Vantorel\\Nightfold\\promo.bar"},     {19, "OFF"},         {20, "PROPERTY VALUE EMPTY"},
-      {21, "0"},         {22, "="},            {23, ";"},           {24, "CODE"},
-      {25, "$ITEM$"},    {27, "&n="},          {28, "?via=nf"},     {29, "Promo-Main-Keys"},
-      {31, "HOME"},      {34, "L2"},           {37, "Promo-Template"}, {38, "&lang="},
-      {39, "Promo-Pages"}, {40, "Promo-Main"}, {41, "Promo-Text"},  {42, "MAIN"},
-      {44, "Promo-List-A"}, {45, "Promo-List-B"}, {46, "&code=1"},  {52, "XX"},
-      {53, "DL"},        {54, "Promo-Direct"}, {55, "\n"},          {56, "UTF-8"},
-      {57, "DE"},        {58, "FR"},           {59, "&lang="},      {60, "promo_seen"},
-      {74, "JA"},        {75, "|"},
-      // The record stores'.
       {99, "Record store full"}, {100, "\\"}, {101, "rms_"}, {102, ".db"}, {103, "Record store not written"},
-      {104, "."},
-  };
+      {104, "."}};
   return table;
 }
 
@@ -125,7 +116,9 @@ class PravoTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    for (const auto& [index, text] : promoConstants()) putConstant(index, text.c_str());
+    for (const auto& [index, text] : testdata::promoConstantTexts()) putConstant(index, text.c_str());
+    for (const auto& [index, text] : storeConstants()) putConstant(index, text.c_str());
+    putConstant(9, kDataFileName);
     Pravo::staticInit();
   }
   Pravo_Statics& pravo() const { return m_statics->Pravo; }
