@@ -158,8 +158,10 @@ void paintListPage(Graphics* g) {
   Pravo::measureText(s.titleTextIndex);
   const int32_t y2 = y + s.textHeight;
   const int32_t firstItem = intAt(s.listItemIndex[list], 0);
-  // A row is at least one pixel high, whatever the font and icons say.
-  const int32_t rowH = std::max({2 * s.lineHeight, heightOf(objectAt<Image>(s.listIcons[list], firstItem)), 1});
+  // A row is at least one pixel and at most a screen high, whatever the
+  // font and icons say.
+  const int32_t rowH = std::clamp(
+      std::max(2 * s.lineHeight, heightOf(objectAt<Image>(s.listIcons[list], firstItem))), 1, std::max(sh, 1));
   const int32_t room = sh - h(12) - 2 - y2;
   const int32_t sym = 2 * (sh / 2 - y2);
   const int32_t arrow = sh * 7 / 100;
