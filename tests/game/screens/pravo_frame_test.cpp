@@ -27,7 +27,9 @@ class PravoFrame : public gametest::GameFrameTest {
     for (const auto& [index, text] : storeConstants()) put(index, text.c_str());
     put(9, kDataFileName);
     testdata::writeFile(folders.installFolder() / "promo.bar", standardFile().build());
-    auto* midlet = app()->m_midlet;
+    // A MIDlet of the module's own for the properties (the shell's test
+    // MIDlet does not trace its property table).
+    auto* midlet = newInstance<javax_microedition_midlet_MIDlet>();
     for (const auto& [key, value] : standardProps()) {
       midlet->m_properties->put(newStringFromCString(key.c_str()), newStringFromCString(value.c_str()));
     }
