@@ -186,6 +186,25 @@ TEST_P(PravoPaint, MainAndCodePages) {
   EXPECT_EQ(pravo().buttonY, 446 - pravo().buttonHeight / 2);
 }
 
+TEST_P(PravoPaint, ExtraPageCatalogueDrawsOnBlackWithAnOrangeButton) {
+  PromoFile f = standardFile();
+  f.catalogue.extraPage = 1;
+  start(f.build(), standardProps());
+  enterAndLoad();
+  goTo(pravo().kind9Page);
+  paintAt(1700);
+  EXPECT_EQ(canvas.at(5, 5), rgb565(0x000000));
+  EXPECT_EQ(pravo().buttonY, 480 * 80 / 100);
+  EXPECT_EQ(canvas.at(pravo().buttonX + 1, pravo().buttonY + 1), rgb565(0xFF7F00));
+  // The page image at the top, the body in white around 60 % of the height.
+  EXPECT_EQ(canvas.at(400, 480 * 8 / 100 + 5), rgb565(0x999999));
+  int32_t lit = 0;
+  for (int32_t y = 280; y < 296; ++y) {
+    for (int32_t x = 380; x < 420; ++x) lit += canvas.at(x, y) == rgb565(0xFFFFFF);
+  }
+  EXPECT_GT(lit, 10);
+}
+
 TEST_P(PravoPaint, GradientRowsAndClipping) {
   startStandard();
   enterAndLoad();
