@@ -47,6 +47,9 @@ void start() {
   getStaticClass()->constantPool = newObjectArray(nullptr, 240);
   for (const auto& [index, text] : testdata::promoConstantTexts()) putConstant(index, text.c_str());
   putConstant(9, "\\Program Files\\Vantorel\\Nightfold\\promo.bar");
+  // No visit record: its store is written to the disk on every visit, which
+  // is not what this target is about.
+  putConstant(60, "");
   for (auto [index, text] : {std::pair{99, "full"}, {100, "\\"}, {101, "rms_"}, {102, ".db"}, {103, "no"}, {104, "."}}) {
     putConstant(index, text);
   }
