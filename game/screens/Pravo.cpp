@@ -26,7 +26,6 @@ constexpr int32_t kLineWidthCount = 10;
 constexpr int32_t kLineTableSize = 50;
 
 // The entries of the data file.
-constexpr int32_t kEntryCatalogue = 0;
 constexpr int32_t kEntryTexts = 1;
 constexpr int32_t kEntryFont = 2;
 constexpr int32_t kEntryImages = 3;
