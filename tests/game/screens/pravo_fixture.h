@@ -49,6 +49,7 @@ struct PromoFile {
   testdata::PromoCatalogue catalogue;
   std::vector<std::vector<std::optional<std::string>>> languageTexts;
   int32_t glyphHeight = 13;
+  int32_t mainPageWidth = 150;
   Bytes build() const {
     using namespace testdata;
     std::vector<Bytes> blocks;
@@ -68,7 +69,7 @@ struct PromoFile {
     images.push_back(picture(60, 30, 0x404040));
     std::vector<Bytes> pages;
     for (size_t p = 0; p < catalogue.pageKeys.size(); ++p) pages.push_back(picture(200, 120, 0x101010 * (p + 1)));
-    std::vector<Bytes> mainPage = {picture(150, 100, 0x00AA00)};
+    std::vector<Bytes> mainPage = {picture(mainPageWidth, 100, 0x00AA00)};
     for (size_t l = 0; l < catalogue.languages.size(); ++l) mainPage.push_back(picture(30, 20, 0xAA0000 + l));
     auto icons = [](size_t keys) {
       std::vector<Bytes> out;

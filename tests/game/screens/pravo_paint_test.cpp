@@ -205,6 +205,30 @@ TEST_P(PravoPaint, ExtraPageCatalogueDrawsOnBlackWithAnOrangeButton) {
   EXPECT_GT(lit, 10);
 }
 
+TEST_P(PravoPaint, MainPageImageHangsFromALineByItsWidth) {
+  struct Case {
+    int32_t width;
+    uint32_t colour;  // of the line, 0 for none
+    int32_t dx, lineWidth, lineHeight;
+  } cases[] = {{221, 0xCCCCCC, 20, 3, 54}, {220, 0xD7D7D7, 14, 2, 37}, {141, 0xD7D7D7, 14, 2, 37},
+               {140, 0xDCB9B8, 11, 1, 26}, {101, 0xDCB9B8, 11, 1, 26}, {100, 0, 0, 0, 0}};
+  const int32_t top = 24 + (3 * 40) / 5;  // below the logo's upper part
+  for (const Case& c : cases) {
+    PromoFile f = standardFile();
+    f.mainPageWidth = c.width;
+    start(f.build(), standardProps());
+    enterAndLoad();
+    goTo(pravo().kind5Page);
+    paintAt(1200);
+    EXPECT_EQ(pravo().itemY, top + c.lineHeight) << c.width;
+    if (c.colour) {
+      EXPECT_EQ(canvas.at(400 + c.dx + c.lineWidth - 1, 70), rgb565(c.colour)) << c.width;
+      EXPECT_NE(canvas.at(400 + c.dx + c.lineWidth, 70), rgb565(c.colour)) << c.width;
+    }
+    restart();
+  }
+}
+
 TEST_P(PravoPaint, GradientRowsAndClipping) {
   startStandard();
   enterAndLoad();
