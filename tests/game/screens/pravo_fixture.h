@@ -126,12 +126,12 @@ class PravoTest : public GameDataTest {
 
   // Installs the data file (none when nullopt) and the descriptor, then
   // starts the module as the game does.
-  void start(const std::optional<Bytes>& data, const Props& props) {
+  void start(const std::optional<Bytes>& data, const Props& props, int32_t width = 800, int32_t height = 480) {
     install({{u"app.jad", testdata::appJad(props)}});
     if (data) writeDataFile(*data);
     auto* midlet = newInstance<javax_microedition_midlet_MIDlet>();
     // The module only keeps the canvas; a bare game object serves.
-    Pravo::init(midlet, rawNew<CGame>(), 800, 480, nullptr);
+    Pravo::init(midlet, rawNew<CGame>(), width, height, nullptr);
   }
   // The data file is a plain file beside the archive (a ".bar" name), so a
   // test can replace it at any time.

@@ -66,6 +66,19 @@ TEST_P(PravoText, MeasuringCountsLinesAndWidths) {
   EXPECT_FALSE(pravo().measureOnly);
 }
 
+TEST_P(PravoText, NarrowScreensSpaceTheLinesOfLinkPages) {
+  restart();
+  start(standardFile().build(), standardProps(), 176, 208);
+  enterAndLoad();
+  EXPECT_EQ(pravo().centreX, 88);
+  EXPECT_EQ(pravo().topRow, 10);
+  EXPECT_EQ(pravo().bottomRow, 193);
+  ASSERT_EQ(pravo().currentPage, 0);  // a link page: two more pixels a line break
+  EXPECT_EQ(measure(u"a\nb\nc").second, 2 * 2 + 3 * 13);
+  Pravo::update(Pravo::kActionPreviousPage);  // the code page
+  EXPECT_EQ(measure(u"a\nb\nc").second, 3 * 13);
+}
+
 TEST_P(PravoText, DrawingAnchorsLinesAndResetsTheColour) {
   Canvas canvas;
   canvas.make();
