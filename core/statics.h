@@ -126,16 +126,92 @@ struct PlayerSound_Statics {
   int32_t longKind;   // 2
 };
 
-// The promotion screen. Its 59 reference statics hold names, images and
-// tables of the promotion module; the scalars below are the ones the frame
-// loop reads and writes on focus changes.
+// The promotion screen (every field of the module is static). 59 reference
+// statics: the named ones and the spare slots after them.
 struct Pravo_Statics {
-  StaticRef<Object> references[59];
-  int32_t state;           // 0 browsing, 2 detail, 5 paused, ...
+  // Host.
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;
+  StaticRef<CGame> canvas;
+  StaticRef<Object> commandTarget;
+  StaticRef<Object> selectCommand;
+  StaticRef<Object> backCommand;
+  StaticRef<Object> listener;  // the Pravo object of command mode
+  // Catalogue.
+  StaticRef<String> versionText;
+  StaticRef<ObjectArray> languageCodes;  // String[]
+  StaticRef<ObjectArray> listKeys[3];    // String[] each
+  StaticRef<Object> hasExtraPage;        // boolean[1]
+  StaticRef<ObjectArray> pageLinks;      // String[totalPages]
+  StaticRef<IntArray> pageKinds;
+  StaticRef<Object> pageAvailable;  // boolean[totalPages]
+  StaticRef<String> linkTemplate;
+  StaticRef<String> mainLink;
+  StaticRef<String> extraText;
+  StaticRef<ObjectArray> listLinks[2];  // String per offered row
+  StaticRef<IntArray> listItemIndex[2];  // key index per offered row
+  StaticRef<IntArray> listTextIndex[2];  // text index per key
+  StaticRef<IntArray> listRowCounts;     // int[2]
+  // Texts and font.
+  StaticRef<ObjectArray> texts;  // String[] of the current language
+  StaticRef<ShortArray> textEnds;
+  StaticRef<ByteArray> glyphTable;
+  StaticRef<ObjectArray> fontImages;  // Image[3]
+  StaticRef<IntArray> lineWidths;     // int[10]
+  StaticRef<ShortArray> lineTable;    // short[50]
+  // Images.
+  StaticRef<ObjectArray> images;      // Image[14]
+  StaticRef<ObjectArray> pageImages;  // Image[totalPages]
+  StaticRef<ObjectArray> listIcons[3];
+  StaticRef<javax_microedition_lcdui_Image> kind5Image;
+  StaticRef<javax_microedition_lcdui_Image> kind8Overlay;
+  // Data file and run.
+  StaticRef<IntArray> offsetTable;
+  StaticRef<String> loadingMessage;
+  StaticRef<String> pendingLink;
+  StaticRef<String> directLink;
+  StaticRef<Object> spare[17];  // never set
+
+  // Layout.
+  int32_t screenWidth, screenHeight, centreX, centreY, topRow, middleRow, bottomRow;
+  int32_t softKeyMarginLeft, softKeyMarginRight, buttonColour;
+  uint8_t commandMode;
+  // Catalogue.
+  int32_t linkPageCount, totalPages, availablePageCount, linkSequence;
+  int32_t kind5Page, list0Page, list1Page, kind8Page, kind9Page;
+  int32_t extraPageStep, dropIndexStep;
+  uint8_t languageMode;
+  // Text index layout.
+  int32_t textBase, listFirstText[2], listLastText[2];
+  // Texts and font.
+  int32_t language;
+  int32_t largeGlyphs, metricX, metricY, metricWidth, metricHeight;
+  int32_t lineHeight, letterSpacing, fontColour;
+  int32_t textWidth, textHeight;
+  uint8_t measureOnly;
+  // Data file.
+  int32_t offsetCount, readCursor;
+  // Run.
+  uint8_t active;
+  uint8_t enabled;  // the promotion module is switched on
+  int32_t state;    // 0 loading, 1 browsing, 4 exit, 5 paused, 6 link chosen, 7 direct link
+  int32_t action;
+  int32_t currentPage;
   int32_t stateBeforePause;
-  int32_t pendingAction;
-  int32_t pendingKey;
-  uint8_t enabled;         // the promotion module is switched on
+  int32_t loadStep, loadStepCount;
+  uint8_t directLinkMode, directLinkFound;
+  // Input.
+  uint8_t keepAction;
+  int32_t pressedAction;
+  uint8_t leftArrowFlash, rightArrowFlash;
+  // The page entered.
+  int32_t titleTextIndex;
+  uint8_t isListPage, buttonShown;
+  int32_t currentList, rowCount, firstRow, selectedRow, buttonTextIndex;
+  // Written by the painting, read by the hit test.
+  int32_t buttonX, buttonY, buttonWidth, buttonHeight;
+  int32_t itemX, itemY, itemWidth, itemHeight;
+  int32_t listX, listWidth, listTop, rowHeight, visibleRows, upArrowY, downArrowY;
+  int32_t arrowFlashFrames;
 };
 
 // The engine's sound-channel class (nothing in the game uses it): a sound

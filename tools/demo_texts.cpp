@@ -346,13 +346,14 @@ std::vector<std::string> textsOf(const TextTable& table, size_t count) {
 std::vector<std::u16string> constants() {
   std::vector<std::u16string> pool(kConstantCount);
   for (const auto& [index, text] : constantTable()) pool[static_cast<size_t>(index)] = widen(text);
+  for (const auto& [index, text] : promoConstants()) pool[static_cast<size_t>(index)] = widen(text);
   return pool;
 }
 
 std::u16string constantName(int32_t index) { return widen(constantTable().at(index)); }
 
 std::vector<std::pair<std::string, std::string>> appProperties() {
-  return {
+  std::vector<std::pair<std::string, std::string>> properties = {
       {"MIDlet-Name", "Nightfold"},
       {"MIDlet-Vendor", "Vantorel"},
       {"MIDlet-Version", "1.0.0"},
@@ -361,6 +362,8 @@ std::vector<std::pair<std::string, std::string>> appProperties() {
       {"MicroEdition-Profile", "MIDP-2.0"},
       {"MicroEdition-Configuration", "CLDC-1.1"},
   };
+  for (auto& property : promoProperties()) properties.push_back(std::move(property));
+  return properties;
 }
 
 std::vector<std::string> generalTexts() { return textsOf(generalTextTable(), 300); }
