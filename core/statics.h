@@ -451,13 +451,13 @@ struct CGame_TableStatics {
 struct CGame_ScreenStatics {
   // Menus.
   int32_t currentMenu;  // -1 none
-  int32_t menuSelectedRow;
-  int32_t menuFirstRow;
-  int32_t menuTransition;
-  int32_t menuScroll;
-  int32_t specialMenuPageA;
-  int32_t specialMenuPageB;
-  int32_t titleFade;
+  int32_t menuSelectedRow;  // the selected item's place among the shown rows
+  int32_t menuTop;          // first row shown (page start, first line, first level)
+  int32_t menuTransition;   // confirm transition: 0 idle, 1..5 running
+  int32_t menuScroll;       // scrolling-text position; 1 after a list is built
+  int32_t titlePhaseFrames;  // frames in the title screen's phase
+  int32_t titlePhase;        // title screen: 0 start, 1 intro, 2 waiting, 3 leaving, 4 done
+  int32_t titleFade;         // the veil over the title (and over menu 8)
   // In game.
   int32_t cinematicTrack;  // -1 none
   int32_t cinematicFrame;  // -1 none
@@ -685,6 +685,28 @@ struct CGame_Statics {
     int32_t secondMaxY;
     int32_t secondViewY;  // y of the level inside the window image
   } levelView;
+
+  // Menus: the current menu's record (its position fields and the title
+  // phases are in screens), the stack depth, and the game settings the
+  // menus choose. The list positions of the standard layout are fields of
+  // the game object.
+  struct Menus {
+    int32_t menuHeader;
+    int32_t menuLayout;     // 0 list, 1 title, 2 nothing, 3 scrolling text, 4 text page,
+                            // 5 records, 6 action, 7 question, 8 and 9 notices
+    int32_t menuFirstItem;
+    int32_t menuItemCount;
+    int32_t menuRowCount;   // special layouts: items without the hidden ones
+    int32_t menuSelection;  // selected item as an offset from the first item
+    bool menuScrolled;      // a special-layout selection or page moved
+    int32_t menuStackDepth;  // pairs in use in tables.menuStack
+    int32_t menuFrames;      // frames since the menu was entered
+    int32_t menuReturnRow;   // row menu 4 selects when entered again; 0 none
+    bool soundAnswerYes;     // menu 0 was answered with its first row
+    int32_t pendingDifficulty;  // chosen in menu 6, used by menu 7
+    int32_t difficulty;      // 0..3 in play, 4 in the unlimited-items game
+    bool unlimitedItems;
+  } menus;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

@@ -32,3 +32,11 @@ void Pravo::setPaused(bool pause) {
 }
 
 int32_t Pravo::hitTest(int32_t, int32_t) { return -1; }
+
+bool Pravo::isAvailable() { return getStaticClass()->Pravo.enabled && countAvailablePages() > 0; }
+
+bool Pravo::findDirectLink() { return false; }
+
+void Pravo::openDirectLinkPage() {}
+
+void Pravo::enter(String*, int32_t) {}

@@ -8,6 +8,7 @@
 #include "core/object.h"
 
 class CGame;
+class String;
 class javax_microedition_lcdui_Graphics;
 class javax_microedition_midlet_MIDlet;
 
@@ -33,4 +34,10 @@ class Pravo : public Object {
   static void setPaused(bool pause);
   // The promotion button under a view point, -1 for none.
   static int32_t hitTest(int32_t x, int32_t y);
+  // What the menus ask of it: the module is on and has a page to show; the
+  // direct link's rule and page; opening the screen with a loading message.
+  static bool isAvailable();
+  static bool findDirectLink();
+  static void openDirectLinkPage();
+  static void enter(String* message, int32_t language);
 };
