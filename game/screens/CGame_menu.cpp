@@ -35,7 +35,7 @@ void markSelection(bool clearOthers) {
   if (clearOthers && pulse) {
     for (int32_t i = 0; i < pulse->length; ++i) pulse->elements()[i] = 0;
   }
-  setIntEntry(pulse, menu().menuSelection, kPulseMark);
+  setIntEntry(pulse, selection(), kPulseMark);
   screens().menuScroll = 1;
 }
 
@@ -102,7 +102,7 @@ int32_t leaveMenu(int32_t current, int32_t target, bool& pushAtOnce) {
       const int32_t chosen = self ? intEntry(self->listSelection, 6) : 0;
       m.pendingDifficulty = chosen;
       if (saveByte(45) == 0) {
-        m.difficulty = chosen;
+        difficulty() = chosen;
         writeNewGame(chosen);
         for (int32_t i = 200; i <= 209; ++i) setSaveByte(i, 0);
         CGame::writeSaveData();
@@ -110,9 +110,9 @@ int32_t leaveMenu(int32_t current, int32_t target, bool& pushAtOnce) {
       break;
     }
     case 7:
-      m.unlimitedItems = m.pendingDifficulty == 4;
-      m.difficulty = m.pendingDifficulty;
-      writeNewGame(m.difficulty);
+      unlimitedItems() = m.pendingDifficulty == 4;
+      difficulty() = m.pendingDifficulty;
+      writeNewGame(difficulty());
       CGame::writeSaveData();
       break;
     case 17:
@@ -122,11 +122,11 @@ int32_t leaveMenu(int32_t current, int32_t target, bool& pushAtOnce) {
     case 18:
       game().loading.currentLevel = self ? intEntry(self->listSelection, 18) : 0;
       if (saveByte(46) == 4) {
-        m.difficulty = 2;
-        m.unlimitedItems = true;
+        difficulty() = 2;
+        unlimitedItems() = true;
       } else {
-        m.unlimitedItems = false;
-        m.difficulty = saveByte(46);
+        unlimitedItems() = false;
+        difficulty() = saveByte(46);
       }
       break;
     default:
@@ -189,26 +189,26 @@ void CGame::buildMenuList() {
   m.menuFirstItem = menuRecordByte(current, 2);
   m.menuItemCount = menuRecordByte(current, 3);
   if (m.menuLayout != 0 && m.menuLayout != 7) return;
-  int32_t shown = m.menuSelection;
+  int32_t shown = selection();
   int32_t rows = m.menuItemCount;
   for (int32_t i = 0; i < m.menuItemCount; ++i) {
     if (getItemLockState(m.menuFirstItem + i, 4) != kLockHidden) continue;
     --rows;
-    if (i < m.menuSelection) --shown;
-    if (i == 0 && m.menuSelection == 0) m.menuSelection = 1;
+    if (i < selection()) --shown;
+    if (i == 0 && selection() == 0) selection() = 1;
   }
   shown = std::max(shown, 0);
   if (rows <= kSpecialPage) {
     s.menuTop = 0;
-  } else if (m.menuSelection >= kSpecialPage) {
-    s.menuTop = m.menuSelection / kSpecialPage * kSpecialPage;
-    shown = m.menuSelection - s.menuTop;
+  } else if (selection() >= kSpecialPage) {
+    s.menuTop = selection() / kSpecialPage * kSpecialPage;
+    shown = selection() - s.menuTop;
   }
   s.menuSelectedRow = shown;
   m.menuRowCount = rows;
   if (m.menuLayout == 7) {
     s.menuTop = 0;
-    m.menuSelection = 1;
+    selection() = 1;
     s.menuSelectedRow = 1;
     m.menuRowCount = 2;
     m.menuItemCount = 2;
@@ -260,26 +260,26 @@ void CGame::moveMenuSelection(int32_t step) {
   }
   // Hidden items are skipped; a list of nothing but hidden items stops
   // after one round.
-  int32_t selection = m.menuSelection;
+  int32_t next = selection();
   for (int32_t tries = 0; tries < count; ++tries) {
-    selection += step;
-    if (selection >= count) selection = 0;
-    if (selection < 0) selection = count - 1;
-    if (getItemLockState(m.menuFirstItem + selection, 4) != kLockHidden) break;
+    next += step;
+    if (next >= count) next = 0;
+    if (next < 0) next = count - 1;
+    if (getItemLockState(m.menuFirstItem + next, 4) != kLockHidden) break;
   }
-  m.menuSelection = selection;
+  selection() = next;
   if (rows > page) {
     if (shown + 1 >= s.menuTop + page) {
       if (d == 1) {
         if (++s.menuTop > rows - page) s.menuTop = 0;
-      } else if (d < 0 && selection < s.menuTop) {
-        s.menuTop = selection;
+      } else if (d < 0 && next < s.menuTop) {
+        s.menuTop = next;
       }
     } else if (shown - 1 < s.menuTop) {
       if (d == -1) {
         if (--s.menuTop < 0) s.menuTop = rows - page;
-      } else if (d > 0 && selection >= s.menuTop + page) {
-        s.menuTop = selection - page + 1;
+      } else if (d > 0 && next >= s.menuTop + page) {
+        s.menuTop = next - page + 1;
       }
     }
   }
@@ -314,23 +314,23 @@ void CGame::gotoMenu(int32_t target) {
   IntArray* stack = game().tables.menuStack;
   if (m.menuStackDepth >= 0 && m.menuStackDepth < kStackPairs) {
     setIntEntry(stack, 2 * m.menuStackDepth, current);
-    setIntEntry(stack, 2 * m.menuStackDepth + 1, m.menuSelection);
+    setIntEntry(stack, 2 * m.menuStackDepth + 1, selection());
     ++m.menuStackDepth;
   }
   s.currentMenu = target;
-  m.menuSelection = 0;
+  selection() = 0;
   if (target == 4) {
     const int32_t k = m.menuReturnRow;
     if (k > 0) {
       s.menuSelectedRow = k;
       const int32_t item = menuRecordByte(4, 2) + k;
-      m.menuSelection = getItemLockState(item, 4) != kLockOpen ? k + 1 : k;
+      selection() = getItemLockState(item, 4) != kLockOpen ? k + 1 : k;
     }
     m.menuReturnRow = 0;
   }
   buildMenuList();
   if (target == 13) {
-    m.difficulty = 0;
+    difficulty() = 0;
     initRecordsList();
   } else if (target == 12) {
     initTextPage();
@@ -345,10 +345,10 @@ void CGame::menuBack() {
   IntArray* stack = game().tables.menuStack;
   const int32_t depth = std::clamp(m.menuStackDepth, 0, kStackPairs - 1);
   s.currentMenu = intEntry(stack, 2 * depth);
-  m.menuSelection = intEntry(stack, 2 * depth + 1);
+  selection() = intEntry(stack, 2 * depth + 1);
   buildMenuList();
   if (s.currentMenu == 11 && m.menuItemCount != m.menuRowCount) {
-    m.menuSelection = 0;
+    selection() = 0;
     s.menuSelectedRow = 0;
   }
 }

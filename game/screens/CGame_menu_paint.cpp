@@ -167,10 +167,10 @@ void paintTextPage(Graphics* g) {
 void paintRecords(Graphics* g) {
   CGame_Statics::Menus& m = menu();
   const int32_t top = screens().menuTop;
-  const int32_t difficulty = m.difficulty;
+  const int32_t d = difficulty();
   paintShadedHalves(g);
   paintTitleBar(g, labelOf(CGame::getMenuItemTextId(m.menuFirstItem)), 34, 30);
-  drawText(g, labelOf(201 + difficulty), 400, 80, kWrap, kAnchorTopCentre);
+  drawText(g, labelOf(201 + d), 400, 80, kWrap, kAnchorTopCentre);
   if (m.menuItemCount == 0) {
     drawText(g, labelOf(195), 400, 240, kWrap, kAnchorTopCentre);
   } else {
@@ -182,13 +182,13 @@ void paintRecords(Graphics* g) {
       g->setColor((n - top) % 2 == 0 ? kStripeA : kStripeB);
       g->fillRect(8, y - 3, 784, 30);
       drawText(g, labelOf(224 + n), 20, y, kWrap, kAnchorTopLeft);
-      const int32_t k = 5 * n + difficulty;
+      const int32_t k = 5 * n + d;
       const int32_t points = (saveByte(100 + 2 * k) & 0xFF) << 8 | (saveByte(101 + 2 * k) & 0xFF);
       drawText(g, CGame::formatNumber(static_cast<int16_t>(points), false), 645, y, kWrap, kAnchorTopRight);
-      String* counts = joined(getStringConstant(1), String::valueOfInt(saveByte(55 + 9 * difficulty + n)));
+      String* counts = joined(getStringConstant(1), String::valueOfInt(saveByte(55 + 9 * d + n)));
       counts = joined(joined(counts, getStringConstant(135)), String::valueOfInt(intEntry(totals, n)));
       drawText(g, counts, 725, y, kWrap, kAnchorTopRight);
-      const int32_t rank = saveByte(5 * n + difficulty);
+      const int32_t rank = saveByte(5 * n + d);
       if (rank != 0) paintSpriteAnim(s, g, rank + 25 + 3, 400, y - 3);
     }
   }
@@ -220,7 +220,7 @@ void paintQuestion(Graphics* g, int32_t layout) {
   for (int32_t r = 0; r < 2; ++r) {
     const int32_t x = 400 - 10 * r;
     const int32_t y = base + h + 117 + 85 * r;
-    const bool selected = r == m.menuSelection;
+    const bool selected = r == selection();
     paintSpriteAnim(s, g, selected ? (screens().menuTransition > 0 ? 16 : 15) : 14, x, y);
     const int32_t shift = selected ? shiftAt(kShiftX, f) : 0;
     drawText(g, labelOf(184 + r), x + 100 + shift, y + shift, kWrap, kAnchorRightMiddle);
@@ -247,7 +247,7 @@ void paintPlainList(Graphics* g) {
     CGame::fillBlendedRect(g, 0, 120, 800, 240, kBandLight, kBandClear);
     const int32_t textId = CGame::getMenuItemTextId(item);
     drawText(g, menuLabel(textId, off, true), x, y, kWrap, kAnchorCentre);
-    paintBadgeAndLock(g, item, textId, x, y, true, off == m.menuSelection, 476, kAnchorBottomCentre);
+    paintBadgeAndLock(g, item, textId, x, y, true, off == selection(), 476, kAnchorBottomCentre);
     ++k;
   }
   ASpriteEx* spr = sprite(kMenuSpriteSlot);
@@ -326,7 +326,7 @@ void CGame::paintSpecialMenu(CGame*) {
   switch (m.menuLayout) {
     case 1:
       if (s.currentMenu != 1) break;
-      if ((s.titlePhase == 1 || s.titlePhase == 2) && game().frame.frameCount % 10 < 5) {
+      if ((titlePhase() == 1 || titlePhase() == 2) && game().frame.frameCount % 10 < 5) {
         drawText(g, labelOf(186), 400, 475, kWrap, kAnchorBottomCentre);
       }
       paintSpriteAnim(sprite(kMenuSpriteSlot), g, 4, 400, 455);
@@ -354,8 +354,7 @@ void CGame::paintSpecialMenu(CGame*) {
 }
 
 void CGame::paintMenuSoftKeys(CGame* self) {
-  CGame_Statics::Menus& m = menu();
-  if (screens().currentMenu == 11 && self && intEntry(self->listSelection, 11) == 4) m.menuSelection = 4;
+  if (screens().currentMenu == 11 && self && intEntry(self->listSelection, 11) == 4) selection() = 4;
   const int32_t item = selectedItem();
   const int32_t right = softKeyTextId(rightCode(item));
   const int32_t left = getItemLockState(item, 4) == kLockLocked ? kNoLabel : softKeyTextId(leftCode(item));

@@ -80,34 +80,33 @@ void enterFirstTarget(CGame* self) {
 }
 
 void updateTitle(CGame* self) {
-  CGame_ScreenStatics& s = screens();
-  switch (s.titlePhase) {
+  switch (titlePhase()) {
     case 0:
-      s.titlePhaseFrames = 0;
-      s.titlePhase = 1;
+      titlePhaseFrames() = 0;
+      titlePhase() = 1;
       break;
     case 1:
-      ++s.titlePhaseFrames;
+      ++titlePhaseFrames();
       if (CGame::anyKeyPressed()) {
-        s.titlePhaseFrames = 0;
-        s.titlePhase = 2;
+        titlePhaseFrames() = 0;
+        titlePhase() = 2;
         CGame::playSoundOnce(kClickSound);
-      } else if (s.titlePhaseFrames >= kTitleIntroFrames) {
-        s.titlePhase = 2;
+      } else if (titlePhaseFrames() >= kTitleIntroFrames) {
+        titlePhase() = 2;
       }
       break;
     case 2:
       if (CGame::isKeyPressed(kKeyFire)) {
-        s.titlePhaseFrames = 0;
-        s.titlePhase = 3;
+        titlePhaseFrames() = 0;
+        titlePhase() = 3;
         if (!getStaticClass()->VtLibConfiguration.soundSingleChannel) CGame::playSoundOnce(kClickSound);
       }
       break;
     case 3:
-      if (++s.titlePhaseFrames >= kTitleLeaveFrames) {
-        s.titlePhase = 4;
+      if (++titlePhaseFrames() >= kTitleLeaveFrames) {
+        titlePhase() = 4;
         enterFirstTarget(self);
-        s.titlePhase = 0;
+        titlePhase() = 0;
       }
       break;
     default:
@@ -143,13 +142,13 @@ void updateQuestion(CGame* self) {
     return;
   }
   const bool confirm = confirmPressed();
-  if (s.currentMenu == 0) m.soundAnswerYes = confirm && m.menuSelection == 0;
-  if (confirm && m.menuSelection == 0) {
+  if (s.currentMenu == 0) m.soundAnswerYes = confirm && selection() == 0;
+  if (confirm && selection() == 0) {
     enterFirstTarget(self);
     return;
   }
   const bool back = rightCode(m.menuFirstItem) != CGame::kSoftKeyNone && CGame::isKeyPressed(kKeyRightSoft);
-  if (back || (confirm && m.menuSelection == 1)) {
+  if (back || (confirm && selection() == 1)) {
     if (s.currentMenu == 0) {
       s.menuTransition = 1;
     } else {
@@ -227,7 +226,7 @@ void CGame::updateMenu(CGame* self) {
   }
 
   const int32_t row = intEntry(self->listSelection, current);
-  m.menuSelection = row >= 0 && row < size ? intEntry(self->listRowItems, row) : 0;
+  selection() = row >= 0 && row < size ? intEntry(self->listRowItems, row) : 0;
   const int32_t item = selectedItem();
   if (leftCode(item) != kSoftKeyNone && confirmPressed()) {
     if (getItemLockState(item, 4) != kLockLocked) {
@@ -251,10 +250,10 @@ void CGame::updateSpecialMenu(CGame* self) {
   switch (m.menuLayout) {
     case 5:
       if (isKeyPressed(kKeyLeft)) {
-        m.difficulty = (m.difficulty + 4) % 5;
+        difficulty() = (difficulty() + 4) % 5;
         initRecordsList();
       } else if (isKeyPressed(kKeyRight)) {
-        m.difficulty = (m.difficulty + 1) % 5;
+        difficulty() = (difficulty() + 1) % 5;
         initRecordsList();
       } else {
         scrollPage();
@@ -308,7 +307,7 @@ void CGame::menuAction(CGame*) {
   switch (s.currentMenu) {
     case 2:
       stopMusic();
-      m.menuSelection = 0;
+      selection() = 0;
       m.menuReturnRow = 0;
       setState(4);
       break;
@@ -339,8 +338,8 @@ void CGame::menuAction(CGame*) {
       g.frame.gameSubState = 2;
       break;
     case 29:
-      s.titlePhase = 3;
-      s.titlePhaseFrames = kTitleLeaveFrames;
+      titlePhase() = 3;
+      titlePhaseFrames() = kTitleLeaveFrames;
       setState(7);
       s.unloadStep = 1;
       g.frame.gameSubState = 4;
@@ -355,9 +354,9 @@ void CGame::initRecordsList() {
   CGame_Statics::Menus& m = menu();
   CGame_ScreenStatics& s = screens();
   s.menuTop = 0;
-  m.menuSelection = 0;
+  selection() = 0;
   s.menuSelectedRow = 0;
-  m.menuRowCount = saveByte(190 + 2 * m.difficulty);
+  m.menuRowCount = saveByte(190 + 2 * difficulty());
   m.menuItemCount = m.menuRowCount;
 }
 
@@ -365,7 +364,7 @@ void CGame::initTextPage() {
   CGame_Statics::Menus& m = menu();
   CGame_ScreenStatics& s = screens();
   s.menuTop = 0;
-  m.menuSelection = 0;
+  selection() = 0;
   s.menuSelectedRow = 0;
   ASpriteEx* font = game().spriteSlots.menuFont;
   String* text = lookupString(getMenuItemTextId(m.menuFirstItem));

@@ -25,6 +25,13 @@ inline CGame_Statics& game() { return getStaticClass()->CGame; }
 inline CGame_ScreenStatics& screens() { return game().screens; }
 inline CGame_Statics::Menus& menu() { return game().menus; }
 inline int32_t gameState() { return game().frame.gameState; }
+// Statics the menus share with the in-game screens, by the names the menus
+// use.
+inline int32_t& selection() { return game().menus.menuSelection; }
+inline int32_t& difficulty() { return game().menus.difficulty; }
+inline bool& unlimitedItems() { return game().menus.unlimitedItems; }
+inline int32_t& titlePhase() { return game().screens.titlePhase; }
+inline int32_t& titlePhaseFrames() { return game().screens.titlePhaseFrames; }
 
 // Save byte i as a signed byte; 0 outside the array.
 int32_t saveByte(int32_t i);
@@ -37,7 +44,7 @@ void setIntEntry(IntArray* a, int32_t i, int32_t value);
 ASpriteEx* sprite(int32_t slot);
 
 // The selected item's id and the soft-key nibbles of an item's byte 3.
-inline int32_t selectedItem() { return menu().menuFirstItem + menu().menuSelection; }
+inline int32_t selectedItem() { return menu().menuFirstItem + selection(); }
 inline int32_t leftCode(int32_t item) { return (CGame::menuItemByte(item, 3) >> 4) & 0xF; }
 inline int32_t rightCode(int32_t item) { return CGame::menuItemByte(item, 3) & 0xF; }
 

@@ -342,14 +342,23 @@ TEST_F(GameFrameTest, ShowNotifyRestartsTheRememberedMusicElsewhere) {
 TEST_F(GameFrameTest, ShowNotifyRebuildsTheOpenMenu) {
   paintAt(kStart);
   frame().gameState = 3;
+  // Menu 5 a two-row question (layout 7), which rebuilds with its second
+  // row selected.
+  ByteArray* records = newByteArray(24);
+  records->elements()[21] = 7;
+  records->elements()[23] = 2;
+  statics()->CGame.loading.menuRecords = records;
+  statics()->CGame.loading.menuItemRecords = newByteArray(16);
   screens().currentMenu = 5;
   screens().menuSelectedRow = 4;
+  screens().menuTop = 4;
   screens().menuTransition = 9;
   frame().paused = true;
   frame().inPaint = true;
   m_game->showNotify();
   EXPECT_EQ(screens().menuSelectedRow, 1);
-  EXPECT_EQ(screens().menuTop, 1);
+  EXPECT_EQ(screens().menuTop, 0);
+  EXPECT_EQ(statics()->CGame.menus.menuSelection, 1);
   EXPECT_EQ(screens().menuTransition, 0);
   // Not paused: nothing but the state flag.
   screens().menuSelectedRow = 4;
