@@ -247,7 +247,7 @@ struct CActor_Statics {
   StaticRef<ByteArray> typeFlags;
   int32_t typeCount;
   StaticRef<CHero> hero;
-  int32_t lastCheckpointZone;  // -1: no checkpoint reached
+  int32_t lastCheckpointId;  // actor id of the last checkpoint zone reached; -1 none
   StaticRef<IntArray> tempRect;
   StaticRef<ObjectArray> noisePhases;  // int[2][3]
   StaticRef<ObjectArray> doorPhases;   // int[4][3]
@@ -685,6 +685,12 @@ struct CGame_Statics {
     int32_t secondMaxY;
     int32_t secondViewY;  // y of the level inside the window image
   } levelView;
+
+  // Level objects: what they keep among the game's statics.
+  struct LevelObjects {
+    int32_t keyPromptOwner;  // actor id of the key prompt holding the keys; -1 none
+    int32_t waterLine;       // y of the level's water surface; below 1: none
+  } levelObjects;
 
   // Menus: the current menu's record (its position fields and the title
   // phases are in screens), the stack depth, and the game settings the

@@ -681,7 +681,7 @@ bool CGame::unloadLevelStep() {
     case 0:
       return false;
     case 1:
-      getStaticClass()->CActor.lastCheckpointZone = -1;
+      getStaticClass()->CActor.lastCheckpointId = -1;
       stopAllSounds();
       s.unloadStep = 2;
       break;

@@ -7,7 +7,7 @@
 
 void CHero::initFields() {
   inventory = nullptr;
-  registerReferenceFields(this, {&sprite, &inventory});
+  registerActorFields({&inventory});
 }
 
 void CHero::construct() {

@@ -333,7 +333,7 @@ TEST_P(Loading, TheUnloadMachineRunsOnlyAfterATransition) {
   EXPECT_EQ(g().map.mapWidths.get(), nullptr);
   EXPECT_EQ(g().loading.paths.get(), nullptr);
   EXPECT_EQ(g().loading.cinematicKeys.get(), nullptr);
-  EXPECT_EQ(m_statics->CActor.lastCheckpointZone, -1);
+  EXPECT_EQ(m_statics->CActor.lastCheckpointId, -1);
   for (int32_t s = 12; s < 16; ++s) EXPECT_EQ(slot(s), nullptr) << s;
   EXPECT_NE(slot(5), nullptr);
   // Done for good: entering the level loading again finds it finished.
