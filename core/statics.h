@@ -713,6 +713,29 @@ struct CGame_Statics {
     int32_t difficulty;      // 0..3 in play, 4 in the unlimited-items game
     bool unlimitedItems;
   } menus;
+
+  // Conversations (the running flag is screens.conversationActive): the box
+  // being stepped, the record, its line and answers, the pages shown and how
+  // far they are revealed, and the skip.
+  struct Conversation {
+    int32_t conversationBox;    // 0 start the record's line, 1 line box, 2 answer box
+    int32_t conversationActor;  // actor id of the current record
+    // [0] line text id << 16 | line kind; [1..3] answers as text id << 16 |
+    // target (-1 absent); [4] answer count.
+    int32_t conversationData[5];
+    int32_t conversationOption;  // selected answer
+    int32_t linePortrait;        // slot << 16 | animation; 1 none, 0 before the first
+    int32_t answerPortrait;
+    int32_t lineFirstRow;        // first wrapped row of the page shown
+    int32_t answerFirstRow;
+    int32_t lineReveal;          // text position up to which the page is shown
+    int32_t answerReveal;
+    uint8_t linePalette;         // 1: the page starts inside a highlight
+    uint8_t answerPalette;
+    uint8_t conversationSkippable;
+    uint8_t conversationSkipping;
+    int32_t skipSteps;           // steps of the running skip
+  } conversation;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

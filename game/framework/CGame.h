@@ -497,4 +497,11 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintSoftKeys(int32_t leftText, int32_t rightText, int32_t fontChoice);
   // The pause backdrop.
   static void paintMenuBackground();
+
+  // ---- Conversations (CGame_conversation.cpp) ---------------------------------------------
+  // Starts the conversation of a type-120 record (the record is deactivated).
+  static void startConversation(int32_t actorId);
+  // One step; true while a skip runs and the conversation goes on (the play
+  // frame then steps again at once). paintDialog draws both boxes.
+  static bool updateDialog();
 };
