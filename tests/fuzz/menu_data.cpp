@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGame* game = start();
   reset(game);
   uint8_t keys[kKeyBytes] = {};
-  std::memcpy(keys, data, std::min(size, kKeyBytes));
+  if (size > 0) std::memcpy(keys, data, std::min(size, kKeyBytes));
   const uint8_t* file = size > kKeyBytes ? data + kKeyBytes : nullptr;
   const size_t fileSize = size > kKeyBytes ? size - kKeyBytes : 0;
   int32_t menus = fileSize > 2 ? static_cast<int8_t>(file[2]) : 0;
