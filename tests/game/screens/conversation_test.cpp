@@ -56,7 +56,8 @@ class Conversation : public ActorTest {
     t.textCache = newObjectArray(nullptr, 14);
     ObjectArray* level = newObjectArray(nullptr, 8);
     t.textCache->elements()[1] = level;
-    const std::string texts[] = {words(9), words(12), words(1), "b: " + words(1), "b: " + words(2)};
+    const std::string texts[] = {words(9), words(12), words(1), "b: " + words(1), "b: " + words(2),
+                                 words(8) + " {" + words(2) + "}"};
     for (size_t i = 0; i < std::size(texts); ++i) level->elements()[i] = newStringFromCString(texts[i].c_str());
     statics()->CGame.loading.currentLevel = 0;
   }
@@ -118,6 +119,19 @@ TEST_F(Conversation, TheRevealGoesOnFromWherePageOneEnded) {
   step({5});
   EXPECT_FALSE(active());
   EXPECT_EQ(c().lineFirstRow, 3);  // the last page stays shown
+}
+
+TEST_F(Conversation, AHighlightBrokenAcrossPagesGoesOnHighlightedOnTheNextPage) {
+  startLevel({record(kRecord, 100, 100, 0x08, -1, 0, conversation(5, 1))});
+  CGame::startConversation(0);
+  step();
+  step({5});
+  CGame::paintDialog(g);  // page one ends inside the highlight
+  ASSERT_TRUE(statics()->CGame.spriteSlots.textFont->highlight);
+  step({5});
+  EXPECT_EQ(c().lineFirstRow, 3);
+  EXPECT_EQ(c().linePalette, 1);
+  EXPECT_FALSE(statics()->CGame.spriteSlots.textFont->highlight);
 }
 
 TEST_F(Conversation, AnswersWrapAroundAndLeadToARecordOrACommand) {
