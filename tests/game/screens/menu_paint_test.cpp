@@ -116,6 +116,25 @@ TEST_F(MenuPaint, AQuestionDrawsTwoRowsWithTheSelectedPlate) {
   EXPECT_EQ(pixel(390, base + 117 + 85), menuPixel(15));
 }
 
+TEST_F(MenuPaint, TheRecordsShowOneBarPerLevelReachedAndTheDifficultyArrows) {
+  std::vector<MenuRecord> menus(14, MenuRecord{0, 0, 0, 1});
+  menus[13] = {0, 5, 0, 1};
+  loadMenus(menus, {item(1, 31, 0xB6)});
+  s().currentMenu = 4;
+  CGame::gotoMenu(13);
+  frame();
+  EXPECT_EQ(pixel(221, 83), menuPixel(36));
+  EXPECT_EQ(pixel(579, 83), menuPixel(37));
+  EXPECT_EQ(pixel(100, 130), 0);  // no level reached: no bar
+  setSave(190, 2);
+  CGame::initRecordsList();
+  frame();
+  EXPECT_EQ(pixel(100, 130), 0x1A28);  // 0x1C4747
+  EXPECT_EQ(pixel(100, 160), 0x0904);  // 0x0E2222
+  EXPECT_EQ(pixel(100, 192), 0);
+  EXPECT_EQ(pixel(750, 100), menuPixel(0));  // the records icon
+}
+
 TEST_F(MenuPaint, ThePauseBackdropDarkensTheView) {
   g->setClip(0, 0, 800, 480);
   g->setColor(0xFFFFFF);
