@@ -540,13 +540,13 @@ struct CGame_TableStatics {
 struct CGame_ScreenStatics {
   // Menus.
   int32_t currentMenu;  // -1 none
-  int32_t menuSelectedRow;
-  int32_t menuFirstRow;
-  int32_t menuTransition;
-  int32_t menuScroll;
-  int32_t specialMenuPageA;
-  int32_t specialMenuPageB;
-  int32_t titleFade;
+  int32_t menuSelectedRow;  // the selected item's place among the shown rows
+  int32_t menuTop;          // first row shown (page start, first line, first level)
+  int32_t menuTransition;   // confirm transition: 0 idle, 1..5 running
+  int32_t menuScroll;       // scrolling-text position; 1 after a list is built
+  int32_t titlePhaseFrames;  // frames in the title screen's phase
+  int32_t titlePhase;        // title screen: 0 start, 1 intro, 2 waiting, 3 leaving, 4 done
+  int32_t titleFade;         // the veil over the title (and over menu 8)
   // In game.
   int32_t cinematicTrack;  // -1 none
   int32_t cinematicFrame;  // -1 none
@@ -781,6 +781,51 @@ struct CGame_Statics {
     int32_t waterLine;       // y of the level's water surface; below 1: none
     bool regionBoundsSet;    // a camera region set the camera bounds
   } levelObjects;
+
+  // Menus: the current menu's record (its position fields and the title
+  // phases are in screens), the stack depth, and the game settings the
+  // menus choose. The list positions of the standard layout are fields of
+  // the game object.
+  struct Menus {
+    int32_t menuHeader;
+    int32_t menuLayout;     // 0 list, 1 title, 2 nothing, 3 scrolling text, 4 text page,
+                            // 5 records, 6 action, 7 question, 8 and 9 notices
+    int32_t menuFirstItem;
+    int32_t menuItemCount;
+    int32_t menuRowCount;   // special layouts: items without the hidden ones
+    int32_t menuSelection;  // selected item as an offset from the first item
+    bool menuScrolled;      // a special-layout selection or page moved
+    int32_t menuStackDepth;  // pairs in use in tables.menuStack
+    int32_t menuFrames;      // frames since the menu was entered
+    int32_t menuReturnRow;   // row menu 4 selects when entered again; 0 none
+    bool soundAnswerYes;     // menu 0 was answered with its first row
+    int32_t pendingDifficulty;  // chosen in menu 6, used by menu 7
+    int32_t difficulty;      // 0..3 in play, 4 in the unlimited-items game
+    bool unlimitedItems;
+  } menus;
+
+  // Conversations (the running flag is screens.conversationActive): the box
+  // being stepped, the record, its line and answers, the pages shown and how
+  // far they are revealed, and the skip.
+  struct Conversation {
+    int32_t conversationBox;    // 0 start the record's line, 1 line box, 2 answer box
+    int32_t conversationActor;  // actor id of the current record
+    // [0] line text id << 16 | line kind; [1..3] answers as text id << 16 |
+    // target (-1 absent); [4] answer count.
+    int32_t conversationData[5];
+    int32_t conversationOption;  // selected answer
+    int32_t linePortrait;        // slot << 16 | animation; 1 none, 0 before the first
+    int32_t answerPortrait;
+    int32_t lineFirstRow;        // first wrapped row of the page shown
+    int32_t answerFirstRow;
+    int32_t lineReveal;          // text position up to which the page is shown
+    int32_t answerReveal;
+    uint8_t linePalette;         // 1: the page starts inside a highlight
+    uint8_t answerPalette;
+    uint8_t conversationSkippable;
+    uint8_t conversationSkipping;
+    int32_t skipSteps;           // steps of the running skip
+  } conversation;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

@@ -260,16 +260,16 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintAimTrajectory(javax_microedition_lcdui_Graphics* g);
 
   // ---- Game object (framework) ---------------------------------------------
-  // Instance fields in order: the menu tables, the menu values, the tick of
-  // the last hideNotify, the grid minigame, the minigame values and the tick
-  // after the game thread's last sleep.
+  // Instance fields in order: the standard menu list's tables and values,
+  // the tick of the last hideNotify, the grid minigame, the minigame values
+  // and the tick after the game thread's last sleep.
   int32_t menuTableSize;  // 30
-  IntArray* menuTableA;
-  IntArray* menuTableB;
-  IntArray* menuTableC;
-  int32_t menuValueA;
-  int32_t menuValueB;
-  int32_t menuValueC;  // -9999
+  IntArray* listSelection;  // by menu id: the selected list row
+  IntArray* listRowItems;   // list row -> item offset of the current menu
+  IntArray* listScroll;     // by menu id: the first list row shown
+  int32_t listSize;         // list rows of the current menu
+  int32_t listVisibleRows;  // rows shown at once: 3, or 4 for menu 18
+  int32_t listMenu;         // the menu whose list was used last; -9999 none
   int64_t hideTick;
   ObjectArray* grid;  // int[3][3]
   BoolArray* gridMarks;  // boolean[9]
@@ -458,4 +458,50 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintDialog(javax_microedition_lcdui_Graphics* g);
   static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
   static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
+
+  // ---- Menus (CGame_menu*.cpp) ----------------------------------------------------------
+  // Every menu is a record of the menu file (4 bytes: header, layout, first
+  // item, item count) over a run of item records (8 bytes: text id, -, soft
+  // keys, visibility kind, target, alternative target, target kind).
+  // menuState, gotoMenu and buildMenuList are declared with the game screens
+  // above.
+  static constexpr int32_t kMenuToggle = 30;  // target: toggle the item's option
+  static constexpr int32_t kMenuBack = 31;    // target: go back
+  static constexpr int32_t kSoftKeyNone = 11;
+  static constexpr int32_t kLockOpen = 0;
+  static constexpr int32_t kLockLocked = 1;
+  static constexpr int32_t kLockHidden = 2;
+
+  // Lock state of an item by the rule kind in byte which (4 visibility, 7
+  // target) of its record.
+  static int32_t getItemLockState(int32_t item, int32_t which);
+  static int32_t getMenuItemTextId(int32_t item);
+  // Byte k of a menu or item record as a signed byte; 0 outside the tables.
+  static int32_t menuRecordByte(int32_t menu, int32_t k);
+  static int32_t menuItemByte(int32_t item, int32_t k);
+  static void moveListSelection(int32_t step);
+  static void moveMenuSelection(int32_t step);
+  static void menuBack();
+  static void menuStateForwarder(CGame* game);
+  static void updateMenu(CGame* game);
+  static void updateSpecialMenu(CGame* game);
+  static void menuConfirm(CGame* game);
+  static void menuAction(CGame* game);
+  static void initRecordsList();
+  static void initTextPage();
+  static void paintMenu(CGame* game, int32_t x, int32_t y, int32_t dx, int32_t dy);
+  static void paintSpecialMenu(CGame* game);
+  static void paintMenuSoftKeys(CGame* game);
+  // Soft-key icons and labels by text id; fontChoice 1 the game font, else
+  // the menu font.
+  static void paintSoftKeys(int32_t leftText, int32_t rightText, int32_t fontChoice);
+  // The pause backdrop.
+  static void paintMenuBackground();
+
+  // ---- Conversations (CGame_conversation.cpp) ---------------------------------------------
+  // Starts the conversation of a type-120 record (the record is deactivated).
+  static void startConversation(int32_t actorId);
+  // One step; true while a skip runs and the conversation goes on (the play
+  // frame then steps again at once). paintDialog draws both boxes.
+  static bool updateDialog();
 };

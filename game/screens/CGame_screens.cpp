@@ -10,8 +10,6 @@ CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 CGame_TableStatics& tables() { return getStaticClass()->CGame.tables; }
 }  // namespace
 
-void CGame::menuState(CGame*) {}
-
 // Free play allows the pause menu: no cinematic holds the hero, no
 // conversation and no scripted walk.
 void CGame::inGameState(CGame*, javax_microedition_lcdui_Graphics*) {
@@ -23,8 +21,6 @@ void CGame::inGameState(CGame*, javax_microedition_lcdui_Graphics*) {
 }
 
 void CGame::paintGameScreen() {}
-void CGame::gotoMenu(int32_t menu) { screens().currentMenu = menu; }
-void CGame::buildMenuList() {}
 
 void CGame::raiseAlarm() { screens().alarmOn = true; }
 void CGame::updateAlarm() {}
@@ -71,6 +67,5 @@ void CGame::removeElement(int32_t i) {
 }
 
 void CGame::paintMessageBar(javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void CGame::paintDialog(javax_microedition_lcdui_Graphics*) {}
 void CGame::paintHint(javax_microedition_lcdui_Graphics*, int32_t) {}
 void CGame::paintGauge(javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t) {}

@@ -6,6 +6,8 @@
 #include "game/framework/array_literals.h"
 #include "game/screens/Pravo.h"
 
+#include <utility>
+
 namespace {
 constexpr int32_t kKeyZoneCount = 14;
 constexpr int32_t kKeyZoneInts = 7;
@@ -21,6 +23,11 @@ void CTouch::initFields() {
   eventKind = 0;
   touchedZone = -1;
   pressed = 0;
+  leftSoftKey = 0;
+  rightSoftKey = 0;
+  leftSoftKeyAtTop = 0;
+  lastState = -1;
+  lastMenu = -1;
   registerReferenceFields(this, {&game});
 }
 
@@ -78,4 +85,45 @@ int32_t CTouch::pointerDragged(int32_t px, int32_t py) {
   return hit;
 }
 
-void CTouch::update(CTouch*) {}
+namespace {
+
+// The soft-key zones a menu screen wants: {left, right}.
+std::pair<bool, bool> menuSoftKeys(int32_t state, int32_t menu, int32_t layout) {
+  if (state == 13) return {true, true};
+  if (state == 8) {
+    if (layout == 0) return {false, menu == 23};
+    return {false, layout == 4};
+  }
+  // State 3.
+  if (layout == 0) {
+    if (menu == 8) return {true, true};
+    return {false, menu == 18 || menu == 6 || menu == 11};
+  }
+  return {false, layout == 3 || layout == 4 || layout == 5};
+}
+
+}  // namespace
+
+void CTouch::update(CTouch* touch) {
+  if (!touch) return;
+  StaticClass* block = getStaticClass();
+  const int32_t state = block->CGame.frame.gameState;
+  const int32_t menu = block->CGame.screens.currentMenu;
+  if (state == touch->lastState && menu == touch->lastMenu) return;
+  touch->lastState = state;
+  touch->lastMenu = menu;
+  touch->leftSoftKey = 0;
+  touch->rightSoftKey = 0;
+  touch->leftSoftKeyAtTop = 0;
+  if (state != 3 && state != 8 && state != 13) return;
+  const auto [left, right] = menuSoftKeys(state, menu, block->CGame.menus.menuLayout);
+  touch->leftSoftKey = left;
+  touch->rightSoftKey = right;
+}
+
+bool CTouch::isKeyZonePressed(int32_t i) {
+  ObjectArray* zones = getStaticClass()->CTouch.keyZones;
+  if (!zones || i < 0 || i >= zones->length) return false;
+  auto* zone = static_cast<IntArray*>(zones->elements()[i]);
+  return zone && zone->length > 5 && zone->elements()[5] == 2;
+}

@@ -31,8 +31,12 @@ class CTouch : public Object {
   int32_t pointerPressed(int32_t x, int32_t y);
   int32_t pointerReleased(int32_t x, int32_t y);
   int32_t pointerDragged(int32_t x, int32_t y);
-  // The per-frame touch step after the state handler.
+  // The per-frame touch step after the state handler. Of the touch zones it
+  // lays out only which soft-key zones the menu screens want.
   static void update(CTouch* touch);
+  // Key zone i is held by the stylus (the painters show pressed arrows and
+  // soft keys with it).
+  static bool isKeyZonePressed(int32_t i);
 
   CGame* game;
   int32_t x;  // the last point, in view coordinates
@@ -42,6 +46,12 @@ class CTouch : public Object {
   int32_t eventKind;
   int32_t touchedZone;  // -1: none
   uint8_t pressed;
+  // Soft-key zones wanted; the left one in the top-right corner.
+  uint8_t leftSoftKey;
+  uint8_t rightSoftKey;
+  uint8_t leftSoftKeyAtTop;
+  int32_t lastState;  // game state and menu seen by the last update (-1)
+  int32_t lastMenu;
 
  private:
   int32_t record(int32_t screenX, int32_t screenY, int32_t kind);

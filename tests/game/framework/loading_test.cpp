@@ -89,6 +89,7 @@ TEST_P(Loading, TitleStepsByLogoAndByFirstOrLaterTitle) {
     if (!c.logo) {
       g().frame.gameState = 1;
       CGame::stopMusic();
+      g().screens.currentMenu = 4;  // the sound question was answered on the first title
     }
     screens().splashStartTick = java_lang_System::currentTimeMillis() - 5000;  // no hold
     CGame::setState(1);
