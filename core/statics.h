@@ -716,8 +716,6 @@ struct CGame_Statics {
     // screen's phase, the game's difficulty and item mode, and the running
     // minigame.
     int32_t menuSelection;
-    int32_t menuRowCount;
-    int32_t menuItemCount;
     int32_t titlePhase;
     int32_t titlePhaseFrames;
     int32_t difficulty;  // 0..3; 4 in the unlimited-items game

@@ -517,5 +517,4 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void leaveResults();
   static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
                              bool alternative);
-  static void initRecordsList();
 };

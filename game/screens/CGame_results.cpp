@@ -260,15 +260,3 @@ void CGame::paintIconFrame(Graphics* g, int32_t rank, int32_t x, int32_t y, bool
   if (rank == 0) return;
   ASpriteEx::paintAnimUnlessPaused(sprite(kRankIconSprite), g, rank + 25 + (alternative ? 3 : 0), true, x, y, 0, 0, 0);
 }
-
-void CGame::initRecordsList() {
-  menuSelection() = 0;
-  CGame_ScreenStatics& s = screens();
-  s.menuSelectedRow = 0;
-  s.menuFirstRow = 0;
-  // One row per level finished on the difficulty column; a stored count
-  // outside 0..9 is kept inside it, since the rows index the levels.
-  const int32_t rows = std::clamp(saveByte(levelsFinishedByte(state().difficulty)), 0, kLevels);
-  state().menuRowCount = rows;
-  state().menuItemCount = rows;
-}

@@ -149,15 +149,4 @@ TEST_F(Results, TheLastLevelLeadsToTheMenusAfterTheGame) {
   EXPECT_EQ(screens().currentMenu, 16);
 }
 
-TEST_F(Results, RecordsListRowsComeFromTheLevelsFinished) {
-  st().difficulty = 1;
-  for (auto [stored, rows] : {std::pair{4, 4}, {9, 9}, {-3, 0}, {100, 9}}) {
-    saveByte(192) = static_cast<int8_t>(stored);
-    CGame::initRecordsList();
-    EXPECT_EQ(st().menuRowCount, rows) << stored;
-    EXPECT_EQ(st().menuItemCount, rows);
-    EXPECT_EQ(st().menuSelection, 0);
-  }
-}
-
 }  // namespace
