@@ -256,7 +256,7 @@ void CGame::heroDownFrame(Graphics* g) {
 
 void CGame::quitToTitleFrame() {
   finishLevelUnload();
-  releaseLevelSprites(game().tables.titleSprites);
+  releaseLevelSprites(game().tables.levelKeepSprites);
   resetTitleLoading();
   setState(1);
 }
