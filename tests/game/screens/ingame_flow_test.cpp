@@ -26,6 +26,26 @@ TEST_F(InGameFlow, PlayFramePaintsTheLevelAndRunsTheAlarm) {
   EXPECT_TRUE(frameState().pauseMenuAllowed);
 }
 
+// Elements are drawn over the level once a play frame and age with it;
+// the pause menu's game screen shows them without ageing.
+TEST_F(InGameFlow, ElementsShowOverTheLevelForTheirLifeInFrames) {
+  CGame::addElement(20, 100, 200, 10, 10, static_cast<int32_t>(0xFF0000FFu), 0, 3, 1);
+  for (int32_t f = 0; f < 3; ++f) {
+    runFrame();
+    EXPECT_EQ(pixel(105, 205), mapfix::kBlue) << f;
+  }
+  runFrame();
+  EXPECT_NE(pixel(105, 205), mapfix::kBlue);
+  CGame::addElement(20, 100, 200, 10, 10, static_cast<int32_t>(0xFF0000FFu), 0, 2, 1);
+  frameState().gameState = 8;
+  for (int32_t f = 0; f < 5; ++f) {
+    clear();
+    CGame::paintGameScreen(g);
+    EXPECT_EQ(pixel(105, 205), mapfix::kBlue) << f;
+  }
+  EXPECT_EQ(element(0)[7], 2);
+}
+
 TEST_F(InGameFlow, AnOpenHintFreezesTheLevelUntilItCloses) {
   struct Case {
     const char* name;
