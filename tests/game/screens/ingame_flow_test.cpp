@@ -204,6 +204,22 @@ TEST_F(InGameFlow, HeroDownFadesGlidesAndWaitsForKeysFromFrameFortySix) {
   EXPECT_EQ(statTotal(8), retries + 1);
 }
 
+// The opening text grows by one character a frame.
+TEST_F(InGameFlow, HeroDownTextsGrowOneCharacterAFrame) {
+  installTexts({{94, "abababab"}, {96, "bbbb"}, {95, "ab"}});
+  frameState().gameSubState = 3;
+  st().menuSelection = 0;
+  std::vector<int32_t> widths;
+  for (int32_t n = 1; n <= 5; ++n) {
+    runFrame();
+    widths.push_back(whitePixels(0, 10, 800, 31));
+  }
+  EXPECT_EQ(widths[0], 0);
+  for (size_t i = 2; i < widths.size(); ++i) EXPECT_GT(widths[i], widths[i - 1]) << i;
+  while (st().menuSelection < 46) runFrame();
+  EXPECT_GT(whitePixels(300, 320, 500, 360), 0);  // text 95 with the keys
+}
+
 TEST_F(InGameFlow, HeroDownRightSoftKeyQuitsToTheTitleInOneMoreFrame) {
   frameState().gameSubState = 3;
   statics()->CGame.ingame.menuSelection = 45;
