@@ -440,6 +440,38 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // third step (nothing calls it).
   static bool loadSoundsStep();
 
+  // ---- Game screens (the framework's view) -------------------------------------------
+  static void menuState(CGame* game);
+  static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
+  static void paintGameScreen(javax_microedition_lcdui_Graphics* g);
+  // The same on the frame's Graphics.
+  static void paintGameScreen();
+  static void gotoMenu(int32_t menu);
+  static void buildMenuList();
+  static void raiseAlarm();
+  static void updateAlarm();
+  static void resetAlarm();
+  static void resetSpecialSprites();
+  static void addElement(int32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6,
+                         int32_t active, int32_t pass);
+  static void removeElement(int32_t i);
+  static void paintMessageBar(javax_microedition_lcdui_Graphics* g, int32_t p1, int32_t p2, int32_t y, int32_t p4,
+                              int32_t p6);
+  static void paintDialog(javax_microedition_lcdui_Graphics* g);
+  static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
+  static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
+  // What the play frame calls of the conversations, the HUD, the minigames
+  // and the menu painter.
+  static bool updateDialog();
+  static void paintHud();
+  static void paintTouchHud(javax_microedition_lcdui_Graphics* g);
+  static void updateGridMinigame();
+  static void paintGridMinigame(javax_microedition_lcdui_Graphics* g);
+  static void updateCodeMinigame();
+  static void paintCodeMinigameScreen(javax_microedition_lcdui_Graphics* g);
+  static void paintMenuBackground();
+  static void paintSoftKeys(int32_t leftTextId, int32_t rightTextId, int32_t font);
+
   // ---- In-game flow (CGame_ingame*.cpp) ----------------------------------------------
   // Sub-states of game state 7.
   static constexpr int32_t kSubPlay = 1;
@@ -487,37 +519,4 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void leaveResults();
   static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
                              bool alternative);
-
-  // ---- Game screens (the framework's view) -------------------------------------------
-  static void menuState(CGame* game);
-  static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
-  static void paintGameScreen(javax_microedition_lcdui_Graphics* g);
-  // The same on the frame's Graphics.
-  static void paintGameScreen();
-  static void gotoMenu(int32_t menu);
-  static void buildMenuList();
-  static void raiseAlarm();
-  static void updateAlarm();
-  static void resetAlarm();
-  static void resetSpecialSprites();
-  static void addElement(int32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6,
-                         int32_t active, int32_t pass);
-  static void removeElement(int32_t i);
-  static void paintMessageBar(javax_microedition_lcdui_Graphics* g, int32_t p1, int32_t p2, int32_t y, int32_t p4,
-                              int32_t p6);
-  static void paintDialog(javax_microedition_lcdui_Graphics* g);
-  static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
-  static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
-  // What the play frame calls of the conversations, the HUD, the minigames
-  // and the menu painter.
-  static bool updateDialog();
-  static void paintHud();
-  static void paintTouchHud(javax_microedition_lcdui_Graphics* g);
-  static void updateGridMinigame();
-  static void paintGridMinigame(javax_microedition_lcdui_Graphics* g);
-  static void updateCodeMinigame();
-  static void paintCodeMinigameScreen(javax_microedition_lcdui_Graphics* g);
-  static void paintMenuBackground();
-  static void paintSoftKeys(int32_t leftTextId, int32_t rightTextId, int32_t font);
-
 };
