@@ -826,6 +826,43 @@ struct CGame_Statics {
     uint8_t conversationSkipping;
     int32_t skipSteps;           // steps of the running skip
   } conversation;
+
+  // The in-game flow, the alarm, the cinematic control and the level
+  // results. The play frame also shares the frame group's gameSubState and
+  // pauseMenuAllowed and the screens group's in-game flags.
+  struct InGame {
+    int32_t timeLimit;   // mission time limit in whole seconds; 0 none
+    int32_t failTextId;  // text of the mission-failed screen
+    int32_t lastBounds[5];  // camera bounds of the previous play frame
+    // The alert meter and the alarm.
+    int32_t alertMeter;      // 0 calm, 1..80 alerted, 81 a direct alarm
+    int32_t alertIncrement;  // size of the last increase
+    int32_t suspicion;       // highest guard suspicion of the frame
+    int32_t alarmAttempts;   // 5 at level start
+    int32_t alarmPhase;      // 2 idle, 0 armed, 1 counted
+    bool heroHidden;
+    bool heroConcealed;
+    bool heroInWater;
+    // The running cinematic (its index and frame are in screens).
+    int32_t cinematicStarter;  // actor id; -1 none
+    bool cinematicZoneEnded;
+    int32_t cinematicSkip;  // 0 none, 1 offered, 2 requested
+    // The results and the records.
+    int32_t itemsCollected;
+    int32_t collectionState;  // 0, 1 after the first item, 13 all of difficulty 1
+    bool collectionUnlocked;
+    bool rankImproved;
+    // Shared with the menus and the minigames: the menus' selected item
+    // (the hero-down and results screens count frames in it), the title
+    // screen's phase, the game's difficulty and item mode, and the running
+    // minigame.
+    int32_t menuSelection;
+    int32_t titlePhase;
+    int32_t titlePhaseFrames;
+    int32_t difficulty;  // 0..3; 4 in the unlimited-items game
+    bool unlimitedItems;
+    int32_t minigame;  // 0 none, 1 grid, 2 code lock, -1 failed
+  } ingame;
 };
 
 struct javax_microedition_lcdui_Display_Statics {
