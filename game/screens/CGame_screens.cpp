@@ -72,5 +72,4 @@ void CGame::removeElement(int32_t i) {
 
 void CGame::paintMessageBar(javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void CGame::paintDialog(javax_microedition_lcdui_Graphics*) {}
-void CGame::paintHint(javax_microedition_lcdui_Graphics*, int32_t) {}
 void CGame::paintGauge(javax_microedition_lcdui_Graphics*, int32_t, int32_t, int32_t, int32_t) {}
