@@ -63,12 +63,6 @@ void aframe(Graphics* g, int32_t slot, int32_t a, int32_t k, int32_t x, int32_t 
 
 void illustrationClip(Graphics* g) { g->setClip(0, 150, 800, 140); }
 
-String* joined(String* a, String* b) {
-  if (!a) return b;
-  if (!b) return a;
-  return a->concat(b);
-}
-
 }  // namespace
 
 void CGame::paintHint(Graphics* g, int32_t textId) {
@@ -100,8 +94,8 @@ void CGame::paintHint(Graphics* g, int32_t textId) {
   g->setClip(0, 240 - h, kViewWidth, 2 * h);
   if (ASpriteEx* font = getStaticClass()->CGame.spriteSlots.textFont) {
     font->setPalette(0);
-    String* title = joined(joined(lookupString(kTitleText), getStringConstant(kTitleSeparatorConstant)),
-                           lookupString(textId));
+    String* title = popups::joined(
+        popups::joined(lookupString(kTitleText), getStringConstant(kTitleSeparatorConstant)), lookupString(textId));
     const int32_t centred = Graphics::HCENTER | Graphics::VCENTER;
     if (title) font->drawPage(g, title, 400, 130, 770, -1, -1, -1, centred, 0);
     if (String* body = lookupString(textId + kBodyOffset)) font->drawPage(g, body, 400, 320, 770, -1, -1, -1, centred, 0);

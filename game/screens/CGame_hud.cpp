@@ -60,13 +60,6 @@ int32_t argb(uint32_t v) { return static_cast<int32_t>(v); }
 // The alert meter's four ways of showing.
 enum class MeterKind { Alert, Suspicion, Covered, Scan };
 
-// Text a followed by text b; either may be missing.
-String* joined(String* a, String* b) {
-  if (!a) return b;
-  if (!b) return a;
-  return a->concat(b);
-}
-
 void drawText(ASpriteEx* font, Graphics* g, String* text, int32_t x, int32_t y, int32_t anchor) {
   if (font && text) font->drawString(g, text, x, y, -1, anchor);
 }
@@ -184,7 +177,7 @@ void paintGadgets(ASpriteEx* hud, Graphics* g, CHero* hero) {
     paintAnim(hud, g, gadget == kItemCharge ? 14 : 13, 459, kIconY);
     if (charges > 1) {
       drawText(popups::sprite(kSmallFontSlot), g,
-               joined(getStringConstant(kCountPrefixConstant), String::valueOfInt(charges)), 483, kIconY,
+               popups::joined(getStringConstant(kCountPrefixConstant), String::valueOfInt(charges)), 483, kIconY,
                Graphics::LEFT | Graphics::VCENTER);
     }
   }
@@ -242,6 +235,17 @@ ASpriteEx* sprite(int32_t slot) {
   return static_cast<ASpriteEx*>(sprites->elements()[slot]);
 }
 
+CGame* gameObject() {
+  CGame_FrameStatics& f = game().frame;
+  return f.instance ? f.instance.get() : f.self.get();
+}
+
+String* joined(String* a, String* b) {
+  if (!a) return b;
+  if (!b) return a;
+  return a->concat(b);
+}
+
 }  // namespace popups
 
 // ---- The HUD ---------------------------------------------------------------------------------
@@ -274,7 +278,7 @@ void CGame::paintHud() {
   if (pieces > 0) {
     paintAnim(hud, g, kPuzzleAnim, 10, 62);
     drawText(popups::sprite(kSmallFontSlot), g,
-             joined(getStringConstant(kPiecesPrefixConstant), String::valueOfInt(pieces)), 20, 62,
+             popups::joined(getStringConstant(kPiecesPrefixConstant), String::valueOfInt(pieces)), 20, 62,
              Graphics::LEFT | Graphics::TOP);
   }
   s.camera.shakeY = shake;

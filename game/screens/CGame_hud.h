@@ -7,7 +7,9 @@
 #include <cstdint>
 
 class ASpriteEx;
+class CGame;
 class CHero;
+class String;
 
 namespace popups {
 
@@ -45,5 +47,9 @@ void markTouchDirty();
 
 // The sprite in a slot; null for an empty slot or one outside the table.
 ASpriteEx* sprite(int32_t slot);
+// The game object, which holds the minigames' boards; null before there is one.
+CGame* gameObject();
+// Text a followed by text b; either may be missing (null).
+String* joined(String* a, String* b);
 
 }  // namespace popups

@@ -36,11 +36,7 @@ constexpr int32_t kPieceIconSlot = 15;
 constexpr int32_t kPieceIconFrame = 19;
 constexpr int32_t kFire = 5;
 
-// The game object that holds the board; null before there is one.
-CGame* board() {
-  CGame_FrameStatics& f = game().frame;
-  return f.instance ? f.instance.get() : f.self.get();
-}
+CGame* board() { return popups::gameObject(); }
 
 // Square [column][row] of the board; null when the board is missing or short.
 int32_t* square(CGame* game, int32_t column, int32_t row) {
@@ -190,12 +186,6 @@ void play(CGame* game) {
 
 void anim(Graphics* g, int32_t a, int32_t x, int32_t y) {
   ASpriteEx::paintAnimUnlessPaused(popups::sprite(kPuzzleSlot), g, a, true, x, y, 0, 0, 0);
-}
-
-String* joined(String* a, String* b) {
-  if (!a) return b;
-  if (!b) return a;
-  return a->concat(b);
 }
 
 // Whether the three squares of a line are all occupied, and their sum.
@@ -378,13 +368,14 @@ void CGame::paintGridMinigamePanel(Graphics* g, bool normal) {
     if (game->gridPicking()) anim(g, 13, cursorX, 440);
   } else {
     String* separator = getStringConstant(137);
-    String* text = joined(joined(joined(joined(lookupString(173), separator), String::valueOfInt(m.minigameParam)),
-                                 separator),
-                          lookupString(174));
+    String* text = lookupString(173);
+    for (String* part : {separator, String::valueOfInt(m.minigameParam), separator, lookupString(174)}) {
+      text = popups::joined(text, part);
+    }
     if (font && text) font->drawPage(g, text, 400, 412, 780, -1, -1, -1, centred, 0);
     const int32_t pieces = m.puzzlePieces;
     String* carried = lookupString(175);
-    if (pieces == 0) carried = joined(carried, getStringConstant(149));
+    if (pieces == 0) carried = popups::joined(carried, getStringConstant(149));
     const int32_t x = 400 - 25 * pieces / 2;
     int32_t w = 0;
     if (font && carried) {

@@ -33,10 +33,7 @@ constexpr int32_t kMissionFailed = 5;
 constexpr int32_t kLockSlot = 78;
 constexpr int32_t kBoxColour = 0x003A02;
 
-CGame* board() {
-  CGame_FrameStatics& f = game().frame;
-  return f.instance ? f.instance.get() : f.self.get();
-}
+CGame* board() { return popups::gameObject(); }
 
 // A guard frame blocks while it is set and fewer than gap updates have
 // passed since it.
