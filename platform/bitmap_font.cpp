@@ -1,5 +1,6 @@
 #include "platform/bitmap_font.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -261,6 +262,29 @@ const uint8_t* bitmapGlyph(char16_t c) {
 int32_t bitmapTextWidth(int64_t n) {
   if (n <= 0) return 0;
   return n >= INT32_MAX / kBitmapFontAdvance ? INT32_MAX : static_cast<int32_t>(n * kBitmapFontAdvance);
+}
+
+void drawBitmapText(uint16_t* pixels, int64_t pitch, int32_t width, int32_t height, const char16_t* text, int64_t n,
+                    int64_t left, int64_t top, uint16_t colour) {
+  if (!pixels || !text || n <= 0 || width <= 0 || height <= 0) return;
+  // Only the characters and rows that fall inside the picture.
+  int64_t firstChar = std::max<int64_t>(0, -left / kBitmapFontAdvance - 1);
+  int64_t endChar = std::min<int64_t>(n, (width - left) / kBitmapFontAdvance + 1);
+  int64_t firstRow = std::max<int64_t>(0, -top);
+  int64_t endRow = std::min<int64_t>(kBitmapFontHeight, height - top);
+  for (int64_t i = firstChar; i < endChar; ++i) {
+    const uint8_t* glyph = bitmapGlyph(text[i]);
+    int64_t cellLeft = left + i * kBitmapFontAdvance;
+    for (int64_t row = firstRow; row < endRow; ++row) {
+      uint8_t bits = glyph[row];
+      if (!bits) continue;
+      uint16_t* line = pixels + (top + row) * pitch;
+      for (int32_t col = 0; col < kBitmapGlyphWidth; ++col) {
+        int64_t x = cellLeft + col;
+        if ((bits >> (kBitmapGlyphWidth - 1 - col) & 1) && x >= 0 && x < width) line[x] = colour;
+      }
+    }
+  }
 }
 
 }  // namespace platform

@@ -26,4 +26,12 @@ const uint8_t* bitmapGlyph(char16_t c);
 // The width in pixels of n characters (held at the int range).
 int32_t bitmapTextWidth(int64_t n);
 
+// Draws n characters of text into a 16-bit picture of width x height pixels
+// whose rows lie pitch pixels apart, the character cells side by side from
+// (left, top) on. Only the glyphs' own pixels are set to colour: blanks and
+// the space between glyphs leave the picture as it is. Whatever falls
+// outside the picture is left out.
+void drawBitmapText(uint16_t* pixels, int64_t pitch, int32_t width, int32_t height, const char16_t* text, int64_t n,
+                    int64_t left, int64_t top, uint16_t colour);
+
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/bitmap_font.h"
 #include "platform/headless/headless_window.h"
 #include "platform/window_backend.h"
 
@@ -55,6 +56,13 @@ std::deque<std::function<void()>> g_windowWork;
 std::vector<uint16_t> g_stagedFrame;
 int g_stagedWidth = 0, g_stagedHeight = 0;
 bool g_frameStaged = false;
+
+// What the screen shows: a copy of the last frame presented, drawn on by
+// drawTextOnScreen. Guarded by g_shownMutex; taken before g_mutex when both
+// are held. Empty while there is no window.
+std::mutex g_shownMutex;
+std::vector<uint16_t> g_shown;
+int g_shownWidth = 0, g_shownHeight = 0;
 
 // Shell state.
 uint32_t g_fullScreenFlags = 0;
@@ -204,6 +212,9 @@ bool createWindow(const char* /*className*/, const char* title, WindowProcedure 
 void destroyWindow() {
   if (!g_exists) return;
   sendToProcedure(Msg::Destroy);
+  // No text is being drawn on the screen while the backend closes.
+  std::lock_guard<std::mutex> shown(g_shownMutex);
+  g_shown.clear();
   std::lock_guard<std::mutex> g(g_mutex);
   g_ops->close();
   g_exists = false;
@@ -300,8 +311,40 @@ void dispatchMessage(const Message& message) {
 
 uint32_t imeVirtualKey() { return g_imeScripted.load(); }
 
+namespace {
+void keepShownFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
+  if (width <= 0 || height <= 0 || pitchBytes < 2 * width) return;
+  std::lock_guard<std::mutex> g(g_shownMutex);
+  g_shown.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&g_shown[static_cast<size_t>(y) * width],
+                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
+                static_cast<size_t>(width) * 2);
+  }
+  g_shownWidth = width;
+  g_shownHeight = height;
+}
+
+bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
+}  // namespace
+
 bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (!g_exists || !pixels) return false;
+  keepShownFrame(pixels, width, height, pitchBytes);
+  return showFrame(pixels, width, height, pitchBytes);
+}
+
+bool drawTextOnScreen(const char16_t* text, int length, uint32_t rgb, int x, int y) {
+  if (!text || length < 0) return false;
+  std::lock_guard<std::mutex> g(g_shownMutex);
+  if (g_shown.empty()) return false;
+  uint16_t colour = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+  drawBitmapText(g_shown.data(), g_shownWidth, g_shownWidth, g_shownHeight, text, length, x, y, colour);
+  return showFrame(g_shown.data(), g_shownWidth, g_shownHeight, g_shownWidth * 2);
+}
+
+namespace {
+bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (g_ops->presentsOnAnyThread || onWindowThread()) return g_ops->present(pixels, width, height, pitchBytes);
   std::lock_guard<std::mutex> g(g_mutex);
   g_stagedFrame.resize(static_cast<size_t>(width) * height);
@@ -315,6 +358,7 @@ bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes)
   g_frameStaged = true;
   return true;
 }
+}  // namespace
 
 void showNotice(const std::u16string& text) {
   runOnWindowThread(

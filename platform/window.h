@@ -101,6 +101,14 @@ uint32_t imeVirtualKey();
 // Shows a 16-bit RGB565 frame (rows pitchBytes apart) on the whole window.
 // False when there is no window.
 bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
+// The whole screen as a drawing context, for a thread outside the
+// application (a connection's busy animation): draws text in the system
+// font (platform/bitmap_font.h) onto the picture the screen shows now, at
+// (x, y) in screen pixels, without filling behind the glyphs, and shows the
+// result at once. Nothing orders it with the application's own presents:
+// the next one covers it. False when there is no window or nothing has been
+// shown yet. Any thread.
+bool drawTextOnScreen(const char16_t* text, int length, uint32_t rgb, int x, int y);
 // The black notice screen with a red text across its lower half (the
 // please-wait screen).
 void showNotice(const std::u16string& text);

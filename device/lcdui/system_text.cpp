@@ -24,26 +24,8 @@ void drawSystemText(const PixelSurface& target, const char16_t* text, int64_t n,
   rgb &= 0xFFFFFF;
   // The rendered background is the key colour: text drawn in it vanishes.
   if (rgb == 0x00F81F || n <= 0) return;
-  uint16_t colour = rgb888To565(rgb);
-  constexpr int64_t advance = platform::kBitmapFontAdvance;
-  // Only the characters and rows that fall inside the image.
-  int64_t firstChar = std::max<int64_t>(0, -left / advance - 1);
-  int64_t endChar = std::min<int64_t>(n, (target.width - left) / advance + 1);
-  int64_t firstRow = std::max<int64_t>(0, -top);
-  int64_t endRow = std::min<int64_t>(platform::kBitmapFontHeight, target.height - top);
-  for (int64_t i = firstChar; i < endChar; ++i) {
-    const uint8_t* glyph = platform::bitmapGlyph(text[i]);
-    int64_t cellLeft = left + i * advance;
-    for (int64_t row = firstRow; row < endRow; ++row) {
-      uint8_t bits = glyph[row];
-      if (!bits) continue;
-      uint16_t* line = target.pixels + (top + row) * target.pitch;
-      for (int32_t col = 0; col < platform::kBitmapGlyphWidth; ++col) {
-        int64_t x = cellLeft + col;
-        if ((bits >> (platform::kBitmapGlyphWidth - 1 - col) & 1) && x >= 0 && x < target.width) line[x] = colour;
-      }
-    }
-  }
+  platform::drawBitmapText(target.pixels, target.pitch, target.width, target.height, text, n, left, top,
+                           rgb888To565(rgb));
 }
 
 }  // namespace lcdui

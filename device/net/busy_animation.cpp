@@ -6,8 +6,7 @@
 #include <new>
 #include <thread>
 
-#include "device/lcdui/pixel_formats.h"
-#include "platform/bitmap_font.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -24,9 +23,20 @@ void waitOnContext(BusyAnimationContext* context, uint32_t ms) {
   context->wake.wait_for(lock, std::chrono::milliseconds(ms), [context] { return context->running.load() == 0; });
 }
 
+// The whole screen: nothing to take or give back; each frame goes through
+// the window layer, which draws on what the screen shows and shows it.
+void* acquireScreen() { return nullptr; }
+void drawOnScreen(void*, const char* text, int32_t length, uint32_t rgb, int32_t x, int32_t y) {
+  char16_t wide[kBusyAnimationTextLength];
+  int32_t n = length < kBusyAnimationTextLength ? length : kBusyAnimationTextLength;
+  for (int32_t i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  platform::drawTextOnScreen(wide, n, rgb, x, y);
+}
+void releaseScreen(void*) {}
+
 std::mutex g_hooksMutex;
-const BusyAnimationSurface kNoSurface = {nullptr, nullptr, nullptr};
-BusyAnimationSurface g_surface = kNoSurface;
+const BusyAnimationSurface kScreenSurface = {acquireScreen, drawOnScreen, releaseScreen};
+BusyAnimationSurface g_surface = kScreenSurface;
 BusyAnimationSleep g_sleep = waitOnContext;
 
 }  // namespace
@@ -49,7 +59,7 @@ void setBusyAnimationSurface(const BusyAnimationSurface& surface) {
   g_surface = surface;
 }
 
-void resetBusyAnimationSurface() { setBusyAnimationSurface(kNoSurface); }
+void resetBusyAnimationSurface() { setBusyAnimationSurface(kScreenSurface); }
 
 void setBusyAnimationSleep(BusyAnimationSleep sleep) {
   std::lock_guard<std::mutex> guard(g_hooksMutex);
@@ -76,57 +86,6 @@ uint32_t busyAnimationThread(BusyAnimationContext* context) {
   }
   if (surface.release) surface.release(target);
   return 0;
-}
-
-void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
-                        int32_t length, uint32_t rgb, int32_t x, int32_t y) {
-  if (!pixels || !text || pitchBytes < 2 * width) return;
-  const uint16_t colour = lcdui::rgb888To565(rgb);
-  for (int32_t i = 0; i < length; ++i) {
-    const uint8_t* rows = platform::bitmapGlyph(static_cast<unsigned char>(text[i]));
-    int64_t left = static_cast<int64_t>(x) + static_cast<int64_t>(i) * platform::kBitmapFontAdvance;
-    for (int32_t r = 0; r < platform::kBitmapFontHeight; ++r) {
-      int64_t py = static_cast<int64_t>(y) + r;
-      if (py < 0 || py >= height) continue;
-      auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + py * pitchBytes);
-      for (int32_t col = 0; col < platform::kBitmapGlyphWidth; ++col) {
-        int64_t px = left + col;
-        if ((rows[r] >> (platform::kBitmapGlyphWidth - 1 - col) & 1) && px >= 0 && px < width) row[px] = colour;
-      }
-    }
-  }
-}
-
-namespace {
-struct ScreenBuffer {
-  uint16_t* pixels;
-  int32_t pitchBytes;
-  int32_t width;
-  int32_t height;
-};
-ScreenBuffer g_screenBuffer;  // written under g_hooksMutex, read by the surface a run has taken
-
-void* acquireScreenBuffer() {
-  std::lock_guard<std::mutex> guard(g_hooksMutex);
-  return new (std::nothrow) ScreenBuffer(g_screenBuffer);
-}
-void drawOnScreenBuffer(void* surface, const char* text, int32_t length, uint32_t rgb, int32_t x, int32_t y) {
-  auto* b = static_cast<ScreenBuffer*>(surface);
-  if (b) drawBusyTextRgb565(b->pixels, b->pitchBytes, b->width, b->height, text, length, rgb, x, y);
-}
-void releaseScreenBuffer(void* surface) { delete static_cast<ScreenBuffer*>(surface); }
-}  // namespace
-
-void setBusyAnimationScreenBuffer(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height) {
-  if (!pixels) {
-    resetBusyAnimationSurface();
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> guard(g_hooksMutex);
-    g_screenBuffer = ScreenBuffer{pixels, pitchBytes, width, height};
-  }
-  setBusyAnimationSurface({acquireScreenBuffer, drawOnScreenBuffer, releaseScreenBuffer});
 }
 
 BusyAnimationThread* startBusyAnimation(BusyAnimationContext* context) {

@@ -60,28 +60,16 @@ uint32_t busyAnimationThread(BusyAnimationContext* context);
 // Where the frames are drawn. acquire takes the screen's drawing surface at
 // the start of a run (null when there is none), drawText draws the text's
 // non-blank characters in the colour at (x, y), release gives the surface
-// back at the end. The default draws nothing.
+// back at the end. The default draws on the whole screen
+// (platform::drawTextOnScreen), beside whatever the application presents.
 struct BusyAnimationSurface {
   void* (*acquire)();
   void (*drawText)(void* surface, const char* text, int32_t length, uint32_t rgb, int32_t x, int32_t y);
   void (*release)(void* surface);
 };
 void setBusyAnimationSurface(const BusyAnimationSurface& surface);
+// Back to the whole screen.
 void resetBusyAnimationSurface();
-
-// Draws the frame text into an RGB565 buffer (rows pitchBytes apart) in
-// the system font (platform/bitmap_font.h), each character in its cell from
-// (x, y) on, top-left; only the glyphs' pixels are set (no background fill),
-// so the blanks leave the picture as it is. Whatever falls outside width x
-// height is not drawn.
-void drawBusyTextRgb565(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height, const char* text,
-                        int32_t length, uint32_t rgb, int32_t x, int32_t y);
-
-// Installs a surface that draws with drawBusyTextRgb565 into an RGB565
-// buffer such as the screen device's pixel buffer (null pixels: the default
-// surface, which draws nothing). The buffer must stay valid while an
-// animation may run.
-void setBusyAnimationScreenBuffer(uint16_t* pixels, int32_t pitchBytes, int32_t width, int32_t height);
 
 // How the thread sleeps between frames. The default waits ms on the
 // context's wake-up (ending early when running is cleared); tests install a

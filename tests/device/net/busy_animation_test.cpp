@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "device/net/busy_animation.h"
+#include "platform/backend.h"
 #include "platform/bitmap_font.h"
+#include "platform/headless/headless_window.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -145,77 +148,89 @@ TEST(BusyAnimationThreadTest, StopEndsTheThread) {
 
 namespace {
 
-TEST(BusyAnimationDrawTest, DotsLandInTheirCellsAndBlanksDrawNothing) {
-  constexpr int32_t kWidth = 480, kHeight = 800;
-  std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
-  drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(2), 21, kBusyAnimationRed, 75,
-                     240);
-  // "        . . .        ": the system font's '.' in cells 8, 10 and 12,
-  // nothing else.
-  const uint8_t* dot = platform::bitmapGlyph(u'.');
-  std::vector<std::pair<int, int>> expected;
-  for (int cell : {8, 10, 12})
-    for (int r = 0; r < platform::kBitmapFontHeight; ++r)
-      for (int c = 0; c < platform::kBitmapGlyphWidth; ++c)
-        if (dot[r] >> (platform::kBitmapGlyphWidth - 1 - c) & 1)
-          expected.emplace_back(75 + cell * platform::kBitmapFontAdvance + c, 240 + r);
-  ASSERT_FALSE(expected.empty());
-  std::vector<std::pair<int, int>> lit;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      if (screen[y * kWidth + x] != 0x1234) lit.emplace_back(x, y);
-  // In the scan's order: row by row.
-  std::sort(expected.begin(), expected.end(),
-            [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
-  EXPECT_EQ(lit, expected);
-  for (auto [x, y] : lit) EXPECT_EQ(screen[y * kWidth + x], 0xF800);
-  // White frame 0 over it blanks the red dots.
-  drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(0), 21, kBusyAnimationWhite,
-                     75, 240);
-  for (auto [x, y] : lit) EXPECT_EQ(screen[y * kWidth + x], 0xFFFF);
-}
+void stopAfterOneFrame(BusyAnimationContext* context, uint32_t) { context->running.store(0); }
 
-TEST(BusyAnimationDrawTest, DrawingIsClippedToTheBuffer) {
-  constexpr int32_t kWidth = 16, kHeight = 16;
-  std::vector<uint16_t> screen(kWidth * kHeight + 8, 0);
-  // Mostly outside on every side: only what lies inside is drawn, and no
-  // pixel beyond the buffer is touched.
-  for (auto [x, y] : {std::pair{-40, -5}, {10, 8}, {-1000000, 0}, {2000000000, 2000000000}, {-2000000000, -2000000000}})
-    drawBusyTextRgb565(screen.data(), kWidth * 2, kWidth, kHeight, busyAnimationFrameText(4), 21, kBusyAnimationRed, x,
-                       y);
-  for (int i = kWidth * kHeight; i < kWidth * kHeight + 8; ++i) EXPECT_EQ(screen[i], 0);
+// The animation draws on what the screen shows: the last presented frame
+// with the dots over it, shown at once (the application's next present
+// covers it again).
+TEST(BusyAnimationScreenTest, FramesAreDrawnOverWhatTheScreenShows) {
+  platform::setVideoBackend(platform::Backend::Headless);
+  platform::headless::reset();
+  ASSERT_TRUE(platform::createWindow("VantorelClass", "Vantorel - Nightfold", [](const platform::Message&) {}));
+  constexpr int kWidth = 480, kHeight = 800;
+  setBusyAnimationSleep(stopAfterOneFrame);
+  // Nothing shown yet: nothing to draw on, nothing presented.
+  BusyAnimationContext early(75, 240);
+  busyAnimationThread(&early);
+  EXPECT_EQ(platform::headless::framesPresented(), 0);
+
+  std::vector<uint16_t> game(kWidth * kHeight, 0x0841);
+  ASSERT_TRUE(platform::presentFrame(game.data(), kWidth, kHeight, kWidth * 2));
+  BusyAnimationContext context(75, 240);
+  std::thread animation(busyAnimationThread, &context);  // a thread of its own, as in a request
+  animation.join();
+  ASSERT_EQ(platform::headless::framesPresented(), 2);
+  std::vector<uint16_t> shown = platform::headless::lastFrame();
+  ASSERT_EQ(shown.size(), game.size());
+  // Frame 0: the seven dots in white in the row at (75, 240), the game's
+  // picture everywhere else.
+  const uint8_t* dot = platform::bitmapGlyph(u'.');
+  int lit = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      int cell = (x - 75) / platform::kBitmapFontAdvance, col = (x - 75) % platform::kBitmapFontAdvance;
+      const char* text = busyAnimationFrameText(0);
+      bool inRow = x >= 75 && y >= 240 && y < 240 + platform::kBitmapFontHeight && cell < kBusyAnimationTextLength;
+      bool glyph = inRow && text[cell] == '.' && col < platform::kBitmapGlyphWidth &&
+                   (dot[y - 240] >> (platform::kBitmapGlyphWidth - 1 - col) & 1);
+      EXPECT_EQ(shown[y * kWidth + x], glyph ? 0xFFFF : 0x0841) << x << "," << y;
+      lit += glyph;
+      if (testing::Test::HasFailure()) break;
+    }
+  EXPECT_GT(lit, 0);
+
+  // The window gone: nothing more is drawn.
+  platform::destroyWindow();
+  BusyAnimationContext late(75, 240);
+  busyAnimationThread(&late);
+  EXPECT_EQ(platform::headless::framesPresented(), 2);
+  resetBusyAnimationSleep();
+  platform::headless::reset();
+  platform::clearBackendOverrides();
 }
 
 }  // namespace
 
 namespace {
 
-void stopAfterOneFrame(BusyAnimationContext* context, uint32_t) { context->running.store(0); }
-
-TEST(BusyAnimationScreenTest, FramesGoIntoTheScreenBuffer) {
-  constexpr int32_t kWidth = 480, kHeight = 800;
-  std::vector<uint16_t> screen(kWidth * kHeight, 0);
-  setBusyAnimationScreenBuffer(screen.data(), kWidth * 2, kWidth, kHeight);
-  setBusyAnimationSleep(stopAfterOneFrame);
+// The animation's thread draws on the screen while the application keeps
+// presenting from its own: neither loses a frame or tears the other's copy.
+TEST(BusyAnimationScreenTest, DrawsBesideTheApplicationsPresents) {
+  platform::setVideoBackend(platform::Backend::Headless);
+  platform::headless::reset();
+  ASSERT_TRUE(platform::createWindow("VantorelClass", "Vantorel - Nightfold", [](const platform::Message&) {}));
+  constexpr int kWidth = 480, kHeight = 800;
+  std::vector<uint16_t> game(kWidth * kHeight, 0x0841);
+  ASSERT_TRUE(platform::presentFrame(game.data(), kWidth, kHeight, kWidth * 2));
+  static std::atomic<int> turns;
+  turns = 0;
+  setBusyAnimationSleep([](BusyAnimationContext* context, uint32_t) {
+    if (++turns == 40) context->running.store(0);
+    std::this_thread::yield();
+  });
   BusyAnimationContext context(75, 240);
-  busyAnimationThread(&context);
-  // Frame 0: seven white dots in the row at (75, 240).
-  int lit = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      if (screen[y * kWidth + x] != 0) {
-        ++lit;
-        EXPECT_EQ(screen[y * kWidth + x], 0xFFFF);
-        EXPECT_TRUE(x >= 75 && x < 75 + 21 * platform::kBitmapFontAdvance && y >= 240 && y < 252) << x << "," << y;
-      }
-  EXPECT_GT(lit, 0);
-  // Without a buffer nothing is drawn.
-  setBusyAnimationScreenBuffer(nullptr, 0, 0, 0);
-  std::fill(screen.begin(), screen.end(), 0);
-  BusyAnimationContext again(75, 240);
-  busyAnimationThread(&again);
-  EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), kWidth * kHeight);
+  std::thread animation(busyAnimationThread, &context);
+  int presents = 1;
+  while (turns < 40) {
+    ASSERT_TRUE(platform::presentFrame(game.data(), kWidth, kHeight, kWidth * 2));
+    ++presents;
+  }
+  animation.join();
+  EXPECT_EQ(platform::headless::framesPresented(), presents + 40);
+  platform::destroyWindow();
   resetBusyAnimationSleep();
+  platform::headless::reset();
+  platform::clearBackendOverrides();
 }
 
 }  // namespace
