@@ -189,6 +189,7 @@ void paintGadgets(ASpriteEx* hud, Graphics* g, CHero* hero) {
 
 namespace popups {
 
+int32_t& minigame() { return popupStatics().minigame; }
 int32_t& alertMeter() { return popupStatics().alertMeter; }
 int32_t& suspicion() { return popupStatics().suspicion; }
 uint8_t& heroCovered() { return popupStatics().heroCovered; }

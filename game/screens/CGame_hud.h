@@ -13,7 +13,10 @@ class String;
 
 namespace popups {
 
-// CGame statics of other areas, kept in the popups group for now.
+// CGame statics of other areas, kept in the popups group for now. The
+// running minigame (0 none or won, 1 grid, 2 code lock, -1 lost) is read by
+// the play frame and the terminals as well.
+int32_t& minigame();
 int32_t& alertMeter();
 int32_t& suspicion();
 uint8_t& heroCovered();

@@ -203,7 +203,7 @@ bool lineFull(CGame* game, bool isColumn, int32_t i, int32_t* sum) {
 
 void CGame::startMinigame(int32_t kind, int32_t param) {
   CGame_Statics::Popups& m = mini();
-  m.minigame = kind;
+  popups::minigame() = kind;
   m.minigameState = kDeal;
   m.minigameParam = param;
   // The lock's guards start unset.
@@ -226,12 +226,12 @@ void CGame::updateGridMinigame() {
       play(game);
       break;
     case kSolved:
-      m.minigame = 0;
+      popups::minigame() = 0;
       break;
     case kOutOfTime:
       if (isKeyPressed(kFire)) {
         raiseAlarm();
-        m.minigame = -1;
+        popups::minigame() = -1;
       }
       break;
     case kTooFewPieces:
@@ -239,7 +239,7 @@ void CGame::updateGridMinigame() {
         const int32_t level = getStaticClass()->CGame.loading.currentLevel;
         IntArray* music = getStaticClass()->DLevel.levelMusic;
         if (music && level >= 0 && level < music->length) playMusic(music->elements()[level], -1, true);
-        m.minigame = -1;
+        popups::minigame() = -1;
       }
       break;
     default:

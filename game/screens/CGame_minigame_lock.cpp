@@ -128,12 +128,12 @@ void CGame::updateCodeMinigame() {
       play(lock);
       break;
     case kOpened:
-      m.minigame = 0;
+      popups::minigame() = 0;
       break;
     case kFailed:
       playMusic(kFailMusic, 1, true);
       game().frame.gameSubState = kMissionFailed;
-      m.minigame = -1;
+      popups::minigame() = -1;
       break;
     default:
       break;

@@ -16,6 +16,7 @@
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/screens/CGame_hud.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/sprite_writers.h"
 
@@ -84,16 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.popups.puzzlePieces = static_cast<int8_t>(data[1]);
   CGame::startMinigame(1, static_cast<int8_t>(data[0]));
   const size_t frames = size - kParams < kMaxFrames ? size - kParams : kMaxFrames;
-  for (size_t i = 0; i < frames && c.popups.minigame > 0; ++i) {
+  for (size_t i = 0; i < frames && popups::minigame() > 0; ++i) {
     const uint8_t b = data[kParams + i];
-    if ((b & 0x80) && c.popups.minigame == 1) CGame::startMinigame(2, 0);
+    if ((b & 0x80) && popups::minigame() == 1) CGame::startMinigame(2, 0);
     if (b & 0x40) game->gridTrayCursor() = (b & 0x0F) - 4;
     const uint32_t keys = (b & 0x1F) << 1;
     c.keys.keysPressed = keys;
     c.keys.keysHeld = (b & 0x20) ? keys : 0;
     c.frame.frameCount += 1;
     g->resetForPaint();
-    if (c.popups.minigame == 1) {
+    if (popups::minigame() == 1) {
       CGame::updateGridMinigame();
       CGame::paintGridMinigame(g);
     } else {
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CGame::paintCodeMinigameScreen(g);
     }
   }
-  c.popups.minigame = 0;
+  popups::minigame() = 0;
   c.keys.keysPressed = 0;
   c.keys.keysHeld = 0;
   gameDataFuzzEnd();

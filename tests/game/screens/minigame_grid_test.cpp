@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "game/screens/CGame_hud.h"
 #include "tests/game/screens/popups_fixture.h"
 
 namespace {
@@ -54,17 +55,17 @@ class GridMinigame : public PopupsTest {
     keys(pressed);
     CGame::updateGridMinigame();
   }
-  int32_t state() { return popups().minigameState; }
+  int32_t state() { return popups::minigame()State; }
 };
 
 TEST_F(GridMinigame, StartSetsKindStateAndParameter) {
-  popups().minigame = -1;
-  popups().minigameState = 3;
+  popups::minigame() = -1;
+  popups::minigame()State = 3;
   frame().stateChanged = false;
   CGame::startMinigame(1, 4);
-  EXPECT_EQ(popups().minigame, 1);
-  EXPECT_EQ(popups().minigameState, 0);
-  EXPECT_EQ(popups().minigameParam, 4);
+  EXPECT_EQ(popups::minigame(), 1);
+  EXPECT_EQ(popups::minigame()State, 0);
+  EXPECT_EQ(popups::minigame()Param, 4);
   EXPECT_TRUE(frame().stateChanged);
 }
 
@@ -109,7 +110,7 @@ TEST_F(GridMinigame, DealFixesPartOfASolution) {
       EXPECT_EQ(game->gridColumn(), 1);
       EXPECT_EQ(game->gridRow(), 1);
       EXPECT_EQ(game->gridPicking(), 0);
-      EXPECT_EQ(popups().minigameTimer, 800);
+      EXPECT_EQ(popups::minigame()Timer, 800);
       int32_t firstFree = -1;
       for (int32_t k = 0; k < 9 && firstFree < 0; ++k) {
         if (!used(k)) firstFree = k;
@@ -144,9 +145,9 @@ TEST_F(GridMinigame, TooFewPiecesFailsBeforeDealing) {
   EXPECT_EQ(sq(0, 0), 1);  // nothing dealt
   EXPECT_EQ(frame().random->nextInt(), expectedNext);
   update();
-  EXPECT_EQ(popups().minigame, 1);  // waits for fire
+  EXPECT_EQ(popups::minigame(), 1);  // waits for fire
   update({kFire});
-  EXPECT_EQ(popups().minigame, -1);
+  EXPECT_EQ(popups::minigame(), -1);
 }
 
 TEST_F(GridMinigame, OutOfTimeAfter800FramesAndFireRaisesTheAlarm) {
@@ -154,14 +155,14 @@ TEST_F(GridMinigame, OutOfTimeAfter800FramesAndFireRaisesTheAlarm) {
   update();
   for (int32_t i = 0; i < 799; ++i) update();
   EXPECT_EQ(state(), 1);
-  EXPECT_EQ(popups().minigameTimer, 1);
+  EXPECT_EQ(popups::minigame()Timer, 1);
   update();
   EXPECT_EQ(state(), 3);
   screens().alarmOn = false;
   update();
-  EXPECT_EQ(popups().minigame, 1);
+  EXPECT_EQ(popups::minigame(), 1);
   update({kFire});
-  EXPECT_EQ(popups().minigame, -1);
+  EXPECT_EQ(popups::minigame(), -1);
   EXPECT_TRUE(screens().alarmOn);
 }
 
@@ -225,9 +226,9 @@ TEST_F(GridMinigame, LastFreePieceIsPlacedAtOnceAndSolves) {
   update({kFire});
   EXPECT_EQ(sq(1, 1), 5);
   EXPECT_EQ(state(), 2);
-  EXPECT_EQ(popups().minigame, 1);
+  EXPECT_EQ(popups::minigame(), 1);
   update();
-  EXPECT_EQ(popups().minigame, 0);
+  EXPECT_EQ(popups::minigame(), 0);
 }
 
 TEST_F(GridMinigame, AnyArrangementSummingTo15Solves) {
@@ -323,7 +324,7 @@ TEST_F(GridPaint, BoardSumsCursorTrayAndTimer) {
   setBoard({{-2, -7, -6}, {-9, 5, -1}, {-4, 0, 0}});
   game->gridColumn() = 2;
   game->gridRow() = 2;
-  popups().minigameTimer = 400;
+  popups::minigame()Timer = 400;
   clear();
   CGame::paintGridMinigame(g);
   EXPECT_EQ(codeAt(288, 165), anim(2 + 13));   // fixed 2

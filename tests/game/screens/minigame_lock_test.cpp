@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/screens/CGame_hud.h"
 #include "tests/game/screens/popups_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ class CodeLock : public PopupsTest {
     game->lockValue() = game->lockTarget() % 100;
     update({kFire});
   }
-  int32_t state() { return popups().minigameState; }
+  int32_t state() { return popups::minigame()State; }
 };
 
 TEST_F(CodeLock, DealDrawsTargetAndSymbolsInOrder) {
@@ -52,8 +53,8 @@ TEST_F(CodeLock, DealDrawsTargetAndSymbolsInOrder) {
   EXPECT_EQ(game->lockColumn(), 0);
   EXPECT_EQ(game->lockValue(), 0);
   EXPECT_EQ(game->lockSolved(), 0);
-  EXPECT_EQ(popups().minigameTimer, 800);
-  EXPECT_EQ(popups().minigameFrame, 1);
+  EXPECT_EQ(popups::minigame()Timer, 800);
+  EXPECT_EQ(popups::minigame()Frame, 1);
 }
 
 TEST_F(CodeLock, CursorWraps) {
@@ -129,11 +130,11 @@ TEST_F(CodeLock, WrongEntryFailsTheMission) {
   EXPECT_EQ(popups().failTextId, 72);
   EXPECT_EQ(popups().lastFireFrame, -1);
   EXPECT_EQ(popups().lastMoveFrame, -1);
-  EXPECT_EQ(popups().minigameFrame, 0);
-  EXPECT_EQ(popups().minigame, 2);
+  EXPECT_EQ(popups::minigame()Frame, 0);
+  EXPECT_EQ(popups::minigame(), 2);
   update();
   EXPECT_EQ(frame().gameSubState, 5);
-  EXPECT_EQ(popups().minigame, -1);
+  EXPECT_EQ(popups::minigame(), -1);
 }
 
 TEST_F(CodeLock, TimeRunsOutAfter800Updates) {
@@ -145,7 +146,7 @@ TEST_F(CodeLock, TimeRunsOutAfter800Updates) {
   EXPECT_EQ(popups().failTextId, 70);
   update();
   EXPECT_EQ(frame().gameSubState, 5);
-  EXPECT_EQ(popups().minigame, -1);
+  EXPECT_EQ(popups::minigame(), -1);
 }
 
 TEST_F(CodeLock, ThirdColumnOpensTheLockInThatFrame) {
@@ -156,9 +157,9 @@ TEST_F(CodeLock, ThirdColumnOpensTheLockInThatFrame) {
   }
   EXPECT_EQ(state(), 2);
   EXPECT_EQ(game->lockSolved(), 7);
-  EXPECT_EQ(popups().minigame, 2);
+  EXPECT_EQ(popups::minigame(), 2);
   update();
-  EXPECT_EQ(popups().minigame, 0);
+  EXPECT_EQ(popups::minigame(), 0);
 }
 
 TEST_F(CodeLock, PaintsEnteredColumnsTargetAndCursor) {
@@ -180,7 +181,7 @@ TEST_F(CodeLock, PaintsEnteredColumnsTargetAndCursor) {
   EXPECT_EQ(codeAt(394, 120 + 19 * 5), -1);
   EXPECT_EQ(codeAt(439, 120 + 19 * 9), probe.animCode(7 + 5, 0));   // the target
   EXPECT_EQ(pixel(394, 120 + 19 * 2), 0xF800);                       // the cursor's corner
-  popups().minigameState = 3;
+  popups::minigame()State = 3;
   clear();
   CGame::paintCodeMinigameScreen(g);
   EXPECT_EQ(codeAt(227, 60), -1);
