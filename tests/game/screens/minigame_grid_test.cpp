@@ -55,17 +55,17 @@ class GridMinigame : public PopupsTest {
     keys(pressed);
     CGame::updateGridMinigame();
   }
-  int32_t state() { return popups::minigame()State; }
+  int32_t state() { return popups().minigameState; }
 };
 
 TEST_F(GridMinigame, StartSetsKindStateAndParameter) {
   popups::minigame() = -1;
-  popups::minigame()State = 3;
+  popups().minigameState = 3;
   frame().stateChanged = false;
   CGame::startMinigame(1, 4);
   EXPECT_EQ(popups::minigame(), 1);
-  EXPECT_EQ(popups::minigame()State, 0);
-  EXPECT_EQ(popups::minigame()Param, 4);
+  EXPECT_EQ(popups().minigameState, 0);
+  EXPECT_EQ(popups().minigameParam, 4);
   EXPECT_TRUE(frame().stateChanged);
 }
 
@@ -110,7 +110,7 @@ TEST_F(GridMinigame, DealFixesPartOfASolution) {
       EXPECT_EQ(game->gridColumn(), 1);
       EXPECT_EQ(game->gridRow(), 1);
       EXPECT_EQ(game->gridPicking(), 0);
-      EXPECT_EQ(popups::minigame()Timer, 800);
+      EXPECT_EQ(popups().minigameTimer, 800);
       int32_t firstFree = -1;
       for (int32_t k = 0; k < 9 && firstFree < 0; ++k) {
         if (!used(k)) firstFree = k;
@@ -155,7 +155,7 @@ TEST_F(GridMinigame, OutOfTimeAfter800FramesAndFireRaisesTheAlarm) {
   update();
   for (int32_t i = 0; i < 799; ++i) update();
   EXPECT_EQ(state(), 1);
-  EXPECT_EQ(popups::minigame()Timer, 1);
+  EXPECT_EQ(popups().minigameTimer, 1);
   update();
   EXPECT_EQ(state(), 3);
   screens().alarmOn = false;
@@ -324,7 +324,7 @@ TEST_F(GridPaint, BoardSumsCursorTrayAndTimer) {
   setBoard({{-2, -7, -6}, {-9, 5, -1}, {-4, 0, 0}});
   game->gridColumn() = 2;
   game->gridRow() = 2;
-  popups::minigame()Timer = 400;
+  popups().minigameTimer = 400;
   clear();
   CGame::paintGridMinigame(g);
   EXPECT_EQ(codeAt(288, 165), anim(2 + 13));   // fixed 2

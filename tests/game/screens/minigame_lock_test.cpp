@@ -37,7 +37,7 @@ class CodeLock : public PopupsTest {
     game->lockValue() = game->lockTarget() % 100;
     update({kFire});
   }
-  int32_t state() { return popups::minigame()State; }
+  int32_t state() { return popups().minigameState; }
 };
 
 TEST_F(CodeLock, DealDrawsTargetAndSymbolsInOrder) {
@@ -53,8 +53,8 @@ TEST_F(CodeLock, DealDrawsTargetAndSymbolsInOrder) {
   EXPECT_EQ(game->lockColumn(), 0);
   EXPECT_EQ(game->lockValue(), 0);
   EXPECT_EQ(game->lockSolved(), 0);
-  EXPECT_EQ(popups::minigame()Timer, 800);
-  EXPECT_EQ(popups::minigame()Frame, 1);
+  EXPECT_EQ(popups().minigameTimer, 800);
+  EXPECT_EQ(popups().minigameFrame, 1);
 }
 
 TEST_F(CodeLock, CursorWraps) {
@@ -130,7 +130,7 @@ TEST_F(CodeLock, WrongEntryFailsTheMission) {
   EXPECT_EQ(popups().failTextId, 72);
   EXPECT_EQ(popups().lastFireFrame, -1);
   EXPECT_EQ(popups().lastMoveFrame, -1);
-  EXPECT_EQ(popups::minigame()Frame, 0);
+  EXPECT_EQ(popups().minigameFrame, 0);
   EXPECT_EQ(popups::minigame(), 2);
   update();
   EXPECT_EQ(frame().gameSubState, 5);
@@ -181,7 +181,7 @@ TEST_F(CodeLock, PaintsEnteredColumnsTargetAndCursor) {
   EXPECT_EQ(codeAt(394, 120 + 19 * 5), -1);
   EXPECT_EQ(codeAt(439, 120 + 19 * 9), probe.animCode(7 + 5, 0));   // the target
   EXPECT_EQ(pixel(394, 120 + 19 * 2), 0xF800);                       // the cursor's corner
-  popups::minigame()State = 3;
+  popups().minigameState = 3;
   clear();
   CGame::paintCodeMinigameScreen(g);
   EXPECT_EQ(codeAt(227, 60), -1);
