@@ -686,13 +686,49 @@ struct CGame_Statics {
     int32_t secondViewY;  // y of the level inside the window image
   } levelView;
 
-  // The HUD and the two minigames (1 grid puzzle, 2 code lock). The open
-  // hint's kind and the popup's two counters are screens.hintPopupTimer,
-  // hintTimer and hintTimerB; the grid and the lock keep their boards in the
-  // game object.
+  // The in-game flow, the alarm, the cinematic control and the level
+  // results. The play frame also shares the frame group's gameSubState and
+  // pauseMenuAllowed and the screens group's in-game flags.
+  struct InGame {
+    int32_t timeLimit;   // mission time limit in whole seconds; 0 none
+    int32_t failTextId;  // text of the mission-failed screen
+    int32_t lastBounds[5];  // camera bounds of the previous play frame
+    // The alert meter and the alarm.
+    int32_t alertMeter;      // 0 calm, 1..80 alerted, 81 a direct alarm
+    int32_t alertIncrement;  // size of the last increase
+    int32_t suspicion;       // highest guard suspicion of the frame
+    int32_t alarmAttempts;   // 5 at level start
+    int32_t alarmPhase;      // 2 idle, 0 armed, 1 counted
+    bool heroHidden;
+    bool heroConcealed;
+    bool heroInWater;
+    // The running cinematic (its index and frame are in screens).
+    int32_t cinematicStarter;  // actor id; -1 none
+    bool cinematicZoneEnded;
+    int32_t cinematicSkip;  // 0 none, 1 offered, 2 requested
+    // The results and the records.
+    int32_t itemsCollected;
+    int32_t collectionState;  // 0, 1 after the first item, 13 all of difficulty 1
+    bool collectionUnlocked;
+    bool rankImproved;
+    // Shared with the menus and the minigames: the menus' selected item
+    // (the hero-down and results screens count frames in it), the title
+    // screen's phase, the game's difficulty and item mode, and the running
+    // minigame.
+    int32_t menuSelection;
+    int32_t titlePhase;
+    int32_t titlePhaseFrames;
+    int32_t difficulty;  // 0..3; 4 in the unlimited-items game
+    bool unlimitedItems;
+    int32_t minigame;  // 0 none, 1 grid, 2 code lock, -1 failed
+  } ingame;
+
+  // The HUD and the two minigames (1 grid puzzle, 2 code lock). The running
+  // minigame is ingame.minigame; the open hint's kind and the popup's two
+  // counters are screens.hintPopupTimer, hintTimer and hintTimerB; the grid
+  // and the lock keep their boards in the game object.
   struct Popups {
     uint8_t alarmSoundPlayed;  // sound 29 has played for the alert shown
-    int32_t minigame;          // 0 none or won, 1 grid, 2 code lock, -1 lost
     int32_t minigameState;     // grid: 0 deal, 1 play, 2 solved, 3 out of time, 4 too few pieces;
                                // lock: 0 deal, 1 play, 2 opened, 3 failed
     int32_t minigameParam;     // grid: pieces to place
@@ -701,16 +737,10 @@ struct CGame_Statics {
     int32_t lastFireFrame;     // -1 none
     int32_t lastMoveFrame;     // -1 none
     int32_t puzzlePieces;      // pieces the hero carries (at most 6)
-    // Values that the alarm, the in-game flow, the hero and the menus write
-    // and the HUD and minigames read; kept here until those areas hold them
-    // (game/screens/CGame_hud.h reaches them).
-    int32_t alertMeter;         // 0..80 (81 for a direct alarm)
-    int32_t suspicion;          // the highest guard suspicion this frame
+    // Values that the hero writes and the HUD reads; kept here until the
+    // hero holds them (game/screens/CGame_hud.h reaches them).
     uint8_t heroCovered;        // the hero is hidden, in water or unseen
-    int32_t timeLimit;          // seconds, 0 none
     int32_t weaponChangeTimer;  // frames of the HUD's weapon-change animation
-    uint8_t unlimitedItems;
-    int32_t failTextId;         // the mission-failed text
   } popups;
 };
 

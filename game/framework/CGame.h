@@ -444,7 +444,7 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // ---- Game screens (the framework's view) -------------------------------------------
   static void menuState(CGame* game);
   static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
-  static void paintGameScreen();
+  static void paintGameScreen(javax_microedition_lcdui_Graphics* g);
   static void gotoMenu(int32_t menu);
   static void buildMenuList();
   static void raiseAlarm();
@@ -459,6 +459,59 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintDialog(javax_microedition_lcdui_Graphics* g);
   static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
   static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
+  // What the play frame calls of the conversations and the menu painter
+  // (the HUD and the minigames are in their own block below).
+  static bool updateDialog();
+  static void paintMenuBackground();
+  static void paintSoftKeys(int32_t leftTextId, int32_t rightTextId, int32_t font);
+
+  // ---- In-game flow (CGame_ingame*.cpp) ----------------------------------------------
+  // Sub-states of game state 7.
+  static constexpr int32_t kSubPlay = 1;
+  static constexpr int32_t kSubRestartLevel = 2;
+  static constexpr int32_t kSubHeroDown = 3;
+  static constexpr int32_t kSubQuitToTitle = 4;
+  static constexpr int32_t kSubMissionFailed = 5;
+  static constexpr int32_t kSubResults = 6;
+  static void playFrame(javax_microedition_lcdui_Graphics* g);
+  static void heroDownFrame(javax_microedition_lcdui_Graphics* g);
+  static void quitToTitleFrame();
+  static void missionFailedFrame(javax_microedition_lcdui_Graphics* g);
+  // The open hint popup closes by fire (kind 3: only by fire; other kinds
+  // also at once with the hints-off option); the closing press is swallowed.
+  static void applyHintClose();
+  // Runs the level unload machine to its end (starting it when it is idle).
+  static void finishLevelUnload();
+
+  // ---- Alarm and detection (CGame_alarm.cpp) --------------------------------------------
+  static constexpr int32_t kAlertStep = 24;
+  static constexpr int32_t kAlarmLevel = 80;
+  static constexpr int32_t kDirectAlarm = 81;
+  static constexpr int32_t kAlarmAttempts = 5;
+  static void increaseAlert();
+  static bool isAlerted();
+  static bool isAlarmOn();
+  static void setHeroHidden(bool hide);
+  static bool isHeroUnseen();
+
+  // ---- Cinematic control (CGame_cinematic.cpp) ------------------------------------------
+  // The first cinematic whose track list starts with the actor; -1 none.
+  static int32_t findCinematic(int32_t actorId);
+  static void beginCinematic();
+  static void stepCinematic(int32_t cameraX, int32_t cameraY);
+  static void stopCinematic(bool immediate);
+  static void abortCinematic();
+  static void skipCinematic();
+
+  // ---- Level results and records (CGame_results.cpp) --------------------------------------
+  static constexpr int32_t kResultsRevealed = 216;  // 12 rows of 18 frames
+  static void resultsFrame(javax_microedition_lcdui_Graphics* g);
+  // The score of statistic row i (row 9 the time bonus, row 10 the items).
+  static int32_t resultRowScore(int32_t row);
+  static void writeLevelRecords(int32_t total);
+  static void leaveResults();
+  static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
+                             bool alternative);
 
   // ---- HUD, hint popups and the minigames (game/screens) ------------------------
   // The HUD over play (frame Graphics): clock, alert meter, health or air,
@@ -480,7 +533,7 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintHintAnimation60(javax_microedition_lcdui_Graphics* g);
   static void paintHintAnimationDefault(javax_microedition_lcdui_Graphics* g);
   // Starts minigame kind (1 grid puzzle, 2 code lock) with its parameter
-  // (the grid's pieces to place). popups.minigame returns to 0 when it is
+  // (the grid's pieces to place). ingame.minigame returns to 0 when it is
   // won and becomes -1 when it is lost.
   static void startMinigame(int32_t kind, int32_t param);
   static void updateGridMinigame();

@@ -743,7 +743,11 @@ bool CGame::restartLevelStep() {
       s.cinematicTrack = -1;
       s.cinematicFrame = -1;
       s.heroWalkActive = false;
-      s.alarmOn = false;
+      resetAlarm();
+      g.ingame.minigame = 0;
+      g.popups.puzzlePieces = 0;
+      g.ingame.itemsCollected = 0;
+      g.ingame.timeLimit = 0;
       s.hintPopupTimer = 0;
       block->CTouch.minigameKind = 0;
       s.conversationActive = false;

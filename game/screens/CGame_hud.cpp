@@ -189,14 +189,14 @@ void paintGadgets(ASpriteEx* hud, Graphics* g, CHero* hero) {
 
 namespace popups {
 
-int32_t& minigame() { return popupStatics().minigame; }
-int32_t& alertMeter() { return popupStatics().alertMeter; }
-int32_t& suspicion() { return popupStatics().suspicion; }
+int32_t& minigame() { return game().ingame.minigame; }
+int32_t& alertMeter() { return game().ingame.alertMeter; }
+int32_t& suspicion() { return game().ingame.suspicion; }
 uint8_t& heroCovered() { return popupStatics().heroCovered; }
-int32_t& timeLimit() { return popupStatics().timeLimit; }
+int32_t& timeLimit() { return game().ingame.timeLimit; }
 int32_t& weaponChangeTimer() { return popupStatics().weaponChangeTimer; }
-uint8_t& unlimitedItems() { return popupStatics().unlimitedItems; }
-int32_t& failTextId() { return popupStatics().failTextId; }
+bool& unlimitedItems() { return game().ingame.unlimitedItems; }
+int32_t& failTextId() { return game().ingame.failTextId; }
 
 CHero* hero() { return getStaticClass()->CActor.hero; }
 int32_t heroAir(CHero*) { return 100; }

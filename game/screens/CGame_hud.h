@@ -13,16 +13,17 @@ class String;
 
 namespace popups {
 
-// CGame statics of other areas, kept in the popups group for now. The
-// running minigame (0 none or won, 1 grid, 2 code lock, -1 lost) is read by
-// the play frame and the terminals as well.
+// CGame statics of other areas: the in-game group's, and the hero's two
+// kept in the popups group for now. The running minigame (0 none or won, 1
+// grid, 2 code lock, -1 lost) is read by the play frame and the terminals
+// as well.
 int32_t& minigame();
 int32_t& alertMeter();
 int32_t& suspicion();
 uint8_t& heroCovered();
 int32_t& timeLimit();
 int32_t& weaponChangeTimer();
-uint8_t& unlimitedItems();
+bool& unlimitedItems();
 int32_t& failTextId();
 
 // The hero (null when none) and what the HUD reads of it. The hero's model

@@ -315,7 +315,7 @@ void CGame::paintGridMinigame(Graphics* g) {
   const int32_t state = mini().minigameState;
   g->setClip(0, 0, kViewWidth, kViewHeight);
   if (state == kOutOfTime || state == kTooFewPieces) {
-    paintGameScreen();
+    paintGameScreen(g);
     paintGridMinigamePanel(g, state == kOutOfTime);
     paintMessageBox(g, state == kOutOfTime ? 71 : 176, -1, 0);
     return;

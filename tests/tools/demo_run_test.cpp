@@ -123,9 +123,11 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   ASSERT_EQ(state(), 7);
   checkFrame("07_first_play_frame");
 
-  // The level view of the first play frame: the demo's map through the
-  // camera (what the in-game state paints once it is more than a stand-in).
-  CGame::paintBackground(g.frame.frameGraphics);
+  // The next play frame: the in-game handler paints the demo's map through
+  // the camera, the screen elements and the HUD over it.
+  frame();
+  ASSERT_EQ(state(), 7);
+  EXPECT_EQ(g.frame.gameSubState, 1);
   checkFrame("08_level_view");
 }
 

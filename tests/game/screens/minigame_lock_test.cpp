@@ -117,7 +117,7 @@ TEST_F(CodeLock, RightEntryMovesTheTargetToTheNextColumn) {
   EXPECT_EQ(game->lockTarget(), target);
   update({kFire});
   EXPECT_EQ(state(), 3);
-  EXPECT_EQ(popups().failTextId, 72);
+  EXPECT_EQ(popups::failTextId(), 72);
 }
 
 TEST_F(CodeLock, WrongEntryFailsTheMission) {
@@ -127,7 +127,7 @@ TEST_F(CodeLock, WrongEntryFailsTheMission) {
   game->lockValue() = 6;
   update({kFire});
   EXPECT_EQ(state(), 3);
-  EXPECT_EQ(popups().failTextId, 72);
+  EXPECT_EQ(popups::failTextId(), 72);
   EXPECT_EQ(popups().lastFireFrame, -1);
   EXPECT_EQ(popups().lastMoveFrame, -1);
   EXPECT_EQ(popups().minigameFrame, 0);
@@ -143,7 +143,7 @@ TEST_F(CodeLock, TimeRunsOutAfter800Updates) {
   EXPECT_EQ(state(), 1);
   update();
   EXPECT_EQ(state(), 3);
-  EXPECT_EQ(popups().failTextId, 70);
+  EXPECT_EQ(popups::failTextId(), 70);
   update();
   EXPECT_EQ(frame().gameSubState, 5);
   EXPECT_EQ(popups::minigame(), -1);
