@@ -445,6 +445,8 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void menuState(CGame* game);
   static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
   static void paintGameScreen(javax_microedition_lcdui_Graphics* g);
+  // The same on the frame's Graphics.
+  static void paintGameScreen();
   static void gotoMenu(int32_t menu);
   static void buildMenuList();
   static void raiseAlarm();

@@ -191,6 +191,8 @@ void CGame::paintGameScreen(Graphics* g) {
   if (cinematicRunning() && state().cinematicSkip == 1) paintSoftKeys(182, 187, 1);
 }
 
+void CGame::paintGameScreen() { paintGameScreen(game().frame.frameGraphics); }
+
 void CGame::heroDownFrame(Graphics* g) {
   CGame_Statics& s = game();
   CHero* hero = getStaticClass()->CActor.hero;

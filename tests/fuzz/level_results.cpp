@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Graphics* g = start();
   CGame_Statics& c = getStaticClass()->CGame;
   std::memset(c.tables.saveData->elements(), 0, kSaveBytes);
-  std::memcpy(c.tables.saveData->elements(), data, size < kSaveBytes ? size : kSaveBytes);
+  if (size > 0) std::memcpy(c.tables.saveData->elements(), data, size < kSaveBytes ? size : kSaveBytes);
   c.loading.currentLevel = static_cast<int8_t>(at(data, size, kSaveBytes));
   c.ingame.difficulty = static_cast<int8_t>(at(data, size, kSaveBytes + 1));
   c.ingame.unlimitedItems = at(data, size, kSaveBytes + 2) & 1;

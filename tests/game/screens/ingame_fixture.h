@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/array.h"
 #include "core/statics.h"
 #include "device/io/java_io_ByteArrayOutputStream.h"
 #include "device/io/java_io_PrintStream.h"
+#include "core/string.h"
 #include "game/actors/CActor.h"
+#include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "tests/game/framework/map_fixture.h"
@@ -91,6 +96,37 @@ class InGameTest : public MapTest {
     return static_cast<IntArray*>(tables().stats->elements()[row])->elements()[1];
   }
   int8_t& saveByte(int32_t i) { return tables().saveData->elements()[i]; }
+
+  // A font of the letters 'a' and 'b' as the game's text fonts, and the
+  // general texts given (id, text).
+  void installTexts(std::initializer_list<std::pair<int32_t, const char*>> texts) {
+    testdata::FontLayout f;
+    f.glyphs = {{u'a', 10, 0, 12}, {u'b', 12, 0, 12}};
+    ASpriteEx* font = load(testdata::buildFont(f));
+    const std::vector<int32_t> charMap = testdata::fontCharMap(f, 3);
+    IntArray* map = newIntArray(static_cast<int32_t>(charMap.size()));
+    std::copy(charMap.begin(), charMap.end(), map->elements());
+    ASpriteEx::initCharMap(map);
+    statics()->CGame.spriteSlots.textFont = font;
+    statics()->CGame.spriteSlots.titleFont = font;
+    statics()->CGame.spriteSlots.menuFont = font;
+    CGame_Statics::Text& tx = statics()->CGame.text;
+    tx.textCounts = newIntArray(14);
+    tx.textCache = newObjectArray(nullptr, 14);
+    tx.textCache->elements()[0] = newObjectArray(nullptr, 300);
+    tx.textCounts->elements()[0] = 300;
+    for (auto [id, text] : texts) {
+      static_cast<ObjectArray*>(tx.textCache->elements()[0])->elements()[id] = newStringFromCString(text);
+    }
+  }
+  // Pixels of the glyph colour (white) inside a rectangle.
+  int32_t whitePixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y) {
+      for (int32_t x = x0; x < x1; ++x) n += pixel(x, y) == mapfix::kWhite;
+    }
+    return n;
+  }
 
   CHero* hero = nullptr;
   java_io_ByteArrayOutputStream* out = nullptr;

@@ -26,6 +26,26 @@ TEST_F(InGameFlow, PlayFramePaintsTheLevelAndRunsTheAlarm) {
   EXPECT_TRUE(frameState().pauseMenuAllowed);
 }
 
+// Elements are drawn over the level once a play frame and age with it;
+// the pause menu's game screen shows them without ageing.
+TEST_F(InGameFlow, ElementsShowOverTheLevelForTheirLifeInFrames) {
+  CGame::addElement(20, 100, 200, 10, 10, static_cast<int32_t>(0xFF0000FFu), 0, 3, 1);
+  for (int32_t f = 0; f < 3; ++f) {
+    runFrame();
+    EXPECT_EQ(pixel(105, 205), mapfix::kBlue) << f;
+  }
+  runFrame();
+  EXPECT_NE(pixel(105, 205), mapfix::kBlue);
+  CGame::addElement(20, 100, 200, 10, 10, static_cast<int32_t>(0xFF0000FFu), 0, 2, 1);
+  frameState().gameState = 8;
+  for (int32_t f = 0; f < 5; ++f) {
+    clear();
+    CGame::paintGameScreen(g);
+    EXPECT_EQ(pixel(105, 205), mapfix::kBlue) << f;
+  }
+  EXPECT_EQ(element(0)[7], 2);
+}
+
 TEST_F(InGameFlow, AnOpenHintFreezesTheLevelUntilItCloses) {
   struct Case {
     const char* name;
@@ -182,6 +202,22 @@ TEST_F(InGameFlow, HeroDownFadesGlidesAndWaitsForKeysFromFrameFortySix) {
   runFrame();
   EXPECT_EQ(gameState(), 9);
   EXPECT_EQ(statTotal(8), retries + 1);
+}
+
+// The opening text grows by one character a frame.
+TEST_F(InGameFlow, HeroDownTextsGrowOneCharacterAFrame) {
+  installTexts({{94, "abababab"}, {96, "bbbb"}, {95, "ab"}});
+  frameState().gameSubState = 3;
+  st().menuSelection = 0;
+  std::vector<int32_t> widths;
+  for (int32_t n = 1; n <= 5; ++n) {
+    runFrame();
+    widths.push_back(whitePixels(0, 10, 800, 31));
+  }
+  EXPECT_EQ(widths[0], 0);
+  for (size_t i = 2; i < widths.size(); ++i) EXPECT_GT(widths[i], widths[i - 1]) << i;
+  while (st().menuSelection < 46) runFrame();
+  EXPECT_GT(whitePixels(300, 320, 500, 360), 0);  // text 95 with the keys
 }
 
 TEST_F(InGameFlow, HeroDownRightSoftKeyQuitsToTheTitleInOneMoreFrame) {

@@ -149,4 +149,22 @@ TEST_F(Results, TheLastLevelLeadsToTheMenusAfterTheGame) {
   EXPECT_EQ(screens().currentMenu, 16);
 }
 
+// Every row revealed with its label, value and score, and the total, in the
+// game's fonts.
+TEST_F(Results, TheWholeTableInText) {
+  installTexts({{261, "ab"}, {262, "ba"}, {263, "aa"}, {272, "bb"}, {273, "ab"}, {274, "abab"}, {260, "b"}});
+  putConstant(21, "a");
+  putConstant(134, "b");
+  putConstant(135, "b");
+  setStatTotal(0, 1);
+  setStatTotal(9, 61);
+  runToTheEnd();
+  runFrame();
+  EXPECT_GT(whitePixels(300, 0, 500, 50), 0);     // the header
+  EXPECT_GT(whitePixels(20, 64, 60, 90), 0);      // row 0's label
+  EXPECT_GT(whitePixels(20, 334, 60, 360), 0);    // row 9's label
+  EXPECT_GT(whitePixels(20, 456, 80, 480), 0);    // the total's label
+  EXPECT_EQ(whitePixels(20, 94, 60, 120), 0);     // row 1 has no text
+}
+
 }  // namespace
