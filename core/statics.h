@@ -863,6 +863,26 @@ struct CGame_Statics {
     bool unlimitedItems;
     int32_t minigame;  // 0 none, 1 grid, 2 code lock, -1 failed
   } ingame;
+
+  // The HUD and the two minigames (1 grid puzzle, 2 code lock). The running
+  // minigame is ingame.minigame; the open hint's kind and the popup's two
+  // counters are screens.hintPopupTimer, hintTimer and hintTimerB; the grid
+  // and the lock keep their boards in the game object.
+  struct Popups {
+    uint8_t alarmSoundPlayed;  // sound 29 has played for the alert shown
+    int32_t minigameState;     // grid: 0 deal, 1 play, 2 solved, 3 out of time, 4 too few pieces;
+                               // lock: 0 deal, 1 play, 2 opened, 3 failed
+    int32_t minigameParam;     // grid: pieces to place
+    int32_t minigameTimer;     // frames left, 800 at the deal
+    int32_t minigameFrame;     // the lock's updates
+    int32_t lastFireFrame;     // -1 none
+    int32_t lastMoveFrame;     // -1 none
+    int32_t puzzlePieces;      // pieces the hero carries (at most 6)
+    // Values that the hero writes and the HUD reads; kept here until the
+    // hero holds them (game/screens/CGame_hud.h reaches them).
+    uint8_t heroCovered;        // the hero is hidden, in water or unseen
+    int32_t weaponChangeTimer;  // frames of the HUD's weapon-change animation
+  } popups;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

@@ -15,6 +15,7 @@
 #include "core/object.h"
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
 
+class ASpriteEx;
 class BoolArray;
 class ByteArray;
 class IntArray;
@@ -506,14 +507,6 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // One step; true while a skip runs and the conversation goes on (the play
   // frame then steps again at once). paintDialog draws both boxes.
   static bool updateDialog();
-  // What the play frame calls of the conversations, the HUD, the minigames
-  // and the menu painter.
-  static void paintHud();
-  static void paintTouchHud(javax_microedition_lcdui_Graphics* g);
-  static void updateGridMinigame();
-  static void paintGridMinigame(javax_microedition_lcdui_Graphics* g);
-  static void updateCodeMinigame();
-  static void paintCodeMinigameScreen(javax_microedition_lcdui_Graphics* g);
 
   // ---- In-game flow (CGame_ingame*.cpp) ----------------------------------------------
   // Sub-states of game state 7.
@@ -562,4 +555,53 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void leaveResults();
   static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
                              bool alternative);
+
+  // ---- HUD, hint popups and the minigames (game/screens) ------------------------
+  // The HUD over play (frame Graphics): clock, alert meter, health or air,
+  // gadgets, weapon and ammunition, puzzle pieces. It never shakes.
+  static void paintHud();
+  // value's decimal digits as frames of sprite (large 14 px from frame 31,
+  // small 12 px from frame 44), zero-padded on the left to digits.
+  static void paintNumber(ASpriteEx* sprite, int32_t x, int32_t y, int32_t value, int32_t digits, bool small);
+  static void paintWeaponIcon(ASpriteEx* sprite, int32_t weapon);
+  // The weapon-change animation from previousWeapon to weapon.
+  static void paintItemIcons(ASpriteEx* sprite, int32_t weapon, int32_t previousWeapon);
+  static void paintAmmo(ASpriteEx* sprite, int32_t weapon);
+  // The on-screen pause button, stick, fire and '0' buttons.
+  static void paintTouchHud(javax_microedition_lcdui_Graphics* g);
+  // The hint popup's illustrations by text id (56, 57, 59, 60, any other).
+  static void paintHintAnimation56(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation57(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation59(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation60(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimationDefault(javax_microedition_lcdui_Graphics* g);
+  // Starts minigame kind (1 grid puzzle, 2 code lock) with its parameter
+  // (the grid's pieces to place). ingame.minigame returns to 0 when it is
+  // won and becomes -1 when it is lost.
+  static void startMinigame(int32_t kind, int32_t param);
+  static void updateGridMinigame();
+  static void paintGridMinigame(javax_microedition_lcdui_Graphics* g);
+  static void paintGridMinigamePanel(javax_microedition_lcdui_Graphics* g, bool normal);
+  // Every row and column of the grid sums to 15 (absolute values).
+  static bool isGridSolved();
+  static void placePiece();
+  // The next free piece after from (wrapping 8 to 0), or before it; -1 when
+  // the search comes back to start or finds none.
+  static int32_t nextFreePiece(int32_t from, int32_t start);
+  static int32_t prevFreePiece(int32_t from, int32_t start);
+  static bool hasAtMostOneFreePiece();
+  static void updateCodeMinigame();
+  static void paintCodeMinigameScreen(javax_microedition_lcdui_Graphics* g);
+  static void paintCodeMinigame(javax_microedition_lcdui_Graphics* g, bool unused);
+  // The minigames' board values, kept in minigameValues in this order.
+  int32_t& gridColumn() { return minigameValues[0]; }
+  int32_t& gridRow() { return minigameValues[1]; }
+  int32_t& gridPicking() { return minigameValues[2]; }     // 1 while a tray piece is chosen
+  int32_t& gridTrayCursor() { return minigameValues[3]; }  // piece 0..8, -1 none
+  int32_t& gridNextPiece() { return minigameValues[4]; }   // the free piece offered next
+  int32_t& lockTarget() { return minigameValues[5]; }      // column x 100 + value
+  int32_t& lockSymbols() { return minigameValues[6]; }     // byte i: column i's symbol 0..8
+  int32_t& lockColumn() { return minigameValues[7]; }
+  int32_t& lockValue() { return minigameValues[8]; }
+  int32_t& lockSolved() { return minigameValues[9]; }      // bit i: column i entered
 };

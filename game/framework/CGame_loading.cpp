@@ -745,6 +745,7 @@ bool CGame::restartLevelStep() {
       s.heroWalkActive = false;
       resetAlarm();
       g.ingame.minigame = 0;
+      g.popups.puzzlePieces = 0;
       g.ingame.itemsCollected = 0;
       g.ingame.timeLimit = 0;
       s.hintPopupTimer = 0;
