@@ -158,6 +158,7 @@ TEST_F(ActorCommands, BroadcastReachesTheListenersOfItsScope) {
 TEST_F(ActorCommands, AWatcherThatSeesTheHeroIgnoresNoises) {
   startLevel({record(12, 100, 100), record(7, 300, 110)});
   CActor* watcher = actor(0);
+  actor(1)->setPosition(300, 110);  // the hero's own set-up may have placed it
   watcher->work->elements()[0] = 1;
   watcher->notify(49, 200, 100, 5);
   EXPECT_EQ(watcher->state, 0);

@@ -135,6 +135,11 @@ TEST_F(ActorSight, ShotsStopAtWallsTheViewsEdgeAndTargets) {
   EXPECT_EQ(s().hitY >> 8, -40);  // row 0 reaches up to y -39
   // Another shooter hits the hero unless he is on plane 1.
   CActor* other = actor(4);
+  hero->setPosition(100, 199);  // the hero's own set-up may have placed him
+  hero->facingLeft = 0;
+  hero->anim = 0;
+  hero->paintLayerOverride = 2;
+  boxOf(hero);
   CActor::traceShot(other, 300 << 8, 180 << 8, 20 << 8, 180 << 8);
   EXPECT_EQ(s().hitActorId, 0);
   hero->paintLayerOverride = 1;
