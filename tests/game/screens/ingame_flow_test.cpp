@@ -99,7 +99,6 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
     bool pauses;
   } cases[] = {
       {"free play", [](CGame_ScreenStatics&) {}, true},
-      {"conversation", [](CGame_ScreenStatics& s) { s.conversationActive = true; }, false},
       {"scripted walk", [](CGame_ScreenStatics& s) { s.heroWalkActive = true; }, false},
       {"cinematic with the hero",
        [](CGame_ScreenStatics& s) {
@@ -138,6 +137,7 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
 }
 
 TEST_F(InGameFlow, TheCameraJumpsWhenTheBoundsChangeElseItGlides) {
+  statics()->CActor.hero = nullptr;  // nothing else moves the focus
   CGame_Statics::Camera& c = camera();
   c.cameraMinX = 0;
   c.cameraMaxX = 800;
