@@ -852,15 +852,7 @@ struct CGame_Statics {
     int32_t collectionState;  // 0, 1 after the first item, 13 all of difficulty 1
     bool collectionUnlocked;
     bool rankImproved;
-    // Shared with the menus and the minigames: the menus' selected item
-    // (the hero-down and results screens count frames in it), the title
-    // screen's phase, the game's difficulty and item mode, and the running
-    // minigame.
-    int32_t menuSelection;
-    int32_t titlePhase;
-    int32_t titlePhaseFrames;
-    int32_t difficulty;  // 0..3; 4 in the unlimited-items game
-    bool unlimitedItems;
+    // The running minigame, shared with the minigames and the terminals.
     int32_t minigame;  // 0 none, 1 grid, 2 code lock, -1 failed
   } ingame;
 

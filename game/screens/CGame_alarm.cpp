@@ -4,6 +4,7 @@
 
 #include "core/array.h"
 #include "core/statics.h"
+#include "game/actors/CActor.h"
 #include "game/framework/CGame.h"
 #include "game/screens/ingame_statics.h"
 
@@ -28,10 +29,6 @@ void startAlarm() {
   CGame::recordStat(kStatAlarmRaised);
   CGame::playMusic(ingame::intAt(getStaticClass()->DLevel.alarmMusic, g.loading.currentLevel), -1, true);
 }
-
-// Guards of the active area that see the hero now. The guards' perception
-// is not in the build yet: none does.
-int32_t guardsSeeingHero() { return 0; }
 
 }  // namespace
 
@@ -101,7 +98,7 @@ void CGame::setHeroHidden(bool hide) {
     a.heroHidden = false;
     return;
   }
-  if (a.alertMeter < kAlarmLevel || guardsSeeingHero() == 0) a.heroHidden = true;
+  if (a.alertMeter < kAlarmLevel || CActor::countEnemies(0) == 0) a.heroHidden = true;
 }
 
 bool CGame::isHeroUnseen() {

@@ -195,7 +195,7 @@ int32_t& suspicion() { return game().ingame.suspicion; }
 uint8_t& heroCovered() { return popupStatics().heroCovered; }
 int32_t& timeLimit() { return game().ingame.timeLimit; }
 int32_t& weaponChangeTimer() { return popupStatics().weaponChangeTimer; }
-bool& unlimitedItems() { return game().ingame.unlimitedItems; }
+bool& unlimitedItems() { return game().menus.unlimitedItems; }
 int32_t& failTextId() { return game().ingame.failTextId; }
 
 CHero* hero() { return getStaticClass()->CActor.hero; }

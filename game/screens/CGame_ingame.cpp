@@ -74,8 +74,6 @@ void stepPlayCamera() {
   for (int32_t i = 0; i < 5; ++i) last[i] = bounds[i];
 }
 
-bool heroFacesLeft(CHero*) { return false; }
-
 }  // namespace
 
 void CGame::inGameState(CGame*, Graphics* g) {
@@ -240,7 +238,7 @@ void CGame::heroDownFrame(Graphics* g) {
     picture->setModuleMapping(-1);
     picture->setPalette(0);
     ASpriteEx::paintAnimUnlessPaused(picture, g, kHeroDownAnim, false, overlayA(), overlayB(),
-                                     heroFacesLeft(hero) ? 1 : 0, 0, 0);
+                                     hero && hero->facingLeft ? 1 : 0, 0, 0);
   }
   if (n < kHeroDownKeysFrom) return;
   if (isKeyPressed(kKeyFire) || isKeyPressed(kKeyLeftSoft)) {
@@ -248,8 +246,8 @@ void CGame::heroDownFrame(Graphics* g) {
     recordStat(kStatRetry);
     setState(9);
   } else if (isKeyPressed(kKeyRightSoft)) {
-    state().titlePhase = 3;
-    state().titlePhaseFrames = 6;
+    titlePhase() = 3;
+    titlePhaseFrames() = 6;
     setState(7);
     screens().unloadStep = 1;
     gameSubState() = kSubQuitToTitle;

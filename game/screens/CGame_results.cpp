@@ -171,9 +171,9 @@ void CGame::resultsFrame(Graphics* g) {
   const int32_t shownTotal = clampToInt(std::max<int64_t>(total, 0));
 
   if (n == 0) {
-    if (st.unlimitedItems) st.difficulty = 4;
+    if (unlimitedItems()) difficulty() = 4;
     menuSelection() = 0;
-    st.rankImproved = updateBestRank(level(), st.difficulty, shownTotal);
+    st.rankImproved = updateBestRank(level(), difficulty(), shownTotal);
     writeSaveData();
   }
   if (n < kResultsRevealed) {
@@ -181,7 +181,7 @@ void CGame::resultsFrame(Graphics* g) {
     menuSelection() = isKeyPressed(kKeyFire) ? kResultsRevealed : n + 1;
     return;
   }
-  if (st.rankImproved) paintIconFrame(g, getLevelStat(level(), st.difficulty), 400, 456, false);
+  if (st.rankImproved) paintIconFrame(g, getLevelStat(level(), difficulty()), 400, 456, false);
   if (s.frame.frameCount % 10 < 5 && titleFont) {
     titleFont->drawPage(g, text(260), 400, 398, kViewWidth, -1, -1, -1, Graphics::HCENTER | Graphics::VCENTER, 0);
   }
@@ -191,7 +191,7 @@ void CGame::resultsFrame(Graphics* g) {
 void CGame::writeLevelRecords(int32_t total) {
   CGame_Statics::InGame& st = state();
   const int32_t l = level();
-  const int32_t d = st.difficulty;
+  const int32_t d = difficulty();
   if (validRecordSlot(l, d)) {
     const int32_t at = bestScoreByte(l, d);
     const int32_t stored = (saveByte(at) & 0xFF) << 8 | (saveByte(at + 1) & 0xFF);
@@ -243,7 +243,7 @@ void CGame::leaveResults() {
   gotoMenu(4);
   if (getStaticClass()->Pravo.enabled && Pravo::countAvailablePages() > 0) gotoMenu(24);
   gotoMenu(15);
-  const int32_t d = st.difficulty;
+  const int32_t d = difficulty();
   if ((d == 1 || d == 2) && saveByte(kHighestDifficultyByte) < d + 1) {
     setSaveByte(kHighestDifficultyByte, d + 1);
     writeSaveData();

@@ -33,7 +33,13 @@ inline int32_t& cinematicFrame() { return screens().cinematicFrame; }
 inline bool& heroInCinematic() { return screens().cinematicHoldsHero; }
 inline bool cinematicRunning() { return cinematic() >= 0 && cinematicFrame() >= 0; }
 
-inline int32_t& menuSelection() { return state().menuSelection; }
+// The menus' selected item: the hero-down and results screens count their
+// frames in it.
+inline int32_t& menuSelection() { return game().menus.menuSelection; }
+inline int32_t& titlePhase() { return screens().titlePhase; }
+inline int32_t& titlePhaseFrames() { return screens().titlePhaseFrames; }
+inline int32_t& difficulty() { return game().menus.difficulty; }
+inline bool& unlimitedItems() { return game().menus.unlimitedItems; }
 inline int32_t& minigame() { return state().minigame; }
 
 // Element i of an int array; 0 when the array is missing or too short.

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(c.tables.saveData->elements(), 0, kSaveBytes);
   if (size > 0) std::memcpy(c.tables.saveData->elements(), data, size < kSaveBytes ? size : kSaveBytes);
   c.loading.currentLevel = static_cast<int8_t>(at(data, size, kSaveBytes));
-  c.ingame.difficulty = static_cast<int8_t>(at(data, size, kSaveBytes + 1));
-  c.ingame.unlimitedItems = at(data, size, kSaveBytes + 2) & 1;
+  c.menus.difficulty = static_cast<int8_t>(at(data, size, kSaveBytes + 1));
+  c.menus.unlimitedItems = at(data, size, kSaveBytes + 2) & 1;
   c.ingame.itemsCollected = static_cast<int8_t>(at(data, size, kSaveBytes + 3));
   c.ingame.collectionState = static_cast<int8_t>(at(data, size, kSaveBytes + 4));
   c.ingame.collectionUnlocked = false;
@@ -68,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   c.frame.gameState = 7;
   c.frame.gameSubState = 6;
-  c.ingame.menuSelection = 0;
+  c.menus.menuSelection = 0;
   c.screens.unloadStep = 0;
   for (int32_t frame = 0; frame < kMaxFrames; ++frame) {
     if (c.frame.gameState != 7 || c.frame.gameSubState != 6) break;
     const size_t k = kHeader + static_cast<size_t>(frame);
-    if (k >= size && c.ingame.menuSelection >= CGame::kResultsRevealed) break;
+    if (k >= size && c.menus.menuSelection >= CGame::kResultsRevealed) break;
     const uint8_t key = at(data, size, k);
     c.keys.keysPressed = key < 24 ? 1u << key : 0u;
     c.frame.frameCount = frame;

@@ -122,6 +122,8 @@ TEST_F(Cinematic, AbortMarksTheEarlyEnd) {
 
 TEST_F(Cinematic, ASkipRequestPlaysTheRestAtOnceAndPaintsNothing) {
   start(1);
+  statics()->CActor.hero = nullptr;  // nothing else moves the focus
+  statics()->CActor.actors->elements()[0] = nullptr;
   camera().cameraMinX = 0;
   camera().cameraMaxX = 800;
   camera().cameraMaxY = 380;

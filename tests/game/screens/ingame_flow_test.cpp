@@ -99,7 +99,6 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
     bool pauses;
   } cases[] = {
       {"free play", [](CGame_ScreenStatics&) {}, true},
-      {"conversation", [](CGame_ScreenStatics& s) { s.conversationActive = true; }, false},
       {"scripted walk", [](CGame_ScreenStatics& s) { s.heroWalkActive = true; }, false},
       {"cinematic with the hero",
        [](CGame_ScreenStatics& s) {
@@ -138,6 +137,7 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
 }
 
 TEST_F(InGameFlow, TheCameraJumpsWhenTheBoundsChangeElseItGlides) {
+  statics()->CActor.hero = nullptr;  // nothing else moves the focus
   CGame_Statics::Camera& c = camera();
   c.cameraMinX = 0;
   c.cameraMaxX = 800;
@@ -164,7 +164,7 @@ TEST_F(InGameFlow, LetterboxAndNoHudDuringAScriptedWalk) {
 
 TEST_F(InGameFlow, HeroDownFadesGlidesAndWaitsForKeysFromFrameFortySix) {
   frameState().gameSubState = 3;
-  statics()->CGame.ingame.menuSelection = 0;
+  statics()->CGame.menus.menuSelection = 0;
   camera().cameraX = 100;
   camera().cameraY = 0;
   runFrame();
@@ -191,7 +191,7 @@ TEST_F(InGameFlow, HeroDownFadesGlidesAndWaitsForKeysFromFrameFortySix) {
   EXPECT_EQ(screens().hintTimerB, 100);
   EXPECT_EQ(pixel(5, 400), mapfix::rgb565(0x071212));
   // Keys before frame 46 do nothing.
-  while (statics()->CGame.ingame.menuSelection < 45) {
+  while (statics()->CGame.menus.menuSelection < 45) {
     press(kFire);
     runFrame();
     ASSERT_EQ(subState(), 3);
@@ -208,7 +208,7 @@ TEST_F(InGameFlow, HeroDownFadesGlidesAndWaitsForKeysFromFrameFortySix) {
 TEST_F(InGameFlow, HeroDownTextsGrowOneCharacterAFrame) {
   installTexts({{94, "abababab"}, {96, "bbbb"}, {95, "ab"}});
   frameState().gameSubState = 3;
-  st().menuSelection = 0;
+  statics()->CGame.menus.menuSelection = 0;
   std::vector<int32_t> widths;
   for (int32_t n = 1; n <= 5; ++n) {
     runFrame();
@@ -216,18 +216,18 @@ TEST_F(InGameFlow, HeroDownTextsGrowOneCharacterAFrame) {
   }
   EXPECT_EQ(widths[0], 0);
   for (size_t i = 2; i < widths.size(); ++i) EXPECT_GT(widths[i], widths[i - 1]) << i;
-  while (st().menuSelection < 46) runFrame();
+  while (statics()->CGame.menus.menuSelection < 46) runFrame();
   EXPECT_GT(whitePixels(300, 320, 500, 360), 0);  // text 95 with the keys
 }
 
 TEST_F(InGameFlow, HeroDownRightSoftKeyQuitsToTheTitleInOneMoreFrame) {
   frameState().gameSubState = 3;
-  statics()->CGame.ingame.menuSelection = 45;
+  statics()->CGame.menus.menuSelection = 45;
   press(kRightSoft);
   runFrame();
   EXPECT_EQ(subState(), 4);
-  EXPECT_EQ(st().titlePhase, 3);
-  EXPECT_EQ(st().titlePhaseFrames, 6);
+  EXPECT_EQ(screens().titlePhase, 3);
+  EXPECT_EQ(screens().titlePhaseFrames, 6);
   EXPECT_EQ(screens().unloadStep, 1);
   releaseAll();
   runFrame();

@@ -11,9 +11,9 @@ class Results : public InGameTest {
   void SetUp() override {
     InGameTest::SetUp();
     frameState().gameSubState = 6;
-    st().menuSelection = 0;
+    statics()->CGame.menus.menuSelection = 0;
     statics()->CGame.loading.currentLevel = 2;
-    st().difficulty = 0;
+    statics()->CGame.menus.difficulty = 0;
     for (int32_t i = 0; i < 11; ++i) setStatTotal(i, 0);
   }
   int32_t bestScore(int32_t level, int32_t d) {
@@ -21,7 +21,7 @@ class Results : public InGameTest {
     return (saveByte(at) & 0xFF) << 8 | (saveByte(at + 1) & 0xFF);
   }
   void runToTheEnd() {
-    for (int32_t i = 0; i < 300 && st().menuSelection < CGame::kResultsRevealed; ++i) runFrame();
+    for (int32_t i = 0; i < 300 && statics()->CGame.menus.menuSelection < CGame::kResultsRevealed; ++i) runFrame();
   }
 };
 
@@ -47,7 +47,7 @@ TEST_F(Results, TheComputingFrameDrawsOnlyTheBackdropAndWritesTheRecords) {
   st().itemsCollected = 5;  // 500, at most 2 stored for level 2
   runFrame();
   EXPECT_EQ(pixel(400, 200), mapfix::rgb565(0x071212));  // no row yet
-  EXPECT_EQ(st().menuSelection, 1);
+  EXPECT_EQ(statics()->CGame.menus.menuSelection, 1);
   EXPECT_EQ(bestScore(2, 0), 8500);
   EXPECT_EQ(saveByte(190), 3);
   EXPECT_EQ(saveByte(45), 4);
@@ -83,11 +83,11 @@ TEST_F(Results, ANegativeTotalCountsAsZero) {
 }
 
 TEST_F(Results, UnlimitedItemsKeepTheirRecordsInColumnFour) {
-  st().unlimitedItems = true;
-  st().difficulty = 2;
+  statics()->CGame.menus.unlimitedItems = true;
+  statics()->CGame.menus.difficulty = 2;
   setStatTotal(9, 0);
   runFrame();
-  EXPECT_EQ(st().difficulty, 4);
+  EXPECT_EQ(statics()->CGame.menus.difficulty, 4);
   EXPECT_EQ(bestScore(2, 4), 8000);
   EXPECT_EQ(bestScore(2, 2), 0);
   EXPECT_EQ(saveByte(198), 3);
@@ -98,7 +98,7 @@ TEST_F(Results, FireShowsTheWholeTableAndAKeyThenLeads) {
   runFrame();
   press(kFire);
   runFrame();
-  EXPECT_EQ(st().menuSelection, CGame::kResultsRevealed);
+  EXPECT_EQ(statics()->CGame.menus.menuSelection, CGame::kResultsRevealed);
   EXPECT_EQ(gameState(), 7);  // the press that completes the table does not leave
   releaseAll();
   runFrame();
@@ -111,7 +111,7 @@ TEST_F(Results, FireShowsTheWholeTableAndAKeyThenLeads) {
 }
 
 TEST_F(Results, TheDifficultyOneCollectionUnlocksOnce) {
-  st().difficulty = 1;
+  statics()->CGame.menus.difficulty = 1;
   for (int32_t l = 0; l < 9; ++l) saveByte(64 + l) = static_cast<int8_t>(l == 2 ? 0 : (l < 4 ? 2 : 1));
   st().itemsCollected = 2;  // brings the sum to 13
   runToTheEnd();
@@ -128,8 +128,8 @@ TEST_F(Results, TheDifficultyOneCollectionUnlocksOnce) {
   // nothing.
   frameState().gameState = 7;
   frameState().gameSubState = 6;
-  st().menuSelection = 0;
-  st().difficulty = 2;
+  statics()->CGame.menus.menuSelection = 0;
+  statics()->CGame.menus.difficulty = 2;
   st().collectionState = 1;
   runToTheEnd();
   EXPECT_EQ(saveByte(50), 13);
@@ -138,7 +138,7 @@ TEST_F(Results, TheDifficultyOneCollectionUnlocksOnce) {
 
 TEST_F(Results, TheLastLevelLeadsToTheMenusAfterTheGame) {
   statics()->CGame.loading.currentLevel = 8;
-  st().difficulty = 2;
+  statics()->CGame.menus.difficulty = 2;
   saveByte(47) = 1;
   runToTheEnd();
   press(kFire);
