@@ -13,7 +13,11 @@ endif()
 set(ENV{NIGHTFOLD_VIDEO} headless)
 set(ENV{NIGHTFOLD_AUDIO} headless)
 set(ENV{NIGHTFOLD_CLOSE_AFTER_FRAMES} ${FRAMES})
-set(ENV{NIGHTFOLD_INSTANCE} demo-program-run)
+# One instance name per build tree: runs from other trees on this machine
+# at the same time are other instances, not a second start of this one.
+string(MD5 tree "${WORK_DIR}")
+string(SUBSTRING "${tree}" 0 12 tree)
+set(ENV{NIGHTFOLD_INSTANCE} demo-program-run-${tree})
 set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)

@@ -5,7 +5,11 @@ set(ENV{NIGHTFOLD_VIDEO} sdl)
 set(ENV{NIGHTFOLD_AUDIO} headless)
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{NIGHTFOLD_CLOSE_AFTER_FRAMES} 1)
-set(ENV{NIGHTFOLD_INSTANCE} sdl-smoke)
+# One instance name per build tree: runs from other trees on this machine
+# at the same time are other instances, not a second start of this one.
+string(MD5 tree "${WORK_DIR}")
+string(SUBSTRING "${tree}" 0 12 tree)
+set(ENV{NIGHTFOLD_INSTANCE} sdl-smoke-${tree})
 set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
 # The display libraries SDL loads keep blocks until the process ends; the
 # program's own memory is checked by the in-process tests.
