@@ -544,8 +544,6 @@ struct CGame_ScreenStatics {
   int32_t menuTop;          // first row shown (page start, first line, first level)
   int32_t menuTransition;   // confirm transition: 0 idle, 1..5 running
   int32_t menuScroll;       // scrolling-text position; 1 after a list is built
-  int32_t titlePhaseFrames;  // frames in the title screen's phase
-  int32_t titlePhase;        // title screen: 0 start, 1 intro, 2 waiting, 3 leaving, 4 done
   int32_t titleFade;         // the veil over the title (and over menu 8)
   // In game.
   int32_t cinematicTrack;  // -1 none
@@ -793,15 +791,15 @@ struct CGame_Statics {
     int32_t menuFirstItem;
     int32_t menuItemCount;
     int32_t menuRowCount;   // special layouts: items without the hidden ones
-    int32_t menuSelection;  // selected item as an offset from the first item
     bool menuScrolled;      // a special-layout selection or page moved
     int32_t menuStackDepth;  // pairs in use in tables.menuStack
     int32_t menuFrames;      // frames since the menu was entered
     int32_t menuReturnRow;   // row menu 4 selects when entered again; 0 none
     bool soundAnswerYes;     // menu 0 was answered with its first row
     int32_t pendingDifficulty;  // chosen in menu 6, used by menu 7
-    int32_t difficulty;      // 0..3 in play, 4 in the unlimited-items game
-    bool unlimitedItems;
+    // The selected item, the title screen's phases and the game's
+    // difficulty and item mode are the in-game group's (menuSelection,
+    // titlePhase, titlePhaseFrames, difficulty, unlimitedItems).
   } menus;
 
   // Conversations (the running flag is screens.conversationActive): the box

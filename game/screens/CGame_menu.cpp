@@ -7,6 +7,7 @@
 #include "core/string.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "game/framework/DLevel.h"
+#include "game/hero/CHero.h"
 #include "game/screens/Pravo.h"
 #include "game/screens/menu_support.h"
 
@@ -439,9 +440,12 @@ String* menuLabel(int32_t textId, int32_t itemOffset, bool special) {
   return joined(getStringConstant(1), text);
 }
 
-bool heroIsDead() { return false; }
+bool heroIsDead() {
+  CHero* hero = getStaticClass()->CActor.hero;
+  return hero && hero->isDead();
+}
 
-bool minigameRunning() { return false; }
+bool minigameRunning() { return game().ingame.minigame > 0; }
 
 void resumeFromPause(bool special) {
   const int32_t level = game().loading.currentLevel;

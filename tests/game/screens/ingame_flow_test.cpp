@@ -99,6 +99,12 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
     bool pauses;
   } cases[] = {
       {"free play", [](CGame_ScreenStatics&) {}, true},
+      {"conversation",
+       [](CGame_ScreenStatics& s) {
+         s.conversationActive = true;
+         getStaticClass()->CGame.conversation.conversationBox = 1;  // a line on screen
+       },
+       false},
       {"scripted walk", [](CGame_ScreenStatics& s) { s.heroWalkActive = true; }, false},
       {"cinematic with the hero",
        [](CGame_ScreenStatics& s) {
