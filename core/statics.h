@@ -798,8 +798,13 @@ struct CGame_Statics {
     bool soundAnswerYes;     // menu 0 was answered with its first row
     int32_t pendingDifficulty;  // chosen in menu 6, used by menu 7
     // The selected item, the title screen's phases and the game's
-    // difficulty and item mode are the in-game group's (menuSelection,
-    // titlePhase, titlePhaseFrames, difficulty, unlimitedItems).
+    // difficulty and item mode; the in-game flow, the results, the HUD and
+    // the hero read them here too.
+    int32_t menuSelection;     // selected item as an offset from the first item
+    int32_t titlePhaseFrames;  // frames in the title screen's phase
+    int32_t titlePhase;        // title screen: 0 start, 1 intro, 2 waiting, 3 leaving, 4 done
+    int32_t difficulty;        // 0..3 in play, 4 in the unlimited-items game
+    bool unlimitedItems;
   } menus;
 
   // Conversations (the running flag is screens.conversationActive): the box

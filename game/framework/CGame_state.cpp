@@ -172,8 +172,8 @@ void CGame::runPromotion() {
       break;
   }
   if (Pravo::update(action)) {
-    block()->CGame.ingame.titlePhaseFrames = 6;
-    block()->CGame.ingame.titlePhase = 3;
+    block()->CGame.menus.titlePhaseFrames = 6;
+    block()->CGame.menus.titlePhase = 3;
     resetTitleLoading();
     setState(1);
   } else {

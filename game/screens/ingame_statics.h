@@ -36,8 +36,8 @@ inline bool cinematicRunning() { return cinematic() >= 0 && cinematicFrame() >= 
 // The menus' selected item: the hero-down and results screens count their
 // frames in it.
 inline int32_t& menuSelection() { return game().menus.menuSelection; }
-inline int32_t& titlePhase() { return screens().titlePhase; }
-inline int32_t& titlePhaseFrames() { return screens().titlePhaseFrames; }
+inline int32_t& titlePhase() { return game().menus.titlePhase; }
+inline int32_t& titlePhaseFrames() { return game().menus.titlePhaseFrames; }
 inline int32_t& difficulty() { return game().menus.difficulty; }
 inline bool& unlimitedItems() { return game().menus.unlimitedItems; }
 inline int32_t& minigame() { return state().minigame; }

@@ -27,11 +27,11 @@ inline CGame_Statics::Menus& menu() { return game().menus; }
 inline int32_t gameState() { return game().frame.gameState; }
 // Statics the menus share with the in-game screens, by the names the menus
 // use.
-inline int32_t& selection() { return game().ingame.menuSelection; }
-inline int32_t& difficulty() { return game().ingame.difficulty; }
-inline bool& unlimitedItems() { return game().ingame.unlimitedItems; }
-inline int32_t& titlePhase() { return game().ingame.titlePhase; }
-inline int32_t& titlePhaseFrames() { return game().ingame.titlePhaseFrames; }
+inline int32_t& selection() { return game().menus.menuSelection; }
+inline int32_t& difficulty() { return game().menus.difficulty; }
+inline bool& unlimitedItems() { return game().menus.unlimitedItems; }
+inline int32_t& titlePhase() { return game().menus.titlePhase; }
+inline int32_t& titlePhaseFrames() { return game().menus.titlePhaseFrames; }
 
 // Save byte i as a signed byte; 0 outside the array.
 int32_t saveByte(int32_t i);

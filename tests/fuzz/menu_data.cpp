@@ -90,9 +90,9 @@ void reset(CGame* game) {
   c.screens.menuTop = 0;
   c.screens.menuTransition = 0;
   c.screens.menuScroll = 1;
-  c.ingame.titlePhase = 0;
-  c.ingame.menuSelection = 0;
-  c.ingame.titlePhaseFrames = 0;
+  c.menus.titlePhase = 0;
+  c.menus.menuSelection = 0;
+  c.menus.titlePhaseFrames = 0;
   c.screens.unloadStep = 0;
   c.frame.gameState = 3;
   c.frame.gameSubState = 1;

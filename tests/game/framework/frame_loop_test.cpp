@@ -358,7 +358,7 @@ TEST_F(GameFrameTest, ShowNotifyRebuildsTheOpenMenu) {
   m_game->showNotify();
   EXPECT_EQ(screens().menuSelectedRow, 1);
   EXPECT_EQ(screens().menuTop, 0);
-  EXPECT_EQ(statics()->CGame.ingame.menuSelection, 1);
+  EXPECT_EQ(statics()->CGame.menus.menuSelection, 1);
   EXPECT_EQ(screens().menuTransition, 0);
   // Not paused: nothing but the state flag.
   screens().menuSelectedRow = 4;

@@ -232,8 +232,8 @@ TEST_F(InGameFlow, HeroDownRightSoftKeyQuitsToTheTitleInOneMoreFrame) {
   press(kRightSoft);
   runFrame();
   EXPECT_EQ(subState(), 4);
-  EXPECT_EQ(screens().titlePhase, 3);
-  EXPECT_EQ(screens().titlePhaseFrames, 6);
+  EXPECT_EQ(statics()->CGame.menus.titlePhase, 3);
+  EXPECT_EQ(statics()->CGame.menus.titlePhaseFrames, 6);
   EXPECT_EQ(screens().unloadStep, 1);
   releaseAll();
   runFrame();

@@ -71,26 +71,26 @@ TEST_F(MenuModel, BuildingAMenuSkipsAHiddenFirstItemAndOpensOnTheSelectionsPage)
             {item(1, 0, 0), item(2, 0), item(3, 0), item(4, 0), item(5, 0), item(6, 0), item(7, 0), item(8, 0),
              item(9, 0), item(10, 0), item(11, 0), item(12, 0)});
   s().currentMenu = 0;
-  g_().ingame.menuSelection = 0;
+  g_().menus.menuSelection = 0;
   CGame::buildMenuList();
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
   EXPECT_EQ(m().menuRowCount, 2);
   EXPECT_EQ(s().menuSelectedRow, 0);
   EXPECT_EQ(g_().tables.pulse->elements()[1], 94);
   EXPECT_EQ(s().menuScroll, 1);
 
   s().currentMenu = 1;
-  g_().ingame.menuSelection = 8;
+  g_().menus.menuSelection = 8;
   CGame::buildMenuList();
   EXPECT_EQ(s().menuTop, 8);
   EXPECT_EQ(s().menuSelectedRow, 0);
   EXPECT_EQ(m().menuRowCount, 9);
 
   s().currentMenu = 2;
-  g_().ingame.menuSelection = 0;
+  g_().menus.menuSelection = 0;
   s().menuTop = 5;
   CGame::buildMenuList();
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
   EXPECT_EQ(s().menuSelectedRow, 1);
   EXPECT_EQ(s().menuTop, 0);
   EXPECT_EQ(m().menuRowCount, 2);
@@ -124,21 +124,21 @@ TEST_F(MenuModel, TheSpecialListSkipsHiddenItemsStopsOnLockedOnesAndNeverLoopsFo
   s().currentMenu = 0;
   CGame::buildMenuList();
   CGame::moveMenuSelection(1);
-  EXPECT_EQ(g_().ingame.menuSelection, 2);
+  EXPECT_EQ(g_().menus.menuSelection, 2);
   EXPECT_EQ(s().menuSelectedRow, 1);
   EXPECT_TRUE(m().menuScrolled);
   CGame::moveMenuSelection(1);
-  EXPECT_EQ(g_().ingame.menuSelection, 3);
+  EXPECT_EQ(g_().menus.menuSelection, 3);
   CGame::moveMenuSelection(1);
-  EXPECT_EQ(g_().ingame.menuSelection, 0);
+  EXPECT_EQ(g_().menus.menuSelection, 0);
   EXPECT_EQ(s().menuSelectedRow, 0);
   CGame::moveMenuSelection(-1);
-  EXPECT_EQ(g_().ingame.menuSelection, 3);
+  EXPECT_EQ(g_().menus.menuSelection, 3);
   EXPECT_EQ(s().menuSelectedRow, 2);
 
   // Every item hidden: one round, then it stops.
   s().currentMenu = 1;
-  g_().ingame.menuSelection = 0;
+  g_().menus.menuSelection = 0;
   CGame::buildMenuList();
   CGame::moveMenuSelection(1);
   CGame::moveMenuSelection(-1);
@@ -150,22 +150,22 @@ TEST_F(MenuModel, GoingToMenusPushesTheStackAndGoingBackRestoresMenuAndSelection
             {item(1, 1), item(2, 2), item(3, 2), item(4, 31), item(5, 31), item(6, 31)});
   s().currentMenu = 0;
   CGame::buildMenuList();
-  g_().ingame.menuSelection = 1;
+  g_().menus.menuSelection = 1;
   CGame::gotoMenu(1);
   EXPECT_EQ(s().currentMenu, 1);
-  EXPECT_EQ(g_().ingame.menuSelection, 0);
+  EXPECT_EQ(g_().menus.menuSelection, 0);
   EXPECT_EQ(m().menuStackDepth, 1);
   EXPECT_EQ(m().menuFirstItem, 2);
-  g_().ingame.menuSelection = 1;
+  g_().menus.menuSelection = 1;
   CGame::gotoMenu(2);
   EXPECT_EQ(m().menuStackDepth, 2);
   CGame::gotoMenu(CGame::kMenuBack);
   EXPECT_EQ(s().currentMenu, 1);
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
   EXPECT_EQ(m().menuStackDepth, 1);
   CGame::menuBack();
   EXPECT_EQ(s().currentMenu, 0);
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
   EXPECT_EQ(m().menuStackDepth, 0);
 
   // More than ten menus deep: the stack keeps its ten pairs.
@@ -201,7 +201,7 @@ TEST_F(MenuModel, OptionTogglesFlipTheirSwitchesWithoutEnteringAMenu) {
   s().currentMenu = 1;
   CGame::buildMenuList();
 
-  g_().ingame.menuSelection = 1;  // item 20: music
+  g_().menus.menuSelection = 1;  // item 20: music
   s().musicOn = false;
   s().pendingMusic = -1;
   CGame::gotoMenu(CGame::kMenuToggle);
@@ -211,7 +211,7 @@ TEST_F(MenuModel, OptionTogglesFlipTheirSwitchesWithoutEnteringAMenu) {
   EXPECT_EQ(m().menuStackDepth, 0);
   EXPECT_EQ(m().menuFrames, 673);
 
-  g_().ingame.menuSelection = 2;  // item 21: hints
+  g_().menus.menuSelection = 2;  // item 21: hints
   s().hintPopupTimer = 40;
   CGame::gotoMenu(CGame::kMenuToggle);
   EXPECT_EQ(save(51), 1);
@@ -219,11 +219,11 @@ TEST_F(MenuModel, OptionTogglesFlipTheirSwitchesWithoutEnteringAMenu) {
   CGame::gotoMenu(CGame::kMenuToggle);
   EXPECT_EQ(save(51), 0);
 
-  g_().ingame.menuSelection = 3;  // item 22
+  g_().menus.menuSelection = 3;  // item 22
   CGame::gotoMenu(CGame::kMenuToggle);
   EXPECT_EQ(save(52), 1);
 
-  g_().ingame.menuSelection = 0;  // item 19: sound
+  g_().menus.menuSelection = 0;  // item 19: sound
   s().soundOn = true;
   CGame::gotoMenu(CGame::kMenuToggle);
   EXPECT_FALSE(s().soundOn);
@@ -231,7 +231,7 @@ TEST_F(MenuModel, OptionTogglesFlipTheirSwitchesWithoutEnteringAMenu) {
   // Item 50 turns the music on with a click only; the effects stay off.
   s().currentMenu = 2;
   CGame::buildMenuList();
-  g_().ingame.menuSelection = 1;
+  g_().menus.menuSelection = 1;
   s().musicOn = false;
   s().soundOn = false;
   s().pendingMusic = -1;
@@ -250,7 +250,7 @@ TEST_F(MenuModel, LeavingTheDifficultyAndLevelMenusSetsUpTheGame) {
   game->listSelection->elements()[6] = 2;
   setSave(203, 9);
   CGame::gotoMenu(18);
-  EXPECT_EQ(g_().ingame.difficulty, 2);
+  EXPECT_EQ(g_().menus.difficulty, 2);
   EXPECT_EQ(m().pendingDifficulty, 2);
   EXPECT_EQ(save(45), 1);
   EXPECT_EQ(save(46), 2);
@@ -262,14 +262,14 @@ TEST_F(MenuModel, LeavingTheDifficultyAndLevelMenusSetsUpTheGame) {
   setSave(46, 4);
   CGame::gotoMenu(2);
   EXPECT_EQ(g_().loading.currentLevel, 3);
-  EXPECT_EQ(g_().ingame.difficulty, 2);
-  EXPECT_TRUE(g_().ingame.unlimitedItems);
+  EXPECT_EQ(g_().menus.difficulty, 2);
+  EXPECT_TRUE(g_().menus.unlimitedItems);
   // Menu 7: the pending difficulty.
   s().currentMenu = 7;
   m().pendingDifficulty = 4;
   CGame::gotoMenu(2);
-  EXPECT_TRUE(g_().ingame.unlimitedItems);
-  EXPECT_EQ(g_().ingame.difficulty, 4);
+  EXPECT_TRUE(g_().menus.unlimitedItems);
+  EXPECT_EQ(g_().menus.difficulty, 4);
   EXPECT_EQ(save(46), 4);
 }
 
@@ -292,12 +292,12 @@ TEST_F(MenuModel, MenuFourSelectsTheRememberedRowAgain) {
   s().currentMenu = 1;
   m().menuReturnRow = 1;
   CGame::gotoMenu(4);
-  EXPECT_EQ(g_().ingame.menuSelection, 2);
+  EXPECT_EQ(g_().menus.menuSelection, 2);
   EXPECT_EQ(m().menuReturnRow, 0);
   s().currentMenu = 1;
   m().menuReturnRow = 2;
   CGame::gotoMenu(4);
-  EXPECT_EQ(g_().ingame.menuSelection, 2);
+  EXPECT_EQ(g_().menus.menuSelection, 2);
 }
 
 TEST_F(MenuModel, MenuIdsAndItemsOutsideTheTablesReadAsEmptyRecords) {

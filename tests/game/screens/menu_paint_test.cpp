@@ -32,7 +32,7 @@ class MenuPaint : public MenuTest {
     menus[5] = {0, 0, 0, n};
     loadMenus(menus, std::vector<MenuItemRecord>(static_cast<size_t>(n), item(1, 2)));
     s().currentMenu = 5;
-    g_().ingame.menuSelection = 0;
+    g_().menus.menuSelection = 0;
     m().menuFrames = 0;
     game->listSelection->elements()[5] = 0;
     game->listScroll->elements()[5] = 0;

@@ -33,7 +33,7 @@ class MenuUpdate : public MenuTest {
   }
   void enter(int32_t menuId) {
     s().currentMenu = menuId;
-    g_().ingame.menuSelection = 0;
+    g_().menus.menuSelection = 0;
     CGame::buildMenuList();
   }
 };
@@ -62,7 +62,7 @@ TEST_F(MenuUpdate, OnlyTheHighestKeyCountsAndAConfirmRunsAfterItsTransition) {
   EXPECT_EQ(m().menuStackDepth, 1);
   frame({19});
   EXPECT_EQ(s().currentMenu, 5);
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
 }
 
 TEST_F(MenuUpdate, LockedItemsAndMissingSoftKeysDoNothing) {
@@ -106,17 +106,17 @@ TEST_F(MenuUpdate, TheRecordsListWrapsItsDifficultyAndStartsAtTheTop) {
   setSave(198, 3);
   s().currentMenu = 4;
   CGame::gotoMenu(13);
-  EXPECT_EQ(g_().ingame.difficulty, 0);
+  EXPECT_EQ(g_().menus.difficulty, 0);
   EXPECT_EQ(m().menuRowCount, 12);
   frame({}, {2});
   frame({2});
   EXPECT_EQ(s().menuTop, 1);
   frame({3});
-  EXPECT_EQ(g_().ingame.difficulty, 4);
+  EXPECT_EQ(g_().menus.difficulty, 4);
   EXPECT_EQ(m().menuRowCount, 3);
   EXPECT_EQ(s().menuTop, 0);
   frame({4});
-  EXPECT_EQ(g_().ingame.difficulty, 0);
+  EXPECT_EQ(g_().menus.difficulty, 0);
   frame({19});
   EXPECT_EQ(s().currentMenu, 4);
 }
@@ -142,20 +142,20 @@ TEST_F(MenuUpdate, TheTitleWaitsForFireAndAQuitPassesStraightOnToItsTarget) {
   items[40] = item(186, 4);
   menusWith({{1, {0, 1, 40, 1}}}, items);
   enter(1);
-  g_().ingame.titlePhase = 0;
+  g_().menus.titlePhase = 0;
   frame();
-  EXPECT_EQ(g_().ingame.titlePhase, 1);
+  EXPECT_EQ(g_().menus.titlePhase, 1);
   frame({7});
-  EXPECT_EQ(g_().ingame.titlePhase, 2);
+  EXPECT_EQ(g_().menus.titlePhase, 2);
   frame({2});
-  EXPECT_EQ(g_().ingame.titlePhase, 2);
+  EXPECT_EQ(g_().menus.titlePhase, 2);
   frame({5});
-  EXPECT_EQ(g_().ingame.titlePhase, 3);
+  EXPECT_EQ(g_().menus.titlePhase, 3);
   for (int32_t i = 0; i < 5; ++i) frame();
   EXPECT_EQ(s().currentMenu, 1);
   frame();
   EXPECT_EQ(s().currentMenu, 4);
-  EXPECT_EQ(g_().ingame.titlePhase, 0);
+  EXPECT_EQ(g_().menus.titlePhase, 0);
 
   // The quit action: the title's next step enters its target at once.
   g_().frame.gameState = 8;
@@ -179,12 +179,12 @@ TEST_F(MenuUpdate, AQuestionAnswersWithItsFirstRowAndGoesBackWithItsSecond) {
   menusWith({{22, {0, 7, 40, 2}}, {3, {0, 6, 50, 1}}}, items);
   s().currentMenu = 4;
   CGame::gotoMenu(22);
-  EXPECT_EQ(g_().ingame.menuSelection, 1);
+  EXPECT_EQ(g_().menus.menuSelection, 1);
   frame({5});  // the second row: back
   EXPECT_EQ(s().currentMenu, 4);
   CGame::gotoMenu(22);
   frame({1});
-  EXPECT_EQ(g_().ingame.menuSelection, 0);
+  EXPECT_EQ(g_().menus.menuSelection, 0);
   g_().frame.threadState = 0;
   frame({18});  // the first row: menu 3, the exit action
   EXPECT_EQ(g_().frame.threadState, -1);
