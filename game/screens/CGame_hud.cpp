@@ -199,13 +199,13 @@ bool& unlimitedItems() { return game().menus.unlimitedItems; }
 int32_t& failTextId() { return game().ingame.failTextId; }
 
 CHero* hero() { return getStaticClass()->CActor.hero; }
-int32_t heroAir(CHero*) { return 100; }
-int32_t heroDamageTrail(CHero*) { return 0; }
-int32_t heroWeapon(CHero*) { return 0; }
-int32_t heroPreviousWeapon(CHero*) { return 0; }
-int32_t heroGadget(CHero*) { return 0; }
-int32_t heroPaintPlane(CHero*) { return 0; }
-int32_t carriedVariant(CHero*) { return 0; }
+int32_t heroAir(CHero* hero) { return hero ? hero->air : 100; }
+int32_t heroDamageTrail(CHero* hero) { return hero ? hero->damageTrail : 0; }
+int32_t heroWeapon(CHero* hero) { return hero ? hero->weapon : 0; }
+int32_t heroPreviousWeapon(CHero* hero) { return hero ? hero->previousWeapon : 0; }
+int32_t heroGadget(CHero* hero) { return hero ? hero->gadget : 0; }
+int32_t heroPaintPlane(CHero* hero) { return hero ? hero->paintLayerOverride : 0; }
+int32_t carriedVariant(CHero* hero) { return hero ? CActor::getCarriedVariant() : -1; }
 
 int32_t itemCount(CHero* hero, int32_t item) {
   ObjectArray* rows = hero ? hero->inventory : nullptr;

@@ -13,8 +13,8 @@ class String;
 
 namespace popups {
 
-// CGame statics of other areas: the in-game group's, and the hero's two
-// kept in the popups group for now. The running minigame (0 none or won, 1
+// CGame statics of other areas: the in-game group's, and two that the hero
+// writes, kept in the popups group until the hero holds them. The running minigame (0 none or won, 1
 // grid, 2 code lock, -1 lost) is read by the play frame and the terminals
 // as well.
 int32_t& minigame();
@@ -26,9 +26,9 @@ int32_t& weaponChangeTimer();
 bool& unlimitedItems();
 int32_t& failTextId();
 
-// The hero (null when none) and what the HUD reads of it. The hero's model
-// does not hold these fields yet: air reads full, no damage trail, no weapon
-// or gadget chosen, plane 0, no carried variant.
+// The hero (null when none) and what the HUD reads of it; without a hero:
+// full air, no damage trail, no weapon or gadget, plane 0, no carried
+// object.
 CHero* hero();
 int32_t heroAir(CHero* hero);
 int32_t heroDamageTrail(CHero* hero);
