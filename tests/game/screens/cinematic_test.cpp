@@ -122,6 +122,7 @@ TEST_F(Cinematic, AbortMarksTheEarlyEnd) {
 
 TEST_F(Cinematic, ASkipRequestPlaysTheRestAtOnceAndPaintsNothing) {
   start(1);
+  statics()->CActor.hero = nullptr;  // no hero camera: the bounds and focus stay as set
   camera().cameraMinX = 0;
   camera().cameraMaxX = 800;
   camera().cameraMaxY = 380;

@@ -138,6 +138,7 @@ TEST_F(InGameFlow, PauseMenuOnlyWhereTheHeroIsFree) {
 }
 
 TEST_F(InGameFlow, TheCameraJumpsWhenTheBoundsChangeElseItGlides) {
+  statics()->CActor.hero = nullptr;  // no hero camera: the bounds and focus stay as set
   CGame_Statics::Camera& c = camera();
   c.cameraMinX = 0;
   c.cameraMaxX = 800;
