@@ -341,19 +341,6 @@ struct CHero_Statics {
   uint8_t cameraRegionsOn;  // the hero steers the camera
   StaticRef<ObjectArray> startInventory;  // byte[13][]: (item, count) pairs per level slot
   StaticRef<IntArray> projectileIds;      // int[3]
-  // Game values the hero reads and writes whose owners do not keep them
-  // yet (game/hero/hero_game.h reaches them by name).
-  struct GameValues {
-    int32_t difficulty;      // 0..3, 4 in the unlimited-items game
-    bool unlimitedItems;
-    int32_t puzzlePieces;
-    int32_t itemsCollected;
-    int32_t timeLimit;       // seconds, 0 none
-    bool heroHidden;
-    bool heroConcealed;
-    int32_t overlayA;        // where the hero-down screen draws the hero
-    int32_t overlayB;
-  } game;
 };
 
 // The one speech bubble of the guards.

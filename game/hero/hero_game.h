@@ -1,19 +1,18 @@
 #pragma once
-// The game values the hero reads and writes, in one place. Most live in the
-// game's statics (CGame); the few whose owners (the in-game flow, the alarm,
-// the popups, the menus) do not keep them yet are
-// held in the hero's own statics group `game` until they do.
+// The game values the hero reads and writes, in one place, by the names the
+// hero uses: each is a field of the area that owns it among the game's
+// statics (CGame).
 
 #include <cstdint>
 
 #include "core/array.h"
 #include "core/statics.h"
+#include "game/framework/CGame.h"
 
 namespace herogame {
 
 inline StaticClass* block() { return getStaticClass(); }
 inline CGame_Statics& game() { return block()->CGame; }
-inline CHero_Statics::GameValues& pending() { return block()->CHero.game; }
 
 // Camera.
 inline int32_t& cameraX() { return game().camera.cameraX; }
@@ -31,7 +30,8 @@ inline int32_t level() { return game().loading.currentLevel; }
 inline int32_t& gameSubState() { return game().frame.gameSubState; }
 inline int64_t& playTime() { return game().frame.playTime; }
 inline int32_t& unloadStep() { return game().screens.unloadStep; }
-inline int32_t& menuSelection() { return game().screens.menuSelectedRow; }
+// The hero-down screen counts its frames in the menus' selection.
+inline int32_t& menuSelection() { return game().menus.menuSelection; }
 inline int32_t& viewMode() { return game().screens.renderMode; }
 inline int32_t& scanTimer() { return game().levelView.scanlineTimer; }
 inline bool& heroMoveScripted() { return game().screens.heroWalkActive; }
@@ -44,19 +44,20 @@ inline int32_t& hintKind() { return game().screens.hintPopupTimer; }
 inline bool propertySwitch() { return game().frame.defaultMappings; }
 inline ByteArray* saveData() { return game().tables.saveData; }
 
-// Values still kept by the hero for their owners.
-inline int32_t& difficulty() { return pending().difficulty; }
-inline bool& unlimitedItems() { return pending().unlimitedItems; }
-inline int32_t& puzzlePieces() { return pending().puzzlePieces; }
-inline int32_t& itemsCollected() { return pending().itemsCollected; }
-inline int32_t& timeLimit() { return pending().timeLimit; }
-inline bool& heroHidden() { return pending().heroHidden; }
-inline bool& heroConcealed() { return pending().heroConcealed; }
-inline int32_t& overlayA() { return pending().overlayA; }
-inline int32_t& overlayB() { return pending().overlayB; }
+// The menus' choices for the game being played.
+inline int32_t& difficulty() { return game().menus.difficulty; }
+inline bool& unlimitedItems() { return game().menus.unlimitedItems; }
+// The in-game flow's, the alarm's and the minigames' values.
+inline int32_t& puzzlePieces() { return game().popups.puzzlePieces; }
+inline int32_t& itemsCollected() { return game().ingame.itemsCollected; }
+inline int32_t& timeLimit() { return game().ingame.timeLimit; }
+inline bool& heroHidden() { return game().ingame.heroHidden; }
+inline bool& heroConcealed() { return game().ingame.heroConcealed; }
+// Where the hero-down screen draws the fallen hero.
+inline int32_t& overlayA() { return game().screens.hintTimer; }
+inline int32_t& overlayB() { return game().screens.hintTimerB; }
 
-// The alarm's view of a hiding hero: hidden only while no alarm runs.
-inline void setHeroHidden(bool hidden) { heroHidden() = hidden && !alarmOn(); }
-inline bool isAlarmOn() { return alarmOn(); }
+inline void setHeroHidden(bool hidden) { CGame::setHeroHidden(hidden); }
+inline bool isAlarmOn() { return CGame::isAlarmOn(); }
 
 }  // namespace herogame

@@ -157,6 +157,7 @@ TEST_F(ActorCommands, BroadcastReachesTheListenersOfItsScope) {
 
 TEST_F(ActorCommands, AWatcherThatSeesTheHeroIgnoresNoises) {
   startLevel({record(12, 100, 100), record(7, 300, 110)});
+  actor(1)->setPosition(300, 110);  // the hero's level start dropped him to the floor
   CActor* watcher = actor(0);
   actor(1)->setPosition(300, 110);  // the hero's own set-up may have placed it
   watcher->work->elements()[0] = 1;

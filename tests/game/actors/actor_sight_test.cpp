@@ -105,6 +105,7 @@ TEST_F(ActorSight, ShotsStopAtWallsTheViewsEdgeAndTargets) {
   setTypeFlags(54, 0);
   startLevel({record(7, 100, 199), record(9, 300, 199, 0x08, -1, 0, {0, -1}), record(54, 600, 150),
               record(84, 100, 199), record(40, 100, 199)});
+  actor(0)->setPosition(100, 199);  // the hero's level start dropped him to the floor
   for (int32_t i = 0; i < 5; ++i) boxOf(actor(i));
   CActor::buildActiveLists(0, 0);
   CActor* hero = actor(1 - 1);
