@@ -203,16 +203,20 @@ struct DLevel_Statics {
   StaticRef<IntArray> collectionMax;     // int[9]
 };
 
-// The touch layer: its singleton, the joystick direction table, the key
-// zones and one more reference; the scalars the framework touches.
+// The touch layer: its singleton, the canvas that receives its key events,
+// the 14 key zones and the stick's sector keys; the stick's state and what
+// the in-game regions were built for.
 struct CTouch_Statics {
   StaticRef<CTouch> instance;
-  StaticRef<IntArray> joystickDirections;  // int[12]
-  StaticRef<ObjectArray> keyZones;         // 14 x int[7]
-  StaticRef<Object> reserved;
-  int32_t dialogSide;
-  int32_t minigameKind;
-  int32_t joystickKeys;  // -1: the joystick is off
+  StaticRef<CGame> canvas;
+  StaticRef<ObjectArray> keyZones;  // 14 x int[7]: x, y, w, h, key code, state, mode
+  StaticRef<IntArray> stickKeys;    // int[12]: key code per 30-degree sector, clockwise from the right
+  uint8_t stickOn;
+  int32_t stickKey;      // key code of the sector under the point this frame; -1 none
+  int32_t stickHeldKey;  // key code the stick holds down; -1 none
+  int32_t stickTapMode;  // 1: a touch sends one press and release; -1 not set yet
+  int32_t dialogBoxSide;  // conversation box side the in-game regions were built for (1)
+  int32_t minigameSeen;   // minigame kind the in-game regions were built for (0)
 };
 
 struct CDebug_Statics {
@@ -685,6 +689,40 @@ struct CGame_Statics {
     int32_t secondMaxY;
     int32_t secondViewY;  // y of the level inside the window image
   } levelView;
+
+  // Touch layer: what it reads of the menus, conversations, cinematics,
+  // minigames and the hero that has no static of its own yet, under the
+  // names those areas give it.
+  struct TouchShared {
+    // Menus: bytes 1..3 of the current menu's record, its shown rows and
+    // the selected item (an offset from the first item).
+    int32_t menuLayout;
+    int32_t menuFirstItem;
+    int32_t menuRowCount;
+    int32_t menuSelection;
+    // Conversations: 0 start a line, 1 line box (top), 2 answer box
+    // (bottom); int[5] {line, answer 1..3 as text id << 16 | target, answer
+    // count}; the selected answer.
+    int32_t conversationBox;
+    StaticRef<IntArray> conversationData;
+    int32_t conversationOption;
+    // Cinematics: 0 no skip offered, 1 the right soft key may skip, 2 asked.
+    int32_t cinematicSkip;
+    // Minigames: kind (0 none, 1 grid, 2 code lock, -1 failed), its state
+    // and the grid's pieces to place.
+    int32_t minigame;
+    int32_t minigameState;
+    int32_t minigameParam;
+    // The hero's state the gadget buttons read and the selections they ask
+    // for (the hero's own fields and operations once it has them).
+    int32_t heroPlane;  // paint plane 1..4; 0 none
+    int32_t heroPrevAnim;
+    uint8_t heroDisguised;
+    int32_t heroGrabState;
+    int32_t heroGadget;         // 0 none, 3, 8, 9
+    int32_t heroGadgetRequest;  // last gadget asked for by a button
+    int32_t heroWeaponRequest;  // last weapon asked for by a button (-1 next)
+  } touchShared;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

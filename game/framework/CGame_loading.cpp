@@ -745,7 +745,7 @@ bool CGame::restartLevelStep() {
       s.heroWalkActive = false;
       s.alarmOn = false;
       s.hintPopupTimer = 0;
-      block->CTouch.minigameKind = 0;
+      g.touchShared.minigame = 0;
       s.conversationActive = false;
       g.frame.playTime = 0;
       for (int32_t i = 0; i < g.tables.elementSlots; ++i) removeElement(i);
