@@ -421,8 +421,8 @@ IntArray* CTouch::getDialogOptionRects() {
   // The answer part of an option: the text after the speaker's separator.
   auto answer = [](int32_t i) -> String* {
     String* text = touchgame::levelString(touchgame::conversationOptionTextId(i));
-    String* separator = touchgame::stringConstant(81);
     if (!text) return nullptr;
+    String* separator = touchgame::stringConstant(81);
     int32_t at = separator ? text->indexOfString(separator) : -1;
     String* rest = at >= 0 ? text->substringFrom(at + separator->length()) : text;
     return rest ? rest->trim() : nullptr;
