@@ -16,7 +16,7 @@ constexpr int32_t kAfterLevel = 13;
 
 // The after-level menus run the key-zone step alone: a test zone placed
 // there after the first frame is the only region.
-class KeyZones : public TouchTest {
+class KeyZonesTest : public TouchTest {
  protected:
   void SetUp() override {
     TouchTest::SetUp();
@@ -25,6 +25,10 @@ class KeyZones : public TouchTest {
     CTouch::disableAllKeyZones();
   }
 };
+// The key-zone tests run twice, once with the data heap moving every
+// movable block at each allocation (sending a key allocates).
+class KeyZones : public MovingHeapOf<KeyZonesTest> {};
+using TouchThreads = KeyZonesTest;
 
 TEST_F(TouchTest, StartValues) {
   CTouch* t = touch();
@@ -62,7 +66,7 @@ TEST_F(TouchTest, StartValues) {
 
 // Key zones include their far edges, menu zones exclude them, buttons
 // exclude every edge.
-TEST_F(KeyZones, HitRulesAtTheEdges) {
+TEST_P(KeyZones, HitRulesAtTheEdges) {
   CTouch::setKeyZoneTap(5, 100, 100, 50, 20);
   touch()->addZone(100, 100, 50, 20, '5');
   touch()->setButton(7, 100, 100, 50, 20);
@@ -83,7 +87,7 @@ TEST_F(KeyZones, HitRulesAtTheEdges) {
   }
 }
 
-TEST_F(KeyZones, ATapOnReleaseZonePressesOnLiftAndReleasesOneFrameLater) {
+TEST_P(KeyZones, ATapOnReleaseZonePressesOnLiftAndReleasesOneFrameLater) {
   CTouch::setKeyZoneTap(5, 100, 100, 50, 50);
   press(120, 120);
   frame();
@@ -102,7 +106,7 @@ TEST_F(KeyZones, ATapOnReleaseZonePressesOnLiftAndReleasesOneFrameLater) {
   EXPECT_FALSE(anyKey());
 }
 
-TEST_F(KeyZones, ALiftOutsideATapZoneSendsNothing) {
+TEST_P(KeyZones, ALiftOutsideATapZoneSendsNothing) {
   CTouch::setKeyZoneTap(5, 100, 100, 50, 50);
   press(120, 120);
   frame();
@@ -114,7 +118,7 @@ TEST_F(KeyZones, ALiftOutsideATapZoneSendsNothing) {
   EXPECT_EQ(keyZoneState(5), 1);
 }
 
-TEST_F(KeyZones, SlidingOffAHoldZoneReleasesAndSlidingBackPressesAgain) {
+TEST_P(KeyZones, SlidingOffAHoldZoneReleasesAndSlidingBackPressesAgain) {
   CTouch::setKeyZone(2, 100, 100, 50, 50, CTouch::kModeHold);
   press(110, 110);
   frame();
@@ -137,7 +141,7 @@ TEST_F(KeyZones, SlidingOffAHoldZoneReleasesAndSlidingBackPressesAgain) {
   EXPECT_EQ(touch()->pointerState.load(), -1);
 }
 
-TEST_F(KeyZones, ATapOnPressZoneActsWhenTheStylusGoesDown) {
+TEST_P(KeyZones, ATapOnPressZoneActsWhenTheStylusGoesDown) {
   CTouch::setKeyZone(0, 100, 100, 50, 50, CTouch::kModeTapOnPress);
   press(110, 110);
   frame();
@@ -151,7 +155,7 @@ TEST_F(KeyZones, ATapOnPressZoneActsWhenTheStylusGoesDown) {
 
 // After a consume the other rows see no touch: held ones outside the point
 // are released, nothing more is pressed.
-TEST_F(KeyZones, AConsumedTouchReleasesOtherHeldZonesOnly) {
+TEST_P(KeyZones, AConsumedTouchReleasesOtherHeldZonesOnly) {
   CTouch::setKeyZoneTap(1, 300, 100, 50, 50);
   CTouch::setKeyZone(4, 100, 100, 50, 50, CTouch::kModeHold);
   CTouch::setKeyZone(6, 300, 100, 50, 50, CTouch::kModeHold);
@@ -165,7 +169,7 @@ TEST_F(KeyZones, AConsumedTouchReleasesOtherHeldZonesOnly) {
   EXPECT_FALSE(pressed('6')) << "row 6 after the consume presses nothing";
 }
 
-TEST_F(KeyZones, MenuZonesFirstAddedWinsAndALiftSelectsAndSendsItsKey) {
+TEST_P(KeyZones, MenuZonesFirstAddedWinsAndALiftSelectsAndSendsItsKey) {
   g().screens.currentMenu = 15;
   shared().menuLayout = 4;
   touch()->addZone(100, 100, 200, 50, '5');
@@ -297,7 +301,7 @@ TEST_F(TouchTest, HoldingTheStickThroughTheDeadZone) {
 }
 
 // A change of game state or menu drops the touch, the regions and the keys.
-TEST_F(KeyZones, AChangeOfScreenStartsClean) {
+TEST_P(KeyZones, AChangeOfScreenStartsClean) {
   CTouch::setKeyZone(2, 100, 100, 50, 50, CTouch::kModeHold);
   touch()->addZone(0, 0, 10, 10, '5');
   touch()->setButton(1, 0, 0, 10, 10);
@@ -320,7 +324,7 @@ TEST_F(KeyZones, AChangeOfScreenStartsClean) {
 
 // A stylus event that lands after the update took its copy of the point is
 // not wiped by that update's consume.
-TEST_F(KeyZones, AConsumeKeepsANewerStylusEvent) {
+TEST_P(KeyZones, AConsumeKeepsANewerStylusEvent) {
   CTouch::setKeyZoneTap(5, 100, 100, 50, 50);
   release(120, 120);
   touch()->takePointer();
@@ -337,7 +341,7 @@ TEST_F(KeyZones, AConsumeKeepsANewerStylusEvent) {
 // One thread taps (as the first thread's stylus callbacks do) while another
 // runs the frames; every tap on the whole-view zone becomes exactly one
 // fire press, and each copy of the point the update takes is consistent.
-TEST_F(KeyZones, StylusThreadAndGameThreadShareThePoint) {
+TEST_F(TouchThreads, StylusThreadAndGameThreadShareThePoint) {
   constexpr int32_t kTaps = 3000;
   CTouch::setKeyZoneTap(5, 0, 0, 800, 480);
   std::atomic<int32_t> presses{0};
@@ -363,6 +367,8 @@ TEST_F(KeyZones, StylusThreadAndGameThreadShareThePoint) {
   EXPECT_EQ(presses.load(), kTaps);
   EXPECT_FALSE(torn.load());
 }
+
+NF_MOVING_HEAP_SUITE(KeyZones);
 
 // The portrait canvas: the view is the screen turned a quarter.
 class TouchOnScreen : public gametest::GameFrameTest {};

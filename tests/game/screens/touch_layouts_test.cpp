@@ -12,7 +12,9 @@ using touchtest::TouchTest;
 constexpr int32_t kMenus = 3, kLoading = 6, kInGame = 7, kPause = 8, kAfterLevel = 13;
 constexpr Rect kOff{-1, -1, -1, -1};
 
-class TouchLayouts : public TouchTest {
+// Every layout test runs twice, once with the data heap moving every
+// movable block at each allocation (sending a key allocates).
+class TouchLayouts : public MovingHeapOf<TouchTest> {
  protected:
   // Enters a game state (through another one, so it counts as a change).
   void enter(int32_t state, int32_t menu = -1) {
@@ -53,7 +55,7 @@ class TouchLayouts : public TouchTest {
   }
 };
 
-TEST_F(TouchLayouts, SoftKeyZones) {
+TEST_P(TouchLayouts, SoftKeyZones) {
   struct {
     bool left, atTop, right;
     Rect leftZone, rightZone;
@@ -77,7 +79,7 @@ TEST_F(TouchLayouts, SoftKeyZones) {
   }
 }
 
-TEST_F(TouchLayouts, MainMenuKeyZonesByLayout) {
+TEST_P(TouchLayouts, MainMenuKeyZonesByLayout) {
   struct {
     int32_t layout, menu;
     Rect up, down;
@@ -118,7 +120,7 @@ TEST_F(TouchLayouts, MainMenuKeyZonesByLayout) {
   EXPECT_EQ(activeRows(), (std::vector<int32_t>{5}));
 }
 
-TEST_F(TouchLayouts, MainMenuZonesFollowTheRows) {
+TEST_P(TouchLayouts, MainMenuZonesFollowTheRows) {
   struct {
     int32_t menu, rows;
     std::vector<Rect> zones;
@@ -155,7 +157,7 @@ TEST_F(TouchLayouts, MainMenuZonesFollowTheRows) {
 
 // The rebuild frame and three more ignore touches; the zones come back
 // when the list grows.
-TEST_F(TouchLayouts, MainMenuCoolDownAndAGrowingList) {
+TEST_P(TouchLayouts, MainMenuCoolDownAndAGrowingList) {
   setMenu(0, 3, 3);
   enter(kMenus, 4);
   EXPECT_EQ(touch()->coolDown, 3);
@@ -176,7 +178,7 @@ TEST_F(TouchLayouts, MainMenuCoolDownAndAGrowingList) {
   EXPECT_EQ(touch()->zonesListSize, 5);
 }
 
-TEST_F(TouchLayouts, LoadingScreenStartsOnATapOnlyOnceLoaded) {
+TEST_P(TouchLayouts, LoadingScreenStartsOnATapOnlyOnceLoaded) {
   g().screens.loadDone = false;
   enter(kLoading);
   EXPECT_TRUE(activeRows().empty());
@@ -198,7 +200,7 @@ TEST_F(TouchLayouts, LoadingScreenStartsOnATapOnlyOnceLoaded) {
   EXPECT_FALSE(CTouch::isKeyZoneEnabled(5)) << "a new loading switches it off";
 }
 
-TEST_F(TouchLayouts, PauseMenu) {
+TEST_P(TouchLayouts, PauseMenu) {
   touch()->leftSoftKeyAtTop = 1;
   setMenu(0, 3, 3);
   enter(kPause, 19);
@@ -225,7 +227,7 @@ TEST_F(TouchLayouts, PauseMenu) {
   EXPECT_EQ(menuZone(1), (Rect{185, 292, 430, 70}));
 }
 
-TEST_F(TouchLayouts, AfterLevelMenus) {
+TEST_P(TouchLayouts, AfterLevelMenus) {
   setMenu(0, 3, 3);
   enter(kAfterLevel, 15);
   EXPECT_EQ(activeRows(), (std::vector<int32_t>{12, 13}));
@@ -237,7 +239,7 @@ TEST_F(TouchLayouts, AfterLevelMenus) {
   EXPECT_EQ(zoneIfOn(8), (Rect{350, 412, 100, 60}));
 }
 
-TEST_F(TouchLayouts, InGameScreenTypes) {
+TEST_P(TouchLayouts, InGameScreenTypes) {
   CHero* hero = makeHero();
   struct {
     const char* what;
@@ -278,7 +280,7 @@ TEST_F(TouchLayouts, InGameScreenTypes) {
   (void)hero;
 }
 
-TEST_F(TouchLayouts, InGameKeyZonesByScreenType) {
+TEST_P(TouchLayouts, InGameKeyZonesByScreenType) {
   struct {
     const char* what;
     std::function<void()> set;
@@ -316,7 +318,7 @@ TEST_F(TouchLayouts, InGameKeyZonesByScreenType) {
   }
 }
 
-TEST_F(TouchLayouts, PlayButtonsAndTheStick) {
+TEST_P(TouchLayouts, PlayButtonsAndTheStick) {
   makeHero();
   enterPlay();
   EXPECT_EQ(buttonIds(), (std::vector<int32_t>{0, 1, 2, 3, 99}));
@@ -351,7 +353,7 @@ TEST_F(TouchLayouts, PlayButtonsAndTheStick) {
   EXPECT_TRUE(released('5'));
 }
 
-TEST_F(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
+TEST_P(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
   shared().minigame = 2;
   enterPlay();
   EXPECT_EQ(buttonIds(), (std::vector<int32_t>{99}));
@@ -369,7 +371,7 @@ TEST_F(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
   EXPECT_FALSE(anyKey());
 }
 
-TEST_F(TouchLayouts, GridButtons) {
+TEST_P(TouchLayouts, GridButtons) {
   shared().minigame = 1;
   shared().minigameState = 1;
   shared().minigameParam = 9;
@@ -407,7 +409,7 @@ TEST_F(TouchLayouts, GridButtons) {
 }
 
 // Ids past the nine squares and pieces name no place on the board.
-TEST_F(TouchLayouts, GridIdsOutsideTheBoardDoNothing) {
+TEST_P(TouchLayouts, GridIdsOutsideTheBoardDoNothing) {
   shared().minigame = 1;
   shared().minigameState = 1;
   enterPlay();
@@ -421,7 +423,7 @@ TEST_F(TouchLayouts, GridIdsOutsideTheBoardDoNothing) {
   }
 }
 
-TEST_F(TouchLayouts, GadgetButtons) {
+TEST_P(TouchLayouts, GadgetButtons) {
   CHero* hero = makeHero();
   enterPlay();
   auto lift = [&](int32_t id) {
@@ -491,7 +493,7 @@ TEST_F(TouchLayouts, GadgetButtons) {
 
 // A conversation with answers to choose: the option buttons come one frame
 // after the screen changes; dragging moves the highlight, lifting chooses.
-TEST_F(TouchLayouts, ConversationOptions) {
+TEST_P(TouchLayouts, ConversationOptions) {
   g().screens.conversationActive = true;
   shared().conversationBox = 2;
   shared().conversationData = intArrayOf({0, 5 << 16, 6 << 16, 7 << 16, 3});
@@ -514,5 +516,7 @@ TEST_F(TouchLayouts, ConversationOptions) {
   frame();
   EXPECT_TRUE(released('5'));
 }
+
+NF_MOVING_HEAP_SUITE(TouchLayouts);
 
 }  // namespace
