@@ -1,7 +1,9 @@
 // The touch regions of each screen and the screens' touch steps.
 #include <functional>
 
+#include "game/framework/ASpriteEx.h"
 #include "game/framework/array_literals.h"
+#include "tests/support/sprite_writers.h"
 #include "tests/game/screens/touch_fixture.h"
 
 namespace {
@@ -518,5 +520,82 @@ TEST_P(TouchLayouts, ConversationOptions) {
 }
 
 NF_MOVING_HEAP_SUITE(TouchLayouts);
+
+}  // namespace
+
+namespace {
+
+// With the game font and texts: the regions that follow a text's size.
+class TouchTexts : public TouchLayouts {
+ protected:
+  void SetUp() override {
+    TouchLayouts::SetUp();
+    testdata::FontLayout f;
+    f.glyphs = {{u'a', 10, 0, 12}, {u'b', 12, 0, 12}, {u'x', 8, 0, 12}, {u':', 4, 0, 12}};
+    testdata::Bytes bytes = testdata::buildFont(f);
+    ByteArray* data = newByteArray(static_cast<int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), data->elements());
+    m_font = ASpriteEx::create();
+    g().spriteSlots.textFont = m_font;  // held by a static before the load allocates
+    m_font->load(data, 0, static_cast<int32_t>(bytes.size()));
+    std::vector<int32_t> map = testdata::fontCharMap(f, 3);
+    IntArray* charMap = newIntArray(static_cast<int32_t>(map.size()));
+    std::copy(map.begin(), map.end(), charMap->elements());
+    ASpriteEx::initCharMap(charMap);
+    putConstant(81, ":");
+    CGame_Statics::Text& t = g().text;
+    t.textCounts = newIntArray(14);
+    t.textCache = newObjectArray(nullptr, 14);
+    for (int32_t slot : {0, 1}) {
+      t.textCounts->elements()[slot] = 16;
+      t.textCache->elements()[slot] = newObjectArray(nullptr, 16);
+    }
+  }
+  void putText(int32_t slot, int32_t index, const char* text) {
+    String* s = newStringFromCString(text);
+    static_cast<ObjectArray*>(g().text.textCache->elements()[slot])->elements()[index] = s;
+  }
+  int32_t height(const char* text, int32_t width) {
+    return m_font->getPageHeight(newStringFromCString(text), width);
+  }
+  int32_t widest(const char* text, int32_t width) { return m_font->getPageWidth(newStringFromCString(text), width); }
+  ASpriteEx* m_font = nullptr;
+};
+
+// Only the answer part of an option counts: the speaker's label before the
+// separator is left out, and the rows stack downwards from the box's top.
+TEST_P(TouchTexts, ConversationOptionRectsFollowTheAnswers) {
+  g().loading.currentLevel = 0;  // level texts of level 0 are in slot 1
+  putText(1, 5, "xx: ab");
+  putText(1, 6, "x:  ba a b ab ba ab ba");
+  g().screens.conversationActive = true;
+  shared().conversationBox = 2;
+  shared().conversationData = intArrayOf({0, 5 << 16, 6 << 16, -1, 2});
+  enterPlay();
+  ASSERT_EQ(buttonIds(), (std::vector<int32_t>{100, 101}));
+  EXPECT_EQ(m_font->lineSpacing, 7);
+  const int32_t h0 = height("ab", 585), h1 = height("ba a b ab ba ab ba", 585);
+  const int32_t total = std::max(7 + height("ab", 600) + 7 + height("ba a b ab ba ab ba", 600) + 7, 160);
+  EXPECT_EQ(button(100), (Rect{16, 4 - 3 - total + 485, widest("ab", 585) + 21, h0 + 6}));
+  EXPECT_EQ(button(101), (Rect{16, 4 + h0 + 7 - 3 - total + 485, widest("ba a b ab ba ab ba", 585) + 21, h1 + 6}));
+  EXPECT_NE(widest("ab", 585), widest("xx: ab", 585));
+}
+
+// The two-row question's rows sit below its text, however tall it is.
+TEST_P(TouchTexts, QuestionRowsSitBelowTheQuestion) {
+  putText(0, 3, "ab ab ab");
+  ByteArray* items = newByteArray(8 * 3);
+  g().loading.menuItemRecords = items;
+  items->elements()[8 * 2] = 3;  // item 2's text id: 3
+  shared().menuFirstItem = 2;
+  setMenu(7, 2, 2);
+  enter(kMenus, 17);
+  const int32_t h = height("ab ab ab", 770);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(menuZone(0), (Rect{185, 207 + h, 430, 70}));
+  EXPECT_EQ(menuZone(1), (Rect{185, 292 + h, 430, 70}));
+}
+
+NF_MOVING_HEAP_SUITE(TouchTexts);
 
 }  // namespace
