@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -31,6 +33,10 @@ int g_frameWidth = 0, g_frameHeight = 0;
 std::u16string g_notice;
 int g_notices = 0;
 std::vector<std::string> g_urls;
+// NIGHTFOLD_CLOSE_AFTER_FRAMES=n (runs of the program without a display):
+// after n frames the window gets a close message, as if the user had closed
+// it. Read when the window opens; 0 never.
+int g_closeAfterFrames = 0;
 
 bool open(const char*, int, int, std::string* error) {
   std::lock_guard<std::mutex> g(g_mutex);
@@ -38,6 +44,8 @@ bool open(const char*, int, int, std::string* error) {
     *error = "cannot open the display (headless: window creation refused)";
     return false;
   }
+  const char* closeAfter = std::getenv("NIGHTFOLD_CLOSE_AFTER_FRAMES");
+  g_closeAfterFrames = closeAfter ? std::atoi(closeAfter) : 0;
   return true;
 }
 
@@ -53,7 +61,7 @@ void show(int) {}
 void raise() {}
 
 bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
-  std::lock_guard<std::mutex> g(g_mutex);
+  std::unique_lock<std::mutex> g(g_mutex);
   g_frame.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     std::memcpy(&g_frame[static_cast<size_t>(y) * width],
@@ -64,6 +72,10 @@ bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   g_frameHeight = height;
   ++g_frames;
   g_framed.notify_all();
+  if (g_closeAfterFrames <= 0 || g_frames != g_closeAfterFrames) return true;
+  std::fprintf(stderr, "nightfold: %d frames presented, closing\n", g_frames);
+  g.unlock();
+  postMessage(Message{Msg::Close, 0, 0});
   return true;
 }
 
