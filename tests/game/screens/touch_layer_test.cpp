@@ -338,6 +338,23 @@ TEST_P(KeyZones, AConsumeKeepsANewerStylusEvent) {
   EXPECT_EQ(touch()->pointerX.load(), -9999);
 }
 
+// The release queued by a tap spends only that tap: a stylus press that
+// lands before the next frame is still handled there.
+TEST_P(KeyZones, AQueuedReleaseKeepsTheNextTouch) {
+  CTouch::setKeyZoneTap(5, 100, 100, 50, 50);
+  tap(120, 120);
+  frame();
+  EXPECT_TRUE(pressed('5'));
+  press(130, 130);
+  frame();
+  EXPECT_TRUE(released('5'));
+  EXPECT_EQ(touch()->pointerState.load(), CTouch::kPressed);
+  EXPECT_TRUE(CTouch::isKeyZonePressed(5));
+  release(130, 130);
+  frame();
+  EXPECT_TRUE(pressed('5'));
+}
+
 // One thread taps (as the first thread's stylus callbacks do) while another
 // runs the frames; every tap on the whole-view zone becomes exactly one
 // fire press, and each copy of the point the update takes is consistent.
