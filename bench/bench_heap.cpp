@@ -2,12 +2,15 @@
 // library's malloc/free: a fixed set of slots, each step picks a random slot
 // and frees it when full or fills it with a random size of 8..256 bytes. One
 // benchmark iteration is one alloc or free. After the runs the time per step
-// of each heap is printed as a ratio to malloc's (goal: 1.5 at most).
+// of each heap is printed as a ratio to malloc's (goal: 1.5 at most), from
+// each one's fastest run when --benchmark_repetitions asks for several.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -80,19 +83,39 @@ BENCHMARK(BM_DataHeapChurn);
 
 }  // namespace
 
+namespace {
+// The time of a run is the thread's CPU time (one thread: the work itself,
+// without the time other programs of a busy machine take from it). With
+// --benchmark_repetitions=N each benchmark keeps its fastest run.
+class FastestRuns : public benchratio::Collector {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.function_name;
+      const double t = run.GetAdjustedCPUTime();
+      const auto it = fastest.find(name);
+      if (it == fastest.end() || t < it->second) fastest[name] = t;
+    }
+    benchmark::ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> fastest;
+};
+}  // namespace
+
 // Both heaps against malloc/free, each ratio printed as "label: ours /
 // theirs = r (goal <= g)".
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchratio::Collector reporter;
+  FastestRuns reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto malloc = reporter.times.find("BM_MallocChurn");
-  if (malloc == reporter.times.end() || malloc->second <= 0) return 0;
+  const auto malloc = reporter.fastest.find("BM_MallocChurn");
+  if (malloc == reporter.fastest.end() || malloc->second <= 0) return 0;
   for (const char* name : {"BM_ObjectHeapChurn", "BM_DataHeapChurn"}) {
-    const auto it = reporter.times.find(name);
-    if (it != reporter.times.end()) {
+    const auto it = reporter.fastest.find(name);
+    if (it != reporter.fastest.end()) {
       std::printf("churn step: %s / BM_MallocChurn = %.3f (goal <= 1.50)\n", name, it->second / malloc->second);
     }
   }

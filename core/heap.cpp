@@ -38,12 +38,19 @@ inline uintptr_t addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 constexpr PinSet kNoPins{};
 
 // Bits 0..b of a word.
-inline uint64_t bitsUpTo(unsigned b) { return b == 63 ? ~uint64_t{0} : (uint64_t{1} << (b + 1)) - 1; }
+inline uint64_t bitsUpTo(size_t b) { return ~uint64_t{0} >> (63 - b); }
+
+// The index of the highest set bit of a non-zero word.
+inline size_t highestBit(uint64_t word) { return 63 - static_cast<size_t>(__builtin_clzll(word)); }
 
 // The best-fit index's key of a free block: size, then address.
 inline uint64_t fitKey(int64_t size, uint32_t offset) { return static_cast<uint64_t>(size) << 32 | offset; }
 
 std::atomic<bool> g_indexChecks{false};
+
+// For the small steps of allocation and freeing, which the compiler would
+// otherwise call out of line.
+#define NF_HEAP_INLINE inline __attribute__((always_inline))
 
 }  // namespace
 
@@ -87,6 +94,16 @@ bool MemoryManager::init(int32_t size, bool movable) {
     std::free(freeSummary2);
     return false;
   }
+  m_size = size;
+  if (!allocIndex()) {
+    m_size = 0;
+    std::free(base);
+    std::free(startBits);
+    std::free(freeBits);
+    std::free(freeSummary);
+    std::free(freeSummary2);
+    return false;
+  }
   m_base = base;
   m_startBits = startBits;
   m_freeBits = freeBits;
@@ -122,7 +139,7 @@ void MemoryManager::destroy() {
   m_startBits = nullptr;
   m_freeBits = nullptr;
   m_freeSummary = nullptr;
-  clearIndex();
+  freeIndex();
   m_freeHead = nullptr;
   m_freeTail = nullptr;
   m_size = 0;
@@ -149,17 +166,17 @@ int32_t MemoryManager::needFor(int32_t n) const {
 // ---------------------------------------------------------------------------
 // Block-start bitmap
 
-void MemoryManager::markStart(const void* block) {
+NF_HEAP_INLINE void MemoryManager::markStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   m_startBits[i >> 6] |= uint64_t{1} << (i & 63);
 }
 
-void MemoryManager::clearStart(const void* block) {
+NF_HEAP_INLINE void MemoryManager::clearStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   m_startBits[i >> 6] &= ~(uint64_t{1} << (i & 63));
 }
 
-bool MemoryManager::isStart(const void* block) const {
+NF_HEAP_INLINE bool MemoryManager::isStart(const void* block) const {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   return (m_startBits[i >> 6] >> (i & 63)) & 1;
 }
@@ -179,14 +196,14 @@ uint8_t* MemoryManager::blockStartAtOrBelow(const uint8_t* p) const {
 // ---------------------------------------------------------------------------
 // Free-start bitmap
 
-void MemoryManager::setFreeStart(const void* block) {
+NF_HEAP_INLINE void MemoryManager::setFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   m_freeBits[i >> 6] |= uint64_t{1} << (i & 63);
   m_freeSummary[i >> 12] |= uint64_t{1} << ((i >> 6) & 63);
   m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
 }
 
-void MemoryManager::clearFreeStart(const void* block) {
+NF_HEAP_INLINE void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   uint64_t& word = m_freeBits[i >> 6];
   word &= ~(uint64_t{1} << (i & 63));
@@ -196,82 +213,165 @@ void MemoryManager::clearFreeStart(const void* block) {
   if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
 }
 
-bool MemoryManager::isFreeStart(const void* block) const {
+NF_HEAP_INLINE bool MemoryManager::isFreeStart(const void* block) const {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   return (m_freeBits[i >> 6] >> (i & 63)) & 1;
 }
 
-namespace {
-constexpr size_t kNoBit = ~size_t{0};
-
-// The highest set bit at or below bit p of a bitmap whose words are
-// summarised by the levels above it (each level one bit per word of the
-// level below; the last level is scanned).
-size_t highestBitAtOrBelow(const uint64_t* const* levels, size_t count, size_t p) {
-  const uint64_t* bits = levels[0];
-  size_t w = p >> 6;
-  uint64_t word = bits[w] & bitsUpTo(static_cast<unsigned>(p & 63));
-  if (word == 0) {
-    if (w == 0) return kNoBit;
-    if (count > 1) {
-      w = highestBitAtOrBelow(levels + 1, count - 1, w - 1);
-      if (w == kNoBit) return kNoBit;
-    } else {
-      do {
-        if (w == 0) return kNoBit;
-      } while (bits[--w] == 0);
-    }
-    word = bits[w];
-  }
-  return (w << 6) + 63 - static_cast<size_t>(__builtin_clzll(word));
-}
-}  // namespace
-
-// The free block with the highest start below block, or null.
-uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) const {
-  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+// The free block with the highest start below block, or null: the bitmap
+// word below it, else the summary word, else the second summary.
+NF_HEAP_INLINE uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) const {
+  size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   if (i == 0) return nullptr;
-  const uint64_t* const levels[] = {m_freeBits, m_freeSummary, m_freeSummary2};
-  const size_t found = highestBitAtOrBelow(levels, 3, i - 1);
-  return found == kNoBit ? nullptr : m_base + found * kHeapAlign;
+  --i;
+  size_t w = i >> 6;
+  uint64_t word = m_freeBits[w] & bitsUpTo(i & 63);
+  if (word == 0) {
+    if (w == 0) return nullptr;
+    const size_t j = w - 1;  // the highest bitmap word left to look at
+    size_t sw = j >> 6;
+    uint64_t summary = m_freeSummary[sw] & bitsUpTo(j & 63);
+    if (summary == 0) {
+      if (sw == 0) return nullptr;
+      const size_t k = sw - 1;  // the highest summary word left
+      size_t s2w = k >> 6;
+      uint64_t summary2 = m_freeSummary2[s2w] & bitsUpTo(k & 63);
+      while (summary2 == 0) {
+        if (s2w == 0) return nullptr;
+        summary2 = m_freeSummary2[--s2w];
+      }
+      sw = (s2w << 6) + highestBit(summary2);
+      summary = m_freeSummary[sw];
+    }
+    w = (sw << 6) + highestBit(summary);
+    word = m_freeBits[w];
+  }
+  return m_base + ((w << 6) + highestBit(word)) * kHeapAlign;
 }
 
 // ---------------------------------------------------------------------------
 // Best-fit index
 
-void MemoryManager::indexInsert(const uint8_t* block) {
-  const int64_t size = sizeWord(block);
-  const auto offset = static_cast<uint32_t>(block - m_base);
-  if (size <= kFitBinMax) {
-    const auto bin = static_cast<size_t>(size / kHeapAlign);
-    std::vector<uint32_t>& bin_heap = m_fitBins[bin];
-    bin_heap.push_back(offset);
-    std::push_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
-    m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
-    ++m_fitBinEntries;
+bool MemoryManager::allocIndex() {
+  m_chunks = (static_cast<size_t>(m_size) + (size_t{1} << kChunkShift) - 1) >> kChunkShift;
+  m_chunkWords = (m_chunks + 63) / 64;
+  m_summaryWords = (m_chunkWords + 63) / 64;
+  m_binCounts = static_cast<uint8_t*>(std::calloc(kFitBins * m_chunks, 1));
+  m_binChunks = static_cast<uint64_t*>(std::calloc(kFitBins * m_chunkWords, sizeof(uint64_t)));
+  m_binSummary = static_cast<uint64_t*>(std::calloc(kFitBins * m_summaryWords, sizeof(uint64_t)));
+  if (m_binCounts != nullptr && m_binChunks != nullptr && m_binSummary != nullptr) return true;
+  freeIndex();
+  return false;
+}
+
+void MemoryManager::freeIndex() {
+  std::free(m_binCounts);
+  std::free(m_binChunks);
+  std::free(m_binSummary);
+  m_binCounts = nullptr;
+  m_binChunks = nullptr;
+  m_binSummary = nullptr;
+  m_chunks = 0;
+  m_chunkWords = 0;
+  m_summaryWords = 0;
+  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
+  std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
+  m_fitLarge.clear();
+}
+
+NF_HEAP_INLINE void MemoryManager::chunkAdd(size_t bin, uint32_t offset) {
+  const size_t chunk = offset >> kChunkShift;
+  if (m_binCounts[bin * m_chunks + chunk]++ == 0) {
+    m_binChunks[bin * m_chunkWords + (chunk >> 6)] |= uint64_t{1} << (chunk & 63);
+    m_binSummary[bin * m_summaryWords + (chunk >> 12)] |= uint64_t{1} << ((chunk >> 6) & 63);
+  }
+}
+
+NF_HEAP_INLINE void MemoryManager::chunkRemove(size_t bin, uint32_t offset) {
+  const size_t chunk = offset >> kChunkShift;
+  if (--m_binCounts[bin * m_chunks + chunk] == 0) {
+    uint64_t& word = m_binChunks[bin * m_chunkWords + (chunk >> 6)];
+    word &= ~(uint64_t{1} << (chunk & 63));
+    if (word == 0) m_binSummary[bin * m_summaryWords + (chunk >> 12)] &= ~(uint64_t{1} << ((chunk >> 6) & 63));
+  }
+}
+
+NF_HEAP_INLINE void MemoryManager::binAdd(size_t bin, uint32_t offset) {
+  FitBin& b = m_bins[bin];
+  if (b.total == 0) m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
+  if (b.chunked) {
+    chunkAdd(bin, offset);
+  } else if (b.total == kBinLowest) [[unlikely]] {
+    // Too many to keep at hand alone: the chunk counts take over.
+    for (uint32_t i = 0; i < kBinLowest; ++i) chunkAdd(bin, b.lowest[i]);
+    chunkAdd(bin, offset);
+    b.chunked = 1;
+  }
+  // The blocks at hand stay the bin's lowest: the new one joins them when
+  // it lies below the highest of them, or when they are the whole bin.
+  // They are kept from the highest down, so the lowest leaves from the end.
+  uint32_t n = b.atHand;
+  const bool whole = n == b.total;
+  ++b.total;
+  if (n == 0 ? !whole : offset > b.lowest[0] && !(whole && n < kBinLowest)) return;
+  if (n < kBinLowest) {
+    b.atHand = static_cast<uint16_t>(n + 1);
+    while (n > 0 && b.lowest[n - 1] < offset) {
+      b.lowest[n] = b.lowest[n - 1];
+      --n;
+    }
+    b.lowest[n] = offset;
   } else {
-    const uint64_t key = fitKey(size, offset);
+    uint32_t i = 0;  // the highest drops out
+    while (i + 1 < kBinLowest && b.lowest[i + 1] > offset) {
+      b.lowest[i] = b.lowest[i + 1];
+      ++i;
+    }
+    b.lowest[i] = offset;
+  }
+}
+
+NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, uint32_t offset) {
+  FitBin& b = m_bins[bin];
+  const uint32_t n = b.atHand;
+  for (uint32_t i = n; i-- > 0;) {
+    if (b.lowest[i] != offset) continue;
+    for (uint32_t j = i + 1; j < n; ++j) b.lowest[j - 1] = b.lowest[j];
+    b.atHand = static_cast<uint16_t>(n - 1);
+    break;
+  }
+  if (--b.total == 0) m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
+  if (b.chunked) {
+    chunkRemove(bin, offset);
+    if (b.total <= kBinLowest / 2 && b.atHand == b.total) [[unlikely]] {
+      // All at hand again: back to the short form.
+      for (uint32_t i = 0; i < b.atHand; ++i) chunkRemove(bin, b.lowest[i]);
+      b.chunked = 0;
+    }
+  }
+}
+
+NF_HEAP_INLINE void MemoryManager::indexInsert(const uint8_t* block) {
+  const int64_t size = sizeWord(block);
+  const auto offset = static_cast<size_t>(block - m_base);
+  if (size <= kFitBinMax) {
+    binAdd(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
+  } else {
+    const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
     m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
   }
 }
 
 // Called before a free block changes size or stops being free.
-void MemoryManager::indexRemove(const uint8_t* block) {
+NF_HEAP_INLINE void MemoryManager::indexRemove(const uint8_t* block) {
   const int64_t size = sizeWord(block);
-  const auto offset = static_cast<uint32_t>(block - m_base);
-  if (size > kFitBinMax) {
-    const uint64_t key = fitKey(size, offset);
+  const auto offset = static_cast<size_t>(block - m_base);
+  if (size <= kFitBinMax) {
+    binRemove(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
+  } else {
+    const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
     const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
     if (it != m_fitLarge.end() && *it == key) m_fitLarge.erase(it);
-    return;
-  }
-  // The top of its bin (the block an allocation takes) leaves at once; any
-  // other binned entry goes stale, and binTop drops it when it comes up.
-  std::vector<uint32_t>& bin_heap = m_fitBins[static_cast<size_t>(size / kHeapAlign)];
-  if (!bin_heap.empty() && bin_heap.front() == offset) {
-    std::pop_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
-    bin_heap.pop_back();
-    --m_fitBinEntries;
   }
 }
 
@@ -292,35 +392,50 @@ void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
   }
 }
 
-uint8_t* MemoryManager::binTop(size_t bin) {
-  std::vector<uint32_t>& bin_heap = m_fitBins[bin];
+NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) {
+  FitBin& b = m_bins[bin];
+  if (b.atHand == 0) [[unlikely]] refillLowest(bin);
+  return m_base + b.lowest[b.atHand - 1];
+}
+
+// Only a chunk-counted bin runs out of blocks at hand while it holds some.
+// Its lowest chunk's blocks of the size, in address order, are the lowest.
+void MemoryManager::refillLowest(size_t bin) {
+  FitBin& b = m_bins[bin];
+  const uint64_t* summary = m_binSummary + bin * m_summaryWords;
+  size_t s = 0;
+  while (summary[s] == 0) ++s;  // the bin is not empty
+  const size_t word = (s << 6) + static_cast<size_t>(__builtin_ctzll(summary[s]));
+  const size_t chunk = (word << 6) + static_cast<size_t>(__builtin_ctzll(m_binChunks[bin * m_chunkWords + word]));
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-  while (!bin_heap.empty()) {
-    uint8_t* block = m_base + bin_heap.front();
-    if (isFreeStart(block) && sizeWord(block) == size) return block;
-    std::pop_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>());
-    bin_heap.pop_back();
-    --m_fitBinEntries;
+  constexpr size_t kWordsPerChunk = (size_t{1} << kChunkShift) / kHeapAlign / 64;
+  const size_t first = chunk * kWordsPerChunk;
+  uint32_t found[kBinLowest];
+  uint16_t n = 0;
+  for (size_t w = first; w < first + kWordsPerChunk && n < kBinLowest; ++w) {
+    for (uint64_t bits = m_freeBits[w]; bits != 0 && n < kBinLowest; bits &= bits - 1) {
+      const size_t offset = ((w << 6) + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+      if (sizeWord(m_base + offset) == size) found[n++] = static_cast<uint32_t>(offset);
+    }
   }
-  m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
-  return nullptr;
+  for (uint16_t i = 0; i < n; ++i) b.lowest[i] = found[n - 1 - i];
+  b.atHand = n;
 }
 
 void MemoryManager::clearIndex() {
-  for (std::vector<uint32_t>& bin_heap : m_fitBins) bin_heap.clear();
+  if (m_binCounts != nullptr) {
+    std::fill(m_binCounts, m_binCounts + kFitBins * m_chunks, 0);
+    std::fill(m_binChunks, m_binChunks + kFitBins * m_chunkWords, 0);
+    std::fill(m_binSummary, m_binSummary + kFitBins * m_summaryWords, 0);
+  }
+  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
-  m_fitBinEntries = 0;
   m_fitLarge.clear();
 }
 
-// Entries in address order make each bin a valid heap as they are pushed.
 void MemoryManager::rebuildIndex() {
   clearIndex();
   for (uint8_t* b = asBytes(m_freeHead); b != nullptr; b = nextFree(b)) indexInsert(b);
-}
-
-inline void MemoryManager::rebuildIndexIfStale() {
-  if (m_fitBinEntries > 2 * static_cast<int64_t>(m_freeBlockCount) + 64) [[unlikely]] rebuildIndex();
 }
 
 inline void MemoryManager::verifyIndex(const char* operation) const {
@@ -334,7 +449,7 @@ void MemoryManager::checkIndexOrStop(const char* operation) const {
   std::abort();
 }
 
-uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
+NF_HEAP_INLINE uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
   if (!contains(payload)) return nullptr;
   const uintptr_t off = addr(payload) - addr(m_base);
   if (off < static_cast<uintptr_t>(m_headerSize) || (off & (kHeapAlign - 1)) != 0) return nullptr;
@@ -347,19 +462,15 @@ uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
 // Free list
 
 // The smallest free block of at least need bytes, the lowest of equals: the
-// first live entry of the first bin from need's size up, else the first
+// lowest block of the first bin in use from need's size up, else the first
 // large block of at least need bytes.
-void* MemoryManager::findBestFit(int32_t need) {
+NF_HEAP_INLINE void* MemoryManager::findBestFit(int32_t need) {
   if (need <= kFitBinMax) {
     const size_t first = need <= 0 ? 0 : (static_cast<size_t>(need) + kHeapAlign - 1) / kHeapAlign;
-    for (size_t w = first >> 6; w < std::size(m_fitBinsInUse); ++w) {
-      uint64_t bins = m_fitBinsInUse[w];
-      if (w == first >> 6) bins &= ~uint64_t{0} << (first & 63);
-      while (bins != 0) {
-        if (uint8_t* block = binTop((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)))) return block;
-        bins &= bins - 1;
-      }
-    }
+    size_t w = first >> 6;
+    uint64_t bins = m_fitBinsInUse[w] & (~uint64_t{0} << (first & 63));
+    while (bins == 0 && ++w < std::size(m_fitBinsInUse)) bins = m_fitBinsInUse[w];
+    if (bins != 0) return binLowest((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)));
   }
   const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), fitKey(std::max(need, kFitBinMax + 1), 0));
   return it == m_fitLarge.end() ? nullptr : m_base + static_cast<uint32_t>(*it);
@@ -388,7 +499,7 @@ void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, co
   return findFit(need, excludeA, excludeB);
 }
 
-void MemoryManager::carve(void* blockPtr, int32_t need) {
+NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
@@ -462,7 +573,7 @@ void MemoryManager::absorbNextFree(uint8_t* a) {
 // Merges a newly freed block (linked, not yet in the index) with free
 // neighbours on both sides and enters the result in the index. Gives the
 // start of the merged block.
-void* MemoryManager::coalesce(uint8_t* block) {
+NF_HEAP_INLINE void* MemoryManager::coalesce(uint8_t* block) {
   uint8_t* merged = block;
   uint8_t* prev = prevFree(block);
   uint64_t largeKey = 0;  // the key of a large predecessor that grows, re-keyed at the end
@@ -492,7 +603,7 @@ void* MemoryManager::coalesce(uint8_t* block) {
 // address order (after the free block that starts highest below it) and
 // merges it with free neighbours. Gives the start of the merged block. The
 // caller has already counted it as free.
-void* MemoryManager::releaseBlock(uint8_t* block) {
+NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   uint8_t* after;   // will precede it
   uint8_t* before;  // will follow it
   uint8_t* physNext = block + sizeWord(block);
@@ -519,7 +630,7 @@ void* MemoryManager::releaseBlock(uint8_t* block) {
   return coalesce(block);
 }
 
-int32_t MemoryManager::freeLocked(void* p) {
+NF_HEAP_INLINE int32_t MemoryManager::freeLocked(void* p) {
   if (!contains(p)) return 0;
   uint8_t* block = usedBlockOf(p);
   if (block == nullptr) {
@@ -537,7 +648,6 @@ int32_t MemoryManager::free(void* p) {
   if (!contains(p)) return 0;
   platform::LockGuard guard(m_lock);
   const int32_t freed = freeLocked(p);
-  rebuildIndexIfStale();
   verifyIndex("free");
   return freed;
 }
@@ -577,7 +687,6 @@ void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
     --m_blockCount;
   }
   release();
-  rebuildIndexIfStale();
   verifyIndex("freeBlocks");
 }
 
@@ -631,7 +740,6 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     if (m_movable) ownerWord(block) = ownerField;
     *ownerField = payload;
   }
-  rebuildIndexIfStale();
   verifyIndex("alloc");
   m_lock.leave();
   return payload;
@@ -735,7 +843,6 @@ int32_t MemoryManager::moveAllDown(const PinSet& pins) {
     }
     b += size < 0 ? -size : size;
   }
-  rebuildIndexIfStale();
   verifyIndex("moveAllDown");
   return moves;
 }
@@ -800,7 +907,6 @@ void* MemoryManager::compactFor(int32_t need, const PinSet& pins) {
     found = compactBetweenFree(need, pins);
     if (found == nullptr) found = compactAfterLargest(need, pins);
   }
-  rebuildIndexIfStale();
   verifyIndex("compaction");
   return found;
 }
@@ -945,22 +1051,49 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
   }
   if (bits != listed.size()) return invariantFault(why, whyBytes, "%zu free-start bits for %zu free blocks", bits, listed.size());
 
+  // The bins against the free list: per bin, the blocks at hand are its
+  // lowest listed blocks of its size; a short bin has them all and no chunk
+  // marked; a chunk-counted bin marks the chunks where its listed blocks
+  // start, each counting exactly those. Totals, summaries and in-use bits
+  // agree.
+  std::sort(listed.begin(), listed.end());
   std::vector<uint64_t> indexed;
-  int64_t entries = 0;
-  for (size_t bin = 0; bin < std::size(m_fitBins); ++bin) {
-    const std::vector<uint32_t>& bin_heap = m_fitBins[bin];
-    entries += static_cast<int64_t>(bin_heap.size());
-    const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
-    if (!bin_heap.empty() && !inUse) return invariantFault(why, whyBytes, "bin %zu holds entries but is marked empty", bin);
-    if (!std::is_heap(bin_heap.begin(), bin_heap.end(), std::greater<uint32_t>())) return invariantFault(why, whyBytes, "bin %zu is out of heap order", bin);
+  for (size_t bin = 0; bin < static_cast<size_t>(kFitBins); ++bin) {
     const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-    for (uint32_t offset : bin_heap) {
-      if (offset >= static_cast<uint32_t>(m_size) || (offset & (kHeapAlign - 1)) != 0) return invariantFault(why, whyBytes, "bin %zu holds offset %u", bin, offset);
-      const uint8_t* b = m_base + offset;
-      if (isFreeStart(b) && sizeWord(b) == size) indexed.push_back(fitKey(size, offset));  // else stale
+    const FitBin& b = m_bins[bin];
+    const auto from = std::lower_bound(listed.begin(), listed.end(), fitKey(size, 0));
+    const auto to = std::lower_bound(from, listed.end(), fitKey(size + 1, 0));
+    const auto blocks = static_cast<size_t>(to - from);
+    if (b.total != blocks) return invariantFault(why, whyBytes, "bin %zu totals %u, holds %zu", bin, b.total, blocks);
+    const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
+    if (inUse != (blocks != 0)) return invariantFault(why, whyBytes, "bin %zu in-use bit %d with %zu blocks", bin, inUse, blocks);
+    if (b.atHand > kBinLowest || b.atHand > blocks) return invariantFault(why, whyBytes, "bin %zu has %u at hand of %zu", bin, b.atHand, blocks);
+    for (size_t i = 0; i < b.atHand; ++i) {
+      const uint32_t atHand = b.lowest[b.atHand - 1 - i];
+      if (atHand != static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]))
+        return invariantFault(why, whyBytes, "bin %zu has +%u at hand as its block %zu, not +%u", bin, atHand, i,
+                              static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]));
     }
+    if (!b.chunked && b.atHand != blocks) return invariantFault(why, whyBytes, "short bin %zu has %u of %zu at hand", bin, b.atHand, blocks);
+    size_t counted = 0;
+    for (size_t w = 0; w < m_chunkWords; ++w) {
+      const uint64_t word = m_binChunks[bin * m_chunkWords + w];
+      const bool summarised = (m_binSummary[bin * m_summaryWords + (w >> 6)] >> (w & 63)) & 1;
+      if (summarised != (word != 0)) return invariantFault(why, whyBytes, "bin %zu summary wrong for word %zu", bin, w);
+      if (word != 0 && !b.chunked) return invariantFault(why, whyBytes, "short bin %zu marks chunks", bin);
+      for (uint64_t bits = word; bits != 0; bits &= bits - 1) {
+        const size_t chunk = (w << 6) + static_cast<size_t>(__builtin_ctzll(bits));
+        const size_t count = m_binCounts[bin * m_chunks + chunk];
+        const auto lo = std::lower_bound(from, to, fitKey(size, static_cast<uint32_t>(chunk << kChunkShift)));
+        const auto hi = std::lower_bound(lo, to, fitKey(size, static_cast<uint32_t>((chunk + 1) << kChunkShift)));
+        if (count == 0 || static_cast<size_t>(hi - lo) != count)
+          return invariantFault(why, whyBytes, "bin %zu chunk %zu counts %zu blocks, holds %zu", bin, chunk, count, static_cast<size_t>(hi - lo));
+        counted += count;
+      }
+    }
+    if (b.chunked && counted != blocks) return invariantFault(why, whyBytes, "bin %zu counts %zu of %zu blocks in chunks", bin, counted, blocks);
+    indexed.insert(indexed.end(), from, to);
   }
-  if (entries != m_fitBinEntries) return invariantFault(why, whyBytes, "bins hold %lld entries, counted %lld", static_cast<long long>(entries), static_cast<long long>(m_fitBinEntries));
   if (!std::is_sorted(m_fitLarge.begin(), m_fitLarge.end())) return invariantFault(why, whyBytes, "large blocks out of order");
   for (uint64_t key : m_fitLarge) {
     const auto offset = static_cast<uint32_t>(key);
@@ -970,9 +1103,7 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
       return invariantFault(why, whyBytes, "large entry +%u of %lld bytes is not such a free block", offset, static_cast<long long>(size));
     indexed.push_back(key);
   }
-  std::sort(listed.begin(), listed.end());
   std::sort(indexed.begin(), indexed.end());
-  indexed.erase(std::unique(indexed.begin(), indexed.end()), indexed.end());
   if (listed != indexed) {
     const auto [l, i] = std::mismatch(listed.begin(), listed.end(), indexed.begin(), indexed.end());
     const bool unindexed = l != listed.end() && (i == indexed.end() || *l < *i);

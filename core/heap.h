@@ -178,20 +178,33 @@ class MemoryManager {
   uint8_t* freeStartBelow(const uint8_t* block) const;
 
   // The best-fit index: every free block by (size, address). Blocks up to
-  // kFitBinMax bytes sit in a min-heap of offsets per exact size; an entry
-  // whose block is no longer free at that size is dropped when it reaches
-  // the top (or at the next rebuild). Larger blocks, few by nature (at most
-  // one per 2 KB of heap), sit in a sorted array of (size << 32 | offset),
-  // removed at once.
+  // kFitBinMax bytes sit in exact-size bins. A bin keeps its few lowest
+  // blocks in address order at hand; while that is the whole bin (it holds
+  // at most kBinLowest blocks), nothing else. A bin that grows beyond that
+  // also records, for every 4 KB chunk of the heap, how many of its blocks
+  // start there, with a bitmap of the chunks that hold any (and a summary
+  // bit per word of it): when the blocks at hand are used up, the next
+  // lowest is the first block of that size in the bin's lowest chunk, found
+  // through the free-start bitmap. No sift, no stale entries, and the work
+  // of an operation bounded by the chunk. It goes back to the short form
+  // once it holds no more than half of kBinLowest, all of them at hand.
+  // Larger blocks, few by nature (at most one per 2 KB of heap), sit in a
+  // sorted array of (size << 32 | offset).
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
-  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
-  // The lowest block of an exact-size bin, dropping stale entries; null
-  // (and the bin marked empty) when it has none.
-  uint8_t* binTop(size_t bin);
+  void binAdd(size_t bin, uint32_t offset);
+  void binRemove(size_t bin, uint32_t offset);
+  void chunkAdd(size_t bin, uint32_t offset);
+  void chunkRemove(size_t bin, uint32_t offset);
+  // The lowest free block of the exact-size bin (which holds one at least).
+  uint8_t* binLowest(size_t bin);
+  // Refills the blocks at hand of a chunk-counted bin from its lowest chunk.
+  void refillLowest(size_t bin);
+  bool allocIndex();
+  void freeIndex();
   void rebuildIndex();
-  void rebuildIndexIfStale();
   void clearIndex();
+  void indexMoveLarge(uint64_t oldKey, uint64_t newKey);
   // The debug switch's check after an operation (lock held).
   void verifyIndex(const char* operation) const;
   void checkIndexOrStop(const char* operation) const;
@@ -224,9 +237,25 @@ class MemoryManager {
   uint64_t* m_freeSummary = nullptr;
   uint64_t* m_freeSummary2 = nullptr;  // one bit per word of m_freeSummary
   static constexpr int32_t kFitBins = kFitBinMax / kHeapAlign + 1;  // bin = size / 8
-  std::vector<uint32_t> m_fitBins[kFitBins];
+  static constexpr int32_t kChunkShift = 12;                         // 4 KB chunks
+  size_t m_chunks = 0;        // chunks of the heap
+  size_t m_chunkWords = 0;    // words of a bin's chunk bitmap
+  size_t m_summaryWords = 0;  // words of a bin's summary of that bitmap
+  // Blocks of a bin starting in a chunk: [bin * m_chunks + chunk]. A chunk
+  // holds at most 4096 / 48 free blocks (free blocks never touch), so a
+  // byte counts them.
+  uint8_t* m_binCounts = nullptr;
+  uint64_t* m_binChunks = nullptr;   // [bin * m_chunkWords + word]
+  uint64_t* m_binSummary = nullptr;  // [bin * m_summaryWords + word]
+  static constexpr uint32_t kBinLowest = 6;
+  struct FitBin {
+    uint32_t total;              // free blocks of the bin's size
+    uint16_t atHand;             // lowest[0 .. atHand): the bin's lowest blocks, descending
+    uint16_t chunked;            // 1 while the chunk counts hold every block of the bin
+    uint32_t lowest[kBinLowest];  // offsets
+  };
+  FitBin m_bins[kFitBins] = {};
   uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
-  int64_t m_fitBinEntries = 0;
   std::vector<uint64_t> m_fitLarge;  // sorted
 };
 

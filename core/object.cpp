@@ -29,7 +29,9 @@
 
 // ---- Object ---------------------------------------------------------------
 
-void Object::finalize() { releaseMonitorOf(this); }
+void Object::finalize() {
+  if (anyMonitorInUse()) releaseMonitorOf(this);
+}
 
 bool Object::equals(Object* other) { return other == this; }
 

@@ -157,6 +157,16 @@ void waitForCollectorLock(platform::RecursiveLock& lock) {
   while (!lock.tryEnter()) runParked([] { usleep(100); });
 }
 
+// Zeroes the stack just below the caller's frame, where the frames of the
+// sweep and of the finalisers it calls will lie. Marking leaves registry
+// entries there, and a collection that a finaliser starts scans those
+// frames: what an unused slot of them still holds must not keep an object.
+__attribute__((noinline)) void clearStackBelowCaller() {
+  uint8_t area[4096];
+  std::memset(area, 0, sizeof area);
+  asm volatile("" : : "r"(area) : "memory");
+}
+
 }  // namespace
 
 void ObjectManager::lockCollector() { waitForCollectorLock(m_collectorLock); }
@@ -206,6 +216,7 @@ void ObjectManager::collect(int32_t mode, MemoryManager* compactHeap, int32_t ne
     if ((mode & kGcMarkNewestBit) && m_registryCount > 0) markFrom(m_registry[m_registryCount - 1]);
   }
 
+  clearStackBelowCaller();
   sweep();
 
   if (compactHeap) {
@@ -328,6 +339,11 @@ void ObjectManager::traceFrom(Object* obj) {
 // ahead, since most of them are visited in a row.
 void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
   constexpr int32_t kPrefetchAhead = 8;
+  // Objects met in a row are mostly of one type: the last type's map is
+  // kept at hand (a type's map never changes once made, and no type gets
+  // one while the collector runs).
+  const void* lastVtable = nullptr;
+  const ReferenceMap* lastMap = nullptr;
   m_traceDepth = 0;
   m_traceObjects[0] = obj;
   m_tracePositions[0] = 0;
@@ -363,7 +379,11 @@ void ObjectManager::trace(Object* obj, const ReferenceMap* map) {
         descend = value;
         break;
       }
-      if (const ReferenceMap* valueMap = referenceMapOf(value)) {
+      if (vtableOf(value) != lastVtable) {
+        lastVtable = vtableOf(value);
+        lastMap = referenceMapOf(value);
+      }
+      if (const ReferenceMap* valueMap = lastMap) {
         descend = value;
         descendMap = valueMap;
         break;

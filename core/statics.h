@@ -126,16 +126,92 @@ struct PlayerSound_Statics {
   int32_t longKind;   // 2
 };
 
-// The promotion screen. Its 59 reference statics hold names, images and
-// tables of the promotion module; the scalars below are the ones the frame
-// loop reads and writes on focus changes.
+// The promotion screen (every field of the module is static). 59 reference
+// statics: the named ones and the spare slots after them.
 struct Pravo_Statics {
-  StaticRef<Object> references[59];
-  int32_t state;           // 0 browsing, 2 detail, 5 paused, ...
+  // Host.
+  StaticRef<javax_microedition_midlet_MIDlet> midlet;
+  StaticRef<CGame> canvas;
+  StaticRef<Object> commandTarget;
+  StaticRef<Object> selectCommand;
+  StaticRef<Object> backCommand;
+  StaticRef<Object> listener;  // the Pravo object of command mode
+  // Catalogue.
+  StaticRef<String> versionText;
+  StaticRef<ObjectArray> languageCodes;  // String[]
+  StaticRef<ObjectArray> listKeys[3];    // String[] each
+  StaticRef<Object> hasExtraPage;        // boolean[1]
+  StaticRef<ObjectArray> pageLinks;      // String[totalPages]
+  StaticRef<IntArray> pageKinds;
+  StaticRef<Object> pageAvailable;  // boolean[totalPages]
+  StaticRef<String> linkTemplate;
+  StaticRef<String> mainLink;
+  StaticRef<String> extraText;
+  StaticRef<ObjectArray> listLinks[2];  // String per offered row
+  StaticRef<IntArray> listItemIndex[2];  // key index per offered row
+  StaticRef<IntArray> listTextIndex[2];  // text index per key
+  StaticRef<IntArray> listRowCounts;     // int[2]
+  // Texts and font.
+  StaticRef<ObjectArray> texts;  // String[] of the current language
+  StaticRef<ShortArray> textEnds;
+  StaticRef<ByteArray> glyphTable;
+  StaticRef<ObjectArray> fontImages;  // Image[3]
+  StaticRef<IntArray> lineWidths;     // int[10]
+  StaticRef<ShortArray> lineTable;    // short[50]
+  // Images.
+  StaticRef<ObjectArray> images;      // Image[14]
+  StaticRef<ObjectArray> pageImages;  // Image[totalPages]
+  StaticRef<ObjectArray> listIcons[3];
+  StaticRef<javax_microedition_lcdui_Image> kind5Image;
+  StaticRef<javax_microedition_lcdui_Image> kind8Overlay;
+  // Data file and run.
+  StaticRef<IntArray> offsetTable;
+  StaticRef<String> loadingMessage;
+  StaticRef<String> pendingLink;
+  StaticRef<String> directLink;
+  StaticRef<Object> spare[17];  // never set
+
+  // Layout.
+  int32_t screenWidth, screenHeight, centreX, centreY, topRow, middleRow, bottomRow;
+  int32_t softKeyMarginLeft, softKeyMarginRight, buttonColour;
+  uint8_t commandMode;
+  // Catalogue.
+  int32_t linkPageCount, totalPages, availablePageCount, linkSequence;
+  int32_t kind5Page, list0Page, list1Page, kind8Page, kind9Page;
+  int32_t extraPageStep, dropIndexStep;
+  uint8_t languageMode;
+  // Text index layout.
+  int32_t textBase, listFirstText[2], listLastText[2];
+  // Texts and font.
+  int32_t language;
+  int32_t largeGlyphs, metricX, metricY, metricWidth, metricHeight;
+  int32_t lineHeight, letterSpacing, fontColour;
+  int32_t textWidth, textHeight;
+  uint8_t measureOnly;
+  // Data file.
+  int32_t offsetCount, readCursor;
+  // Run.
+  uint8_t active;
+  uint8_t enabled;  // the promotion module is switched on
+  int32_t state;    // 0 loading, 1 browsing, 4 exit, 5 paused, 6 link chosen, 7 direct link
+  int32_t action;
+  int32_t currentPage;
   int32_t stateBeforePause;
-  int32_t pendingAction;
-  int32_t pendingKey;
-  uint8_t enabled;         // the promotion module is switched on
+  int32_t loadStep, loadStepCount;
+  uint8_t directLinkMode, directLinkFound;
+  // Input.
+  uint8_t keepAction;
+  int32_t pressedAction;
+  uint8_t leftArrowFlash, rightArrowFlash;
+  // The page entered.
+  int32_t titleTextIndex;
+  uint8_t isListPage, buttonShown;
+  int32_t currentList, rowCount, firstRow, selectedRow, buttonTextIndex;
+  // Written by the painting, read by the hit test.
+  int32_t buttonX, buttonY, buttonWidth, buttonHeight;
+  int32_t itemX, itemY, itemWidth, itemHeight;
+  int32_t listX, listWidth, listTop, rowHeight, visibleRows, upArrowY, downArrowY;
+  int32_t arrowFlashFrames;
 };
 
 // The engine's sound-channel class (nothing in the game uses it): a sound
@@ -251,7 +327,7 @@ struct CActor_Statics {
   StaticRef<ByteArray> typeFlags;
   int32_t typeCount;
   StaticRef<CHero> hero;
-  int32_t lastCheckpointZone;  // -1: no checkpoint reached
+  int32_t lastCheckpointId;  // actor id of the last checkpoint zone reached; -1 none
   StaticRef<IntArray> tempRect;
   StaticRef<ObjectArray> noisePhases;  // int[2][3]
   StaticRef<ObjectArray> doorPhases;   // int[4][3]
@@ -269,6 +345,19 @@ struct CHero_Statics {
   uint8_t cameraRegionsOn;  // the hero steers the camera
   StaticRef<ObjectArray> startInventory;  // byte[13][]: (item, count) pairs per level slot
   StaticRef<IntArray> projectileIds;      // int[3]
+  // Game values the hero reads and writes whose owners do not keep them
+  // yet (game/hero/hero_game.h reaches them by name).
+  struct GameValues {
+    int32_t difficulty;      // 0..3, 4 in the unlimited-items game
+    bool unlimitedItems;
+    int32_t puzzlePieces;
+    int32_t itemsCollected;
+    int32_t timeLimit;       // seconds, 0 none
+    bool heroHidden;
+    bool heroConcealed;
+    int32_t overlayA;        // where the hero-down screen draws the hero
+    int32_t overlayB;
+  } game;
 };
 
 // The one speech bubble of the guards.
@@ -455,13 +544,13 @@ struct CGame_TableStatics {
 struct CGame_ScreenStatics {
   // Menus.
   int32_t currentMenu;  // -1 none
-  int32_t menuSelectedRow;
-  int32_t menuFirstRow;
-  int32_t menuTransition;
-  int32_t menuScroll;
-  int32_t specialMenuPageA;
-  int32_t specialMenuPageB;
-  int32_t titleFade;
+  int32_t menuSelectedRow;  // the selected item's place among the shown rows
+  int32_t menuTop;          // first row shown (page start, first line, first level)
+  int32_t menuTransition;   // confirm transition: 0 idle, 1..5 running
+  int32_t menuScroll;       // scrolling-text position; 1 after a list is built
+  int32_t titlePhaseFrames;  // frames in the title screen's phase
+  int32_t titlePhase;        // title screen: 0 start, 1 intro, 2 waiting, 3 leaving, 4 done
+  int32_t titleFade;         // the veil over the title (and over menu 8)
   // In game.
   int32_t cinematicTrack;  // -1 none
   int32_t cinematicFrame;  // -1 none
@@ -690,39 +779,114 @@ struct CGame_Statics {
     int32_t secondViewY;  // y of the level inside the window image
   } levelView;
 
-  // Touch layer: what it reads of the menus, conversations, cinematics,
-  // minigames and the hero that has no static of its own yet, under the
-  // names those areas give it.
-  struct TouchShared {
-    // Menus: bytes 1..3 of the current menu's record, its shown rows and
-    // the selected item (an offset from the first item).
-    int32_t menuLayout;
+  // Level objects: what they keep among the game's statics.
+  struct LevelObjects {
+    int32_t keyPromptOwner;  // actor id of the key prompt holding the keys; -1 none
+    int32_t waterLine;       // y of the level's water surface; below 1: none
+    bool regionBoundsSet;    // a camera region set the camera bounds
+  } levelObjects;
+
+  // Menus: the current menu's record (its position fields and the title
+  // phases are in screens), the stack depth, and the game settings the
+  // menus choose. The list positions of the standard layout are fields of
+  // the game object.
+  struct Menus {
+    int32_t menuHeader;
+    int32_t menuLayout;     // 0 list, 1 title, 2 nothing, 3 scrolling text, 4 text page,
+                            // 5 records, 6 action, 7 question, 8 and 9 notices
     int32_t menuFirstItem;
-    int32_t menuRowCount;
+    int32_t menuItemCount;
+    int32_t menuRowCount;   // special layouts: items without the hidden ones
+    int32_t menuSelection;  // selected item as an offset from the first item
+    bool menuScrolled;      // a special-layout selection or page moved
+    int32_t menuStackDepth;  // pairs in use in tables.menuStack
+    int32_t menuFrames;      // frames since the menu was entered
+    int32_t menuReturnRow;   // row menu 4 selects when entered again; 0 none
+    bool soundAnswerYes;     // menu 0 was answered with its first row
+    int32_t pendingDifficulty;  // chosen in menu 6, used by menu 7
+    int32_t difficulty;      // 0..3 in play, 4 in the unlimited-items game
+    bool unlimitedItems;
+  } menus;
+
+  // Conversations (the running flag is screens.conversationActive): the box
+  // being stepped, the record, its line and answers, the pages shown and how
+  // far they are revealed, and the skip.
+  struct Conversation {
+    int32_t conversationBox;    // 0 start the record's line, 1 line box, 2 answer box
+    int32_t conversationActor;  // actor id of the current record
+    // [0] line text id << 16 | line kind; [1..3] answers as text id << 16 |
+    // target (-1 absent); [4] answer count.
+    int32_t conversationData[5];
+    int32_t conversationOption;  // selected answer
+    int32_t linePortrait;        // slot << 16 | animation; 1 none, 0 before the first
+    int32_t answerPortrait;
+    int32_t lineFirstRow;        // first wrapped row of the page shown
+    int32_t answerFirstRow;
+    int32_t lineReveal;          // text position up to which the page is shown
+    int32_t answerReveal;
+    uint8_t linePalette;         // 1: the page starts inside a highlight
+    uint8_t answerPalette;
+    uint8_t conversationSkippable;
+    uint8_t conversationSkipping;
+    int32_t skipSteps;           // steps of the running skip
+  } conversation;
+
+  // The in-game flow, the alarm, the cinematic control and the level
+  // results. The play frame also shares the frame group's gameSubState and
+  // pauseMenuAllowed and the screens group's in-game flags.
+  struct InGame {
+    int32_t timeLimit;   // mission time limit in whole seconds; 0 none
+    int32_t failTextId;  // text of the mission-failed screen
+    int32_t lastBounds[5];  // camera bounds of the previous play frame
+    // The alert meter and the alarm.
+    int32_t alertMeter;      // 0 calm, 1..80 alerted, 81 a direct alarm
+    int32_t alertIncrement;  // size of the last increase
+    int32_t suspicion;       // highest guard suspicion of the frame
+    int32_t alarmAttempts;   // 5 at level start
+    int32_t alarmPhase;      // 2 idle, 0 armed, 1 counted
+    bool heroHidden;
+    bool heroConcealed;
+    bool heroInWater;
+    // The running cinematic (its index and frame are in screens).
+    int32_t cinematicStarter;  // actor id; -1 none
+    bool cinematicZoneEnded;
+    int32_t cinematicSkip;  // 0 none, 1 offered, 2 requested
+    // The results and the records.
+    int32_t itemsCollected;
+    int32_t collectionState;  // 0, 1 after the first item, 13 all of difficulty 1
+    bool collectionUnlocked;
+    bool rankImproved;
+    // Shared with the menus and the minigames: the menus' selected item
+    // (the hero-down and results screens count frames in it), the title
+    // screen's phase, the game's difficulty and item mode, and the running
+    // minigame.
     int32_t menuSelection;
-    // Conversations: 0 start a line, 1 line box (top), 2 answer box
-    // (bottom); int[5] {line, answer 1..3 as text id << 16 | target, answer
-    // count}; the selected answer.
-    int32_t conversationBox;
-    StaticRef<IntArray> conversationData;
-    int32_t conversationOption;
-    // Cinematics: 0 no skip offered, 1 the right soft key may skip, 2 asked.
-    int32_t cinematicSkip;
-    // Minigames: kind (0 none, 1 grid, 2 code lock, -1 failed), its state
-    // and the grid's pieces to place.
-    int32_t minigame;
-    int32_t minigameState;
-    int32_t minigameParam;
-    // The hero's state the gadget buttons read and the selections they ask
-    // for (the hero's own fields and operations once it has them).
-    int32_t heroPlane;  // paint plane 1..4; 0 none
-    int32_t heroPrevAnim;
-    uint8_t heroDisguised;
-    int32_t heroGrabState;
-    int32_t heroGadget;         // 0 none, 3, 8, 9
-    int32_t heroGadgetRequest;  // last gadget asked for by a button
-    int32_t heroWeaponRequest;  // last weapon asked for by a button (-1 next)
-  } touchShared;
+    int32_t titlePhase;
+    int32_t titlePhaseFrames;
+    int32_t difficulty;  // 0..3; 4 in the unlimited-items game
+    bool unlimitedItems;
+    int32_t minigame;  // 0 none, 1 grid, 2 code lock, -1 failed
+  } ingame;
+
+  // The HUD and the two minigames (1 grid puzzle, 2 code lock). The running
+  // minigame is ingame.minigame; the open hint's kind and the popup's two
+  // counters are screens.hintPopupTimer, hintTimer and hintTimerB; the grid
+  // and the lock keep their boards in the game object.
+  struct Popups {
+    uint8_t alarmSoundPlayed;  // sound 29 has played for the alert shown
+    int32_t minigameState;     // grid: 0 deal, 1 play, 2 solved, 3 out of time, 4 too few pieces;
+                               // lock: 0 deal, 1 play, 2 opened, 3 failed
+    int32_t minigameParam;     // grid: pieces to place
+    int32_t minigameTimer;     // frames left, 800 at the deal
+    int32_t minigameFrame;     // the lock's updates
+    int32_t lastFireFrame;     // -1 none
+    int32_t lastMoveFrame;     // -1 none
+    int32_t puzzlePieces;      // pieces the hero carries (at most 6)
+    // Values that the hero writes and the HUD reads; kept here until the
+    // hero holds them (game/screens/CGame_hud.h reaches them).
+    uint8_t heroCovered;        // the hero is hidden, in water or unseen
+    int32_t weaponChangeTimer;  // frames of the HUD's weapon-change animation
+  } popups;
 };
 
 struct javax_microedition_lcdui_Display_Statics {

@@ -30,10 +30,6 @@ uint32_t g_generation = 0;  // under the park mutex
 std::mutex g_parkMutex;
 std::condition_variable g_parkChanged;
 
-// Occupied monitor entries: most finalised objects never had a monitor, and
-// with none in use the table need not be searched.
-std::atomic<int32_t> g_monitorsInUse{0};
-
 // Waits while a stop is requested. When teardown frees the caller's entry
 // during the wait, the wait ends and the thread stays here for good: it has
 // no runtime left to return to (the process exit ends it).
@@ -53,6 +49,9 @@ ThreadEntry* currentEntry() {
 }
 
 }  // namespace
+
+// With none in use the table need not be searched.
+std::atomic<int32_t> g_monitorsInUse{0};
 
 uint32_t currentPlatformThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
 

@@ -12,6 +12,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/lock.h"
@@ -149,6 +150,10 @@ void monitorNotify(Object* obj, int32_t n);
 void monitorNotifyAll(Object* obj);
 // Releases obj's monitor entry, if it has one (Object's finaliser).
 void releaseMonitorOf(Object* obj);
+// Occupied monitor entries. Most finalised objects never had a monitor, and
+// with none in use their finaliser need not call releaseMonitorOf.
+extern std::atomic<int32_t> g_monitorsInUse;
+inline bool anyMonitorInUse() { return g_monitorsInUse.load(std::memory_order_acquire) != 0; }
 
 // Enters obj's monitor for the lifetime of the guard: a synchronized body
 // leaves its monitor on every way out.

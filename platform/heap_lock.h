@@ -2,7 +2,13 @@
 // A recursive lock for short critical sections taken very often (the heaps):
 // one compare-and-swap to enter and one exchange to leave when nobody else
 // wants it, a futex wait (through std::atomic::wait) when somebody does.
+// While the process has a single thread (the C library's own flag, which
+// turns false before a second thread starts), nobody else can hold or want
+// the lock, and plain stores take and free it; a thread started while it
+// is held sees it held.
 // Same interface as RecursiveLock, so LockGuard serves both.
+#include <sys/single_threaded.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -17,7 +23,9 @@ class HeapLock {
       return;
     }
     uint32_t expected = kFree;
-    if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+    if (__libc_single_threaded && m_state.load(std::memory_order_relaxed) == kFree) {
+      m_state.store(kHeld, std::memory_order_relaxed);
+    } else if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
       enterContended();
     }
     m_owner.store(self, std::memory_order_relaxed);
@@ -31,7 +39,9 @@ class HeapLock {
       return true;
     }
     uint32_t expected = kFree;
-    if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+    if (__libc_single_threaded && m_state.load(std::memory_order_relaxed) == kFree) {
+      m_state.store(kHeld, std::memory_order_relaxed);
+    } else if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
       return false;
     }
     m_owner.store(self, std::memory_order_relaxed);
@@ -42,7 +52,11 @@ class HeapLock {
   void leave() {
     if (--m_depth != 0) return;
     m_owner.store(0, std::memory_order_relaxed);
-    if (m_state.exchange(kFree, std::memory_order_release) == kContended) m_state.notify_one();
+    if (__libc_single_threaded) {
+      m_state.store(kFree, std::memory_order_release);
+    } else if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
+      m_state.notify_one();
+    }
   }
 
  private:

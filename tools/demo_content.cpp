@@ -180,14 +180,6 @@ Bytes levelData(int32_t level) {
   return testdata::levelData(l);
 }
 
-Bytes promotionData() {
-  // N = 1 offset: no entries at all.
-  Bytes out;
-  testdata::putLE16(out, 1);
-  testdata::putLE32(out, 0);
-  return out;
-}
-
 std::vector<Resource> resources() {
   std::vector<Resource> r;
   auto add = [&](std::u16string name, Bytes bytes) { r.emplace_back(std::move(name), std::move(bytes)); };

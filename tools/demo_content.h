@@ -85,9 +85,12 @@ std::vector<Bytes> sounds();
 Bytes bootTables();
 Bytes levelMap(int32_t level);
 Bytes levelData(int32_t level);
-// The promotion module's data file: no entries (the demo has no promotion
-// pages, so the title menu hides the entry).
+// The promotion screen's data file (demo_promo.cpp): three link pages, the
+// catalogue page, two lists and the bonus-code page; the descriptor
+// properties that give them their links and the string constants it reads.
 Bytes promotionData();
+std::vector<std::pair<std::string, std::string>> promoProperties();
+std::vector<std::pair<int32_t, std::string>> promoConstants();
 
 // Every resource of the archive, in archive order, and the archive itself.
 std::vector<Resource> resources();

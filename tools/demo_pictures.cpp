@@ -7,54 +7,12 @@
 #include "platform/bitmap_font.h"
 #include "tests/support/png_writers.h"
 #include "tests/support/sprite_writers.h"
+#include "tools/demo_canvas.h"
 #include "tools/demo_content.h"
 
 namespace demo {
 
 namespace {
-
-// A picture of palette indexes (0 transparent in sprites) or of 0xRRGGBB
-// colours (PNG pictures).
-template <class Pixel>
-struct Canvas {
-  int w = 0;
-  int h = 0;
-  std::vector<Pixel> px;
-
-  Canvas(int width, int height, Pixel fill = 0) : w(width), h(height), px(static_cast<size_t>(width * height), fill) {}
-
-  void dot(int x, int y, Pixel c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y * w + x)] = c;
-  }
-  Pixel at(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
-  void rect(int x, int y, int rw, int rh, Pixel c) {
-    for (int j = y; j < y + rh; ++j) {
-      for (int i = x; i < x + rw; ++i) dot(i, j, c);
-    }
-  }
-  void disc(int cx, int cy, int r, Pixel c) {
-    for (int j = -r; j <= r; ++j) {
-      for (int i = -r; i <= r; ++i) {
-        if (i * i + j * j <= r * r) dot(cx + i, cy + j, c);
-      }
-    }
-  }
-  // Text in the bitmap font, each font pixel scale x scale.
-  void text(int x, int y, std::u16string_view s, int scale, Pixel c) {
-    for (char16_t ch : s) {
-      const uint8_t* rows = platform::bitmapGlyph(ch);
-      for (int row = 0; row < platform::kBitmapFontHeight; ++row) {
-        for (int col = 0; col < platform::kBitmapGlyphWidth; ++col) {
-          if (rows[row] >> (4 - col) & 1) rect(x + col * scale, y + row * scale, scale, scale, c);
-        }
-      }
-      x += platform::kBitmapFontAdvance * scale;
-    }
-  }
-  static int textWidth(std::u16string_view s, int scale) {
-    return static_cast<int>(s.size()) * platform::kBitmapFontAdvance * scale;
-  }
-};
 
 using Indexed = Canvas<uint8_t>;
 using Rgb = Canvas<uint32_t>;
@@ -180,6 +138,174 @@ Bytes progressBar() {
     steps.push_back({b.frame(c, -52, -6), 1});
   }
   b.anim(steps);
+  return b.build();
+}
+
+// ---- The menus ----------------------------------------------------------------
+
+// The menu sprite (slot 7). Frames and animations sit at the numbers the
+// menus draw: row plates (animation 13 the intro, 14 normal, 15 selected,
+// 16 confirming, 17 and 18 the level rows), the title's prompt band (4),
+// page arrows (20, 21), rank stars (26..33), arrows up, down, left and
+// right (34..37, pressed: frames 99, 101, 110, 111), the records icon
+// (frame 0) and the soft-key icons (frames 102..105). Every other number is
+// an empty frame. Plates and bands are colour modules, so the file stays
+// small.
+Bytes menuSprite() {
+  SpriteBuilder b;
+  b.palette = {0x00000000u, 0xFFF2C040u, 0xFF6FB0B0u};
+  enum : uint8_t { kGoldIndex = 1, kSkyIndex };
+  constexpr uint32_t kDeepTeal = 0xFF0E2222u;
+  constexpr uint32_t kTeal = 0xFF1C4747u;
+  constexpr uint32_t kBrightTeal = 0xFF2E7070u;
+  constexpr uint32_t kGoldColour = 0xFFF2C040u;
+  constexpr uint32_t kPaleColour = 0xFFE8E8E8u;
+  constexpr uint32_t kNightColour = 0xFF071212u;
+  // A filled rectangle at (x, y) from the frame's point, in colour modules
+  // at most 200 wide.
+  auto fill = [&](testdata::SpriteFrame& fr, int x, int y, int w, int h, uint32_t argb) {
+    for (int px = 0; px < w; px += 200) {
+      testdata::SpriteModule m;
+      m.colour = true;
+      m.argb = argb;
+      m.width = std::min(200, w - px);
+      m.height = h;
+      b.file.modules.push_back(m);
+      fr.fmodules.push_back({static_cast<int>(b.file.modules.size()) - 1, x + px, y, 0});
+    }
+  };
+  auto add = [&](const testdata::SpriteFrame& fr) {
+    b.file.frames.push_back(fr);
+    return static_cast<int>(b.file.frames.size()) - 1;
+  };
+  // A plate w x h with a border, its left edge at x from the row's point.
+  auto plate = [&](int w, int h, uint32_t inside, uint32_t border, int x) {
+    testdata::SpriteFrame fr;
+    fill(fr, x, -h / 2, w, h, border);
+    fill(fr, x + 2, -h / 2 + 2, w - 4, h - 4, inside);
+    fill(fr, x + 10, -3, 6, 6, border);
+    return add(fr);
+  };
+  const int blank = add(testdata::SpriteFrame{});
+  const int normal = plate(380, 60, kDeepTeal, kTeal, -250);
+  const int selected = plate(380, 60, kTeal, kGoldColour, -250);
+  const int confirming = plate(380, 60, kBrightTeal, kPaleColour, -250);
+  const int levelNormal = plate(470, 60, kDeepTeal, kTeal, -235);
+  const int levelSelected = plate(470, 60, kTeal, kGoldColour, -235);
+  std::vector<int> intro;
+  for (int w : {60, 160, 270}) intro.push_back(plate(w, 60, kDeepTeal, kTeal, -250 + (380 - w) / 2));
+  // Two gold rules framing the title's prompt (drawn over it, so no fill).
+  testdata::SpriteFrame bandFrame;
+  fill(bandFrame, -260, -26, 520, 2, kGoldColour);
+  fill(bandFrame, -260, 22, 520, 2, kGoldColour);
+  const int titleBand = add(bandFrame);
+  // Arrows: triangles 28 wide pointing their way; pressed ones are gold.
+  auto arrow = [&](bool upward, uint8_t colour) {
+    Indexed c(28, 14);
+    for (int j = 0; j < 14; ++j) c.rect(13 - j, upward ? j : 13 - j, 2 + 2 * j, 1, colour);
+    return b.frame(c, -14, -7);
+  };
+  auto sideArrow = [&](bool rightward, uint8_t colour) {
+    Indexed c(14, 28);
+    for (int i = 0; i < 14; ++i) c.rect(rightward ? i : 13 - i, i, 1, 28 - 2 * i, colour);
+    return b.frame(c, -7, -14);
+  };
+  const int up = arrow(true, kSkyIndex);
+  const int down = arrow(false, kSkyIndex);
+  const int upPressed = arrow(true, kGoldIndex);
+  const int downPressed = arrow(false, kGoldIndex);
+  const int left = sideArrow(false, kSkyIndex);
+  const int right = sideArrow(true, kSkyIndex);
+  const int leftPressed = sideArrow(false, kGoldIndex);
+  const int rightPressed = sideArrow(true, kGoldIndex);
+  // Rank marks: one to three gold squares (the alternative look pale).
+  std::vector<int> rankFrames;
+  for (int a = 26; a <= 33; ++a) {
+    testdata::SpriteFrame fr;
+    const int n = (a - 26) % 3 + 1;
+    for (int k = 0; k < n; ++k) fill(fr, -39 + 26 * k + 2, -11, 22, 22, a < 29 ? kGoldColour : kPaleColour);
+    rankFrames.push_back(add(fr));
+  }
+  // The records icon: a cup.
+  Indexed cup(36, 40);
+  cup.rect(4, 0, 28, 18, kGoldIndex);
+  cup.disc(18, 16, 12, kGoldIndex);
+  cup.rect(15, 26, 6, 8, kGoldIndex);
+  cup.rect(8, 34, 20, 6, kGoldIndex);
+  const int cupFrame = b.frame(cup, -18, -20);
+  // Soft-key icons: a tab at the screen's bottom corner.
+  auto softKey = [&](bool rightSide, uint32_t inside) {
+    testdata::SpriteFrame fr;
+    const int x = rightSide ? -150 : 0;
+    fill(fr, x, -44, 150, 44, kGoldColour);
+    fill(fr, x + (rightSide ? 0 : 2) + (rightSide ? 0 : 0), -42, 148, 42, inside);
+    return add(fr);
+  };
+  const int leftKey = softKey(false, kNightColour);
+  const int leftKeyPressed = softKey(false, kBrightTeal);
+  const int rightKey = softKey(true, kNightColour);
+  const int rightKeyPressed = softKey(true, kBrightTeal);
+
+  // The frames in the numbers the menus draw: the pictures the animations
+  // show from frame 1 on, the rank marks from 20, the fixed ones at theirs.
+  const std::vector<testdata::SpriteFrame> made = b.file.frames;
+  std::vector<int> placed(112, blank);
+  std::vector<int> shownAt(made.size(), 107);
+  auto place = [&](int number, int picture) {
+    placed[static_cast<size_t>(number)] = picture;
+    shownAt[static_cast<size_t>(picture)] = number;
+  };
+  const std::vector<int> pictures = {normal, selected, confirming, levelNormal, levelSelected, intro[0], intro[1],
+                                     intro[2], titleBand, up, down, left, right};
+  for (size_t k = 0; k < pictures.size(); ++k) place(static_cast<int>(1 + k), pictures[k]);
+  for (size_t k = 0; k < rankFrames.size(); ++k) place(static_cast<int>(20 + k), rankFrames[k]);
+  place(0, cupFrame);
+  place(99, upPressed);
+  place(101, downPressed);
+  place(102, leftKey);
+  place(103, leftKeyPressed);
+  place(104, rightKey);
+  place(105, rightKeyPressed);
+  place(110, leftPressed);
+  place(111, rightPressed);
+  b.file.frames.clear();
+  for (int f : placed) b.file.frames.push_back(made[static_cast<size_t>(f)]);
+  auto shown = [&](int picture) { return shownAt[static_cast<size_t>(picture)]; };
+  std::vector<std::vector<std::pair<int, int>>> anims(38, {{107, 1}});  // frame 107 is empty
+  anims[4] = {{shown(titleBand), 1}};
+  anims[13] = {{shown(intro[0]), 1}, {shown(intro[1]), 1}, {shown(intro[2]), 1}};
+  anims[14] = {{shown(normal), 1}};
+  anims[15] = {{shown(selected), 1}};
+  anims[16] = {{shown(confirming), 1}, {shown(selected), 1}};
+  anims[17] = {{shown(levelNormal), 1}};
+  anims[18] = {{shown(levelSelected), 1}};
+  anims[20] = {{shown(up), 1}};
+  anims[21] = {{shown(down), 1}};
+  for (int a = 26; a <= 33; ++a) anims[static_cast<size_t>(a)] = {{shown(rankFrames[static_cast<size_t>(a - 26)]), 1}};
+  anims[34] = {{shown(up), 1}};
+  anims[35] = {{shown(down), 1}};
+  anims[36] = {{shown(left), 1}};
+  anims[37] = {{shown(right), 1}};
+  for (const auto& a : anims) b.anim(a);
+  return b.build();
+}
+
+// The menu badges (slot 4): animation 0 the mark of a promotion entry not
+// visited yet, animation 1 the lock of a locked item.
+Bytes badgeSprite() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  Indexed mark(20, 20);
+  mark.disc(10, 10, 9, kAccent);
+  mark.rect(9, 4, 3, 8, kWhite);
+  mark.rect(9, 14, 3, 3, kWhite);
+  Indexed lock(22, 26);
+  lock.disc(11, 8, 7, kGrey);
+  lock.disc(11, 8, 4, kClear);
+  lock.rect(0, 10, 22, 16, kLight);
+  lock.rect(9, 15, 4, 6, kInk);
+  b.anim({{b.frame(mark, -10, -10), 1}});
+  b.anim({{b.frame(lock, -11, -13), 1}});
   return b.build();
 }
 
@@ -413,6 +539,8 @@ std::vector<Bytes> sharedSprites() {
   s[3] = logo();
   s[5] = bitmapFontSprite(2, 0xFFFFFFFFu, 0xFFF2C040u);
   s[6] = bitmapFontSprite(2, 0xFFE8E8E8u, 0xFFF2C040u);
+  s[4] = badgeSprite();
+  s[7] = menuSprite();
   s[8] = hud();
   s[10] = character(60, {40}, kCoat, 0xFF2E4A6Au);
   s[11] = character(20, {6}, kCoat, 0xFF6A4A2Eu);
@@ -481,10 +609,11 @@ Bytes titlePicture() {
     ++k;
   }
   const std::u16string name = u"NIGHTFOLD";
-  const int scale = 8;
-  const int tx = (c.w - Rgb::textWidth(name, scale)) / 2;
-  c.text(tx + 4, 104, name, scale, 0x000000);
-  c.text(tx, 100, name, scale, 0xE8E8F0);
+  // The name in the top-left corner, clear of the menus' rows.
+  const int scale = 5;
+  const int tx = 24;
+  c.text(tx + 3, 15, name, scale, 0x000000);
+  c.text(tx, 12, name, scale, 0xE8E8F0);
   return testdata::rgbPng(c.w, c.h, c.px);
 }
 

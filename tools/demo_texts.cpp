@@ -70,6 +70,9 @@ const std::map<int32_t, std::string>& constantTable() {
       {122, "strings.bin"},
       {123, "sound "},
       // Debug lines of the state machine and the overlay.
+      // Menus: the found/total separator and the option separator.
+      {135, "/"},
+      {137, " "},
       {142, "state "},
       {143, "unknown state: "},
       {144, " in state "},
@@ -176,13 +179,13 @@ const TextTable& generalTextTable() {
       {6, "New game"},
       {7, "Continue"},
       {8, "Options"},
-      {9, "Help"},
+      {9, "How to play"},
       {10, "About"},
       {11, "Exit"},
       {12, "Easy"},
       {13, "Normal"},
       {14, "Hard"},
-      {15, "Sound"},
+      {15, "Extreme"},
       {16, "Music"},
       {17, "Hints"},
       {18, "Vibration"},
@@ -208,7 +211,7 @@ const TextTable& generalTextTable() {
       {38, "Restart the level?"},
       {39, "Resume"},
       {40, "Options"},
-      {41, "Help"},
+      {41, "Restart level"},
       {42, "Main menu"},
       {43, "Exit"},
       {44, "Level complete"},
@@ -216,8 +219,9 @@ const TextTable& generalTextTable() {
       {46, "The demo has one level. Thank you for playing!"},
       {47, "Move with the arrow keys or 4 and 6. Jump with 2 or up. Crouch with 8 or down.|"
            "Hide in the shadows and let the guards pass.|Press 5 to act, * for the menu."},
-      {48, "Nightfold demo data: drawn, written and synthesised by its own tool. "
-           "Fonts come from the built-in bitmap font."},
+      {48, "About Nightfold|Everything in this demo is made by its own tool: the pictures are drawn by code, "
+           "the fonts come from the built-in bitmap font, the sounds are synthesised and the texts are written "
+           "here. Move quietly, stay in the dark and reach the stairway door."},
       {49, "Sound"},
       {50, "Music"},
       {51, "Hints"},
@@ -236,6 +240,8 @@ const TextTable& generalTextTable() {
       {64, "Alarm!"},
       {65, "All clear"},
       {66, "Night one"},
+      {67, "The whole collection is found: a new difficulty is open."},
+      {69, "Finish the game on Hard to open Extreme."},
       // The briefing's two speakers, two variants.
       {97, "The east wing is dark tonight."},
       {98, "Then that is where we go in."},
@@ -244,30 +250,35 @@ const TextTable& generalTextTable() {
       // Level 0: summary, title, place, briefing.
       {158, "Cross the roof, slip past|the guard and reach the|stairway door."},
       {182, ""},
-      {183, "OK"},
-      {184, "Back"},
-      {185, "Select"},
-      {186, "Menu"},
-      {187, "Yes"},
-      {188, "No"},
+      {183, "Select"},
+      {184, "Yes"},
+      {185, "No"},
+      {186, "Press 5 to start"},
+      {187, "Skip"},
+      {188, "Back"},
       {189, "Next"},
-      {190, "Skip"},
+      {190, "Retry"},
       {191, "Pause"},
-      {192, "Exit"},
+      {192, "Menu"},
       {193, "On"},
       {194, "Off"},
+      {195, "No mission finished on this difficulty yet."},
       {201, "Easy"},
       {202, "Normal"},
       {203, "Hard"},
-      {211, "Sound effects"},
-      {212, "Music"},
-      {213, "Hints"},
-      {214, "Controls"},
-      {224, "{Night one}\tThe Rooftop"},
+      {204, "Extreme"},
+      {205, "Unlimited items"},
+      {208, "More games"},
+      {211, "Sound effects: "},
+      {212, "Music: "},
+      {213, "Hints: "},
+      {214, "Subtitles: "},
+      {224, "{Night one}"},
       {237, "The Rooftop"},
       {276, "The city sleeps.|Somewhere below, a ledger waits in a locked office.|"
             "Keep to the shadows, avoid the lamps,|and do not let the guard see you.|"
             "The stairway door is at the far end of the roof."},
+      {289, "A new difficulty is open:"},
       {291, "Press any key"},
   };
   return table;
@@ -287,50 +298,72 @@ constexpr int32_t kToggle = 30;
 constexpr int32_t kBack = 31;
 constexpr int32_t kAlways = 1;  // a visibility kind with no rule
 
-std::array<int32_t, 6> item(int32_t text, int32_t target, int32_t left = 1, int32_t right = kNone,
+constexpr int32_t kOk = 1;     // soft-key code: text 183
+constexpr int32_t kYes = 2;    // 184
+constexpr int32_t kNo = 3;     // 185
+constexpr int32_t kBackKey = 6;  // 188
+// Visibility and target kinds.
+constexpr int32_t kGameStarted = 0;
+constexpr int32_t kDifficultyReached = 3;
+constexpr int32_t kPromotion = 5;
+constexpr int32_t kSavedProgress = 6;
+
+std::array<int32_t, 6> item(int32_t text, int32_t target, int32_t left = kOk, int32_t right = kNone,
                             int32_t visibility = kAlways) {
   return {text, left << 4 | right, visibility, target, target, kAlways};
 }
+// An item leading to target, or to alternative while its target kind hides it.
+std::array<int32_t, 6> itemOr(int32_t text, int32_t target, int32_t alternative, int32_t kind, int32_t left = kOk,
+                              int32_t right = kNone) {
+  return {text, left << 4 | right, kAlways, target, alternative, kind};
+}
+// A list entry with Select and Back.
+std::array<int32_t, 6> entry(int32_t text, int32_t target, int32_t visibility = kAlways) {
+  return item(text, target, kOk, kBackKey, visibility);
+}
+// The two rows of a question: the first carries the question's text.
+std::vector<std::array<int32_t, 6>> question(int32_t text, int32_t yesTarget) {
+  return {item(text, yesTarget, kYes, kNo), item(182, kBack, kNone, kNone)};
+}
 
 // The 30 menus; every menu id the screens name has an entry. Items the game
-// names by id sit at their ids: 19..22 the options, 39 the pause menu's
-// first item, 49..52 the options of the pause menu (menu 23); the rest
-// follow one another.
+// names by id sit at their ids: 19..22 the options (menu 11, with the reset
+// entry after them), 39 the pause menu's first item, 49..52 the options of
+// the pause menu (menu 23); the rest follow one another.
 const std::vector<MenuSpec>& menuSpecs() {
   static const std::vector<MenuSpec> specs = {
-      {7, -1, {item(4, 1), item(5, 1)}},                                              // 0 sound question
-      {1, -1, {item(291, 2)}},                                                        // 1 title
-      {6, -1, {item(29, 4)}},                                                         // 2 action
-      {6, -1, {item(29, 4)}},                                                         // 3 action
-      {0, -1, {item(6, 6), item(7, 18, 1, kNone, 0), item(8, 5), item(9, 11), item(10, 12),
-               item(34, 25, 1, kNone, 5), item(11, 22)}},                             // 4 main menu
-      {0, 19, {item(19, kToggle, 1, 2), item(20, kToggle, 1, 2), item(21, kToggle, 1, 2),
-               item(22, kToggle, 1, 2)}},                                             // 5 options
-      {0, -1, {item(12, 18, 1, 2), item(13, 18, 1, 2), item(14, 18, 1, 2)}},          // 6 difficulty
-      {0, -1, {item(12, 18, 1, 2), item(13, 18, 1, 2), item(14, 18, 1, 2)}},          // 7 difficulty, game in progress
-      {0, -1, {item(27, 13, 1, 2)}},                                                  // 8 plain list
-      {6, -1, {item(29, 4)}},                                                         // 9 action
-      {6, -1, {item(29, 4)}},                                                         // 10 action
-      {4, -1, {item(47, kBack, kNone, 2)}},                                           // 11 help page
-      {4, -1, {item(48, kBack, kNone, 2)}},                                           // 12 about page
-      {5, -1, {item(27, kBack, kNone, 2)}},                                           // 13 records
-      {9, -1, {item(46, kBack, 1, kNone)}},                                           // 14 notice
-      {0, -1, {item(32, 18), item(33, 18), item(26, 4)}},                             // 15 after a level
-      {0, -1, {item(26, 4)}},                                                         // 16 after the last level
-      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 17 reset progress
-      {0, -1, {item(237, 6, 1, 2)}},                                                  // 18 level choice
-      {0, 39, {item(39, kBack, 1, 2), item(40, 23, 1, 2), item(41, 11, 1, 2), item(42, 20, 1, 2)}},  // 19 pause
-      {7, -1, {item(30, 4), item(31, kBack)}},                                        // 20 quit question
-      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 21 restart question
-      {7, -1, {item(30, kBack), item(31, kBack)}},                                    // 22 exit question
-      {0, 49, {item(49, kToggle, 1, 2), item(50, kToggle, 1, 2), item(51, kToggle, 1, 2),
-               item(52, kToggle, 1, 2)}},                                             // 23 pause options
+      {7, -1, question(3, 1)},                                                        // 0 sound question
+      {1, -1, {item(186, 4, kNone, kNone)}},                                          // 1 title
+      {6, -1, {item(29, 4)}},                                                         // 2 action: new game
+      {6, -1, {item(29, 4)}},                                                         // 3 action: exit
+      {0, -1, {itemOr(6, 7, 6, kSavedProgress), item(7, 18, kOk, kNone, kSavedProgress), item(8, 11),
+               item(9, 5), item(27, 13), item(10, 12), item(208, 9, kOk, kNone, kPromotion), item(11, 22)}},  // 4 main menu
+      {3, -1, {item(47, kBack, kNone, kBackKey)}},                                    // 5 how to play
+      {0, -1, {entry(12, 2), entry(13, 2), entry(14, 2), entry(15, 2, kDifficultyReached)}},  // 6 difficulty
+      {0, -1, {entry(12, 2), entry(13, 2), entry(14, 2), entry(15, 2, kDifficultyReached)}},  // 7 difficulty, game in progress
+      {0, -1, {entry(27, 13), entry(10, 12)}},                                        // 8 extras (plain list)
+      {6, -1, {item(29, 4)}},                                                         // 9 action: promotion
+      {6, -1, {item(29, 4)}},                                                         // 10 action: direct link
+      {0, 19, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle),
+               entry(23, 17, kSavedProgress)}},                                       // 11 options
+      {4, -1, {item(48, kBack, kNone, kBackKey)}},                                    // 12 about
+      {5, -1, {item(27, kBack, kNone, kBackKey)}},                                    // 13 records
+      {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 14 notice
+      {0, -1, {entry(32, 2), entry(33, 2), entry(26, kBack)}},                        // 15 after a level
+      {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 16 after the last level
+      {7, -1, question(36, kBack)},                                                   // 17 reset progress
+      {0, -1, {entry(237, 2, kGameStarted)}},                                         // 18 level choice
+      {0, 39, {entry(39, 26), entry(40, 23), entry(41, 21), entry(42, 20)}},          // 19 pause
+      {7, -1, question(37, 29)},                                                      // 20 quit question
+      {7, -1, question(38, 28)},                                                      // 21 restart question
+      {7, -1, question(35, 3)},                                                       // 22 exit question
+      {0, 49, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle)}},  // 23 pause options
       {8, -1, {item(12, kBack)}},                                                     // 24 difficulty notice
-      {9, -1, {item(46, kBack)}},                                                     // 25 promotion notice
-      {6, -1, {item(29, 4)}},                                                         // 26 action
-      {6, -1, {item(29, 4)}},                                                         // 27 action
-      {6, -1, {item(29, 4)}},                                                         // 28 action
-      {6, -1, {item(29, 4)}},                                                         // 29 action
+      {9, -1, {item(67, kBack)}},                                                     // 25 collection notice
+      {6, -1, {item(29, 4)}},                                                         // 26 action: resume
+      {6, -1, {item(29, 4)}},                                                         // 27 action: checkpoint
+      {6, -1, {item(29, 4)}},                                                         // 28 action: restart
+      {6, -1, {item(29, 4)}},                                                         // 29 action: quit to the title
   };
   return specs;
 }
@@ -346,13 +379,14 @@ std::vector<std::string> textsOf(const TextTable& table, size_t count) {
 std::vector<std::u16string> constants() {
   std::vector<std::u16string> pool(kConstantCount);
   for (const auto& [index, text] : constantTable()) pool[static_cast<size_t>(index)] = widen(text);
+  for (const auto& [index, text] : promoConstants()) pool[static_cast<size_t>(index)] = widen(text);
   return pool;
 }
 
 std::u16string constantName(int32_t index) { return widen(constantTable().at(index)); }
 
 std::vector<std::pair<std::string, std::string>> appProperties() {
-  return {
+  std::vector<std::pair<std::string, std::string>> properties = {
       {"MIDlet-Name", "Nightfold"},
       {"MIDlet-Vendor", "Vantorel"},
       {"MIDlet-Version", "1.0.0"},
@@ -361,6 +395,8 @@ std::vector<std::pair<std::string, std::string>> appProperties() {
       {"MicroEdition-Profile", "MIDP-2.0"},
       {"MicroEdition-Configuration", "CLDC-1.1"},
   };
+  for (auto& property : promoProperties()) properties.push_back(std::move(property));
+  return properties;
 }
 
 std::vector<std::string> generalTexts() { return textsOf(generalTextTable(), 300); }

@@ -15,6 +15,7 @@
 #include "core/object.h"
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
 
+class ASpriteEx;
 class BoolArray;
 class ByteArray;
 class IntArray;
@@ -260,16 +261,16 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintAimTrajectory(javax_microedition_lcdui_Graphics* g);
 
   // ---- Game object (framework) ---------------------------------------------
-  // Instance fields in order: the menu tables, the menu values, the tick of
-  // the last hideNotify, the grid minigame, the minigame values and the tick
-  // after the game thread's last sleep.
+  // Instance fields in order: the standard menu list's tables and values,
+  // the tick of the last hideNotify, the grid minigame, the minigame values
+  // and the tick after the game thread's last sleep.
   int32_t menuTableSize;  // 30
-  IntArray* menuTableA;
-  IntArray* menuTableB;
-  IntArray* menuTableC;
-  int32_t menuValueA;
-  int32_t menuValueB;
-  int32_t menuValueC;  // -9999
+  IntArray* listSelection;  // by menu id: the selected list row
+  IntArray* listRowItems;   // list row -> item offset of the current menu
+  IntArray* listScroll;     // by menu id: the first list row shown
+  int32_t listSize;         // list rows of the current menu
+  int32_t listVisibleRows;  // rows shown at once: 3, or 4 for menu 18
+  int32_t listMenu;         // the menu whose list was used last; -9999 none
   int64_t hideTick;
   ObjectArray* grid;  // int[3][3]
   BoolArray* gridMarks;  // boolean[9]
@@ -443,6 +444,8 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // ---- Game screens (the framework's view) -------------------------------------------
   static void menuState(CGame* game);
   static void inGameState(CGame* game, javax_microedition_lcdui_Graphics* g);
+  static void paintGameScreen(javax_microedition_lcdui_Graphics* g);
+  // The same on the frame's Graphics.
   static void paintGameScreen();
   static void gotoMenu(int32_t menu);
   static void buildMenuList();
@@ -458,4 +461,147 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintDialog(javax_microedition_lcdui_Graphics* g);
   static void paintHint(javax_microedition_lcdui_Graphics* g, int32_t hintId);
   static void paintGauge(javax_microedition_lcdui_Graphics* g, int32_t x, int32_t y, int32_t max, int32_t value);
+
+  // ---- Menus (CGame_menu*.cpp) ----------------------------------------------------------
+  // Every menu is a record of the menu file (4 bytes: header, layout, first
+  // item, item count) over a run of item records (8 bytes: text id, -, soft
+  // keys, visibility kind, target, alternative target, target kind).
+  // menuState, gotoMenu and buildMenuList are declared with the game screens
+  // above.
+  static constexpr int32_t kMenuToggle = 30;  // target: toggle the item's option
+  static constexpr int32_t kMenuBack = 31;    // target: go back
+  static constexpr int32_t kSoftKeyNone = 11;
+  static constexpr int32_t kLockOpen = 0;
+  static constexpr int32_t kLockLocked = 1;
+  static constexpr int32_t kLockHidden = 2;
+
+  // Lock state of an item by the rule kind in byte which (4 visibility, 7
+  // target) of its record.
+  static int32_t getItemLockState(int32_t item, int32_t which);
+  static int32_t getMenuItemTextId(int32_t item);
+  // Byte k of a menu or item record as a signed byte; 0 outside the tables.
+  static int32_t menuRecordByte(int32_t menu, int32_t k);
+  static int32_t menuItemByte(int32_t item, int32_t k);
+  static void moveListSelection(int32_t step);
+  static void moveMenuSelection(int32_t step);
+  static void menuBack();
+  static void menuStateForwarder(CGame* game);
+  static void updateMenu(CGame* game);
+  static void updateSpecialMenu(CGame* game);
+  static void menuConfirm(CGame* game);
+  static void menuAction(CGame* game);
+  static void initRecordsList();
+  static void initTextPage();
+  static void paintMenu(CGame* game, int32_t x, int32_t y, int32_t dx, int32_t dy);
+  static void paintSpecialMenu(CGame* game);
+  static void paintMenuSoftKeys(CGame* game);
+  // Soft-key icons and labels by text id; fontChoice 1 the game font, else
+  // the menu font.
+  static void paintSoftKeys(int32_t leftText, int32_t rightText, int32_t fontChoice);
+  // The pause backdrop.
+  static void paintMenuBackground();
+
+  // ---- Conversations (CGame_conversation.cpp) ---------------------------------------------
+  // Starts the conversation of a type-120 record (the record is deactivated).
+  static void startConversation(int32_t actorId);
+  // One step; true while a skip runs and the conversation goes on (the play
+  // frame then steps again at once). paintDialog draws both boxes.
+  static bool updateDialog();
+
+  // ---- In-game flow (CGame_ingame*.cpp) ----------------------------------------------
+  // Sub-states of game state 7.
+  static constexpr int32_t kSubPlay = 1;
+  static constexpr int32_t kSubRestartLevel = 2;
+  static constexpr int32_t kSubHeroDown = 3;
+  static constexpr int32_t kSubQuitToTitle = 4;
+  static constexpr int32_t kSubMissionFailed = 5;
+  static constexpr int32_t kSubResults = 6;
+  static void playFrame(javax_microedition_lcdui_Graphics* g);
+  static void heroDownFrame(javax_microedition_lcdui_Graphics* g);
+  static void quitToTitleFrame();
+  static void missionFailedFrame(javax_microedition_lcdui_Graphics* g);
+  // The open hint popup closes by fire (kind 3: only by fire; other kinds
+  // also at once with the hints-off option); the closing press is swallowed.
+  static void applyHintClose();
+  // Runs the level unload machine to its end (starting it when it is idle).
+  static void finishLevelUnload();
+
+  // ---- Alarm and detection (CGame_alarm.cpp) --------------------------------------------
+  static constexpr int32_t kAlertStep = 24;
+  static constexpr int32_t kAlarmLevel = 80;
+  static constexpr int32_t kDirectAlarm = 81;
+  static constexpr int32_t kAlarmAttempts = 5;
+  static void increaseAlert();
+  static bool isAlerted();
+  static bool isAlarmOn();
+  static void setHeroHidden(bool hide);
+  static bool isHeroUnseen();
+
+  // ---- Cinematic control (CGame_cinematic.cpp) ------------------------------------------
+  // The first cinematic whose track list starts with the actor; -1 none.
+  static int32_t findCinematic(int32_t actorId);
+  static void beginCinematic();
+  static void stepCinematic(int32_t cameraX, int32_t cameraY);
+  static void stopCinematic(bool immediate);
+  static void abortCinematic();
+  static void skipCinematic();
+
+  // ---- Level results and records (CGame_results.cpp) --------------------------------------
+  static constexpr int32_t kResultsRevealed = 216;  // 12 rows of 18 frames
+  static void resultsFrame(javax_microedition_lcdui_Graphics* g);
+  // The score of statistic row i (row 9 the time bonus, row 10 the items).
+  static int32_t resultRowScore(int32_t row);
+  static void writeLevelRecords(int32_t total);
+  static void leaveResults();
+  static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
+                             bool alternative);
+
+  // ---- HUD, hint popups and the minigames (game/screens) ------------------------
+  // The HUD over play (frame Graphics): clock, alert meter, health or air,
+  // gadgets, weapon and ammunition, puzzle pieces. It never shakes.
+  static void paintHud();
+  // value's decimal digits as frames of sprite (large 14 px from frame 31,
+  // small 12 px from frame 44), zero-padded on the left to digits.
+  static void paintNumber(ASpriteEx* sprite, int32_t x, int32_t y, int32_t value, int32_t digits, bool small);
+  static void paintWeaponIcon(ASpriteEx* sprite, int32_t weapon);
+  // The weapon-change animation from previousWeapon to weapon.
+  static void paintItemIcons(ASpriteEx* sprite, int32_t weapon, int32_t previousWeapon);
+  static void paintAmmo(ASpriteEx* sprite, int32_t weapon);
+  // The on-screen pause button, stick, fire and '0' buttons.
+  static void paintTouchHud(javax_microedition_lcdui_Graphics* g);
+  // The hint popup's illustrations by text id (56, 57, 59, 60, any other).
+  static void paintHintAnimation56(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation57(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation59(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimation60(javax_microedition_lcdui_Graphics* g);
+  static void paintHintAnimationDefault(javax_microedition_lcdui_Graphics* g);
+  // Starts minigame kind (1 grid puzzle, 2 code lock) with its parameter
+  // (the grid's pieces to place). ingame.minigame returns to 0 when it is
+  // won and becomes -1 when it is lost.
+  static void startMinigame(int32_t kind, int32_t param);
+  static void updateGridMinigame();
+  static void paintGridMinigame(javax_microedition_lcdui_Graphics* g);
+  static void paintGridMinigamePanel(javax_microedition_lcdui_Graphics* g, bool normal);
+  // Every row and column of the grid sums to 15 (absolute values).
+  static bool isGridSolved();
+  static void placePiece();
+  // The next free piece after from (wrapping 8 to 0), or before it; -1 when
+  // the search comes back to start or finds none.
+  static int32_t nextFreePiece(int32_t from, int32_t start);
+  static int32_t prevFreePiece(int32_t from, int32_t start);
+  static bool hasAtMostOneFreePiece();
+  static void updateCodeMinigame();
+  static void paintCodeMinigameScreen(javax_microedition_lcdui_Graphics* g);
+  static void paintCodeMinigame(javax_microedition_lcdui_Graphics* g, bool unused);
+  // The minigames' board values, kept in minigameValues in this order.
+  int32_t& gridColumn() { return minigameValues[0]; }
+  int32_t& gridRow() { return minigameValues[1]; }
+  int32_t& gridPicking() { return minigameValues[2]; }     // 1 while a tray piece is chosen
+  int32_t& gridTrayCursor() { return minigameValues[3]; }  // piece 0..8, -1 none
+  int32_t& gridNextPiece() { return minigameValues[4]; }   // the free piece offered next
+  int32_t& lockTarget() { return minigameValues[5]; }      // column x 100 + value
+  int32_t& lockSymbols() { return minigameValues[6]; }     // byte i: column i's symbol 0..8
+  int32_t& lockColumn() { return minigameValues[7]; }
+  int32_t& lockValue() { return minigameValues[8]; }
+  int32_t& lockSolved() { return minigameValues[9]; }      // bit i: column i entered
 };

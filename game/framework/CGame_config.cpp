@@ -164,6 +164,7 @@ void CGame::staticInit() {
   t.elements = newMultiArray("[[I", elementSizes, 2);
   t.menuStack = newIntArray(20);
   s.currentMenu = -1;
+  s.menuScroll = 1;
   t.layoutWidth = 480;
   t.layoutValueA = 228608;
   t.layoutValueB = 55552;

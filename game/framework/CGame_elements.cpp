@@ -150,7 +150,7 @@ void CGame::paintAimTrajectory(Graphics* g) {
   CActor::launchCarriedObject(hero);
   CGame_Statics& s = statics->CGame;
   for (int32_t k = kTrajectorySteps; k > 0; --k) {
-    if (object->vx == 0 && object->vy == 0 && object->fall == 0) break;
+    if (object->vx == 0 && object->vy == 0 && object->ay == 0) break;
     CActor::updateThrowable(object);
     const int32_t c = (s.frame.frameCount + k) % kTrajectorySteps;
     g->setColorRGB(c * 255 / kTrajectorySteps, 0, 255 - c * 255 / kTrajectorySteps);

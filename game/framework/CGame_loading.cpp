@@ -681,7 +681,7 @@ bool CGame::unloadLevelStep() {
     case 0:
       return false;
     case 1:
-      getStaticClass()->CActor.lastCheckpointZone = -1;
+      getStaticClass()->CActor.lastCheckpointId = -1;
       stopAllSounds();
       s.unloadStep = 2;
       break;
@@ -743,9 +743,12 @@ bool CGame::restartLevelStep() {
       s.cinematicTrack = -1;
       s.cinematicFrame = -1;
       s.heroWalkActive = false;
-      s.alarmOn = false;
+      resetAlarm();
+      g.ingame.minigame = 0;
+      g.popups.puzzlePieces = 0;
+      g.ingame.itemsCollected = 0;
+      g.ingame.timeLimit = 0;
       s.hintPopupTimer = 0;
-      g.touchShared.minigame = 0;
       s.conversationActive = false;
       g.frame.playTime = 0;
       for (int32_t i = 0; i < g.tables.elementSlots; ++i) removeElement(i);
@@ -761,6 +764,7 @@ bool CGame::restartLevelStep() {
     case 4: {
       CActor::saveAllStates();
       block->CHero.cameraSnap = 1;
+      g.levelObjects.regionBoundsSet = false;
       auto& c = g.camera;
       c.cameraMinX = 0;
       c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;

@@ -59,19 +59,19 @@ void* CGame::queryInterface(int32_t interfaceId) {
 
 void CGame::initFields() {
   menuTableSize = 0;
-  menuTableA = nullptr;
-  menuTableB = nullptr;
-  menuTableC = nullptr;
-  menuValueA = 0;
-  menuValueB = 0;
-  menuValueC = 0;
+  listSelection = nullptr;
+  listRowItems = nullptr;
+  listScroll = nullptr;
+  listSize = 0;
+  listVisibleRows = 0;
+  listMenu = 0;
   hideTick = 0;
   grid = nullptr;
   gridMarks = nullptr;
   std::fill(std::begin(minigameValues), std::end(minigameValues), 0);
   std::fill(std::begin(minigameOrder), std::end(minigameOrder), 0);
   lastFrameTick.store(0, kRelaxed);
-  registerReferenceFields(this, {&menuTableA, &menuTableB, &menuTableC, &grid, &gridMarks});
+  registerReferenceFields(this, {&listSelection, &listRowItems, &listScroll, &grid, &gridMarks});
 }
 
 void CGame::construct(javax_microedition_midlet_MIDlet* midlet, javax_microedition_lcdui_Display* display) {
@@ -89,10 +89,10 @@ void CGame::construct(javax_microedition_midlet_MIDlet* midlet, javax_microediti
   f.lastFrameTick = t;
   lastFrameTick.store(t, kRelaxed);
   menuTableSize = 30;
-  menuTableA = newIntArray(menuTableSize);
-  menuTableB = newIntArray(menuTableSize);
-  menuTableC = newIntArray(menuTableSize);
-  menuValueC = -9999;
+  listSelection = newIntArray(menuTableSize);
+  listRowItems = newIntArray(menuTableSize);
+  listScroll = newIntArray(menuTableSize);
+  listMenu = -9999;
   const int32_t sizes[] = {3, 3};
   grid = newMultiArray("[[I", sizes, 2);
   gridMarks = newBoolArray(9);
@@ -291,7 +291,7 @@ void CGame::showNotify() {
   }
   if (std::find(std::begin(kRebuiltMenus), std::end(kRebuiltMenus), s.currentMenu) != std::end(kRebuiltMenus)) {
     s.menuSelectedRow = 1;
-    s.menuFirstRow = 1;
+    s.menuTop = 1;
     s.menuTransition = 0;
     buildMenuList();
   }

@@ -172,8 +172,8 @@ void CGame::runPromotion() {
       break;
   }
   if (Pravo::update(action)) {
-    screens().specialMenuPageA = 6;
-    screens().specialMenuPageB = 3;
+    screens().titlePhaseFrames = 6;
+    screens().titlePhase = 3;
     resetTitleLoading();
     setState(1);
   } else {
@@ -217,8 +217,8 @@ void CGame::setState(int32_t state) {
       break;
     case 7:
       if (CGame* game = f.instance) {
-        if (game->menuTableA && game->menuTableA->length > 19) game->menuTableA->elements()[19] = 0;
-        if (game->menuTableC && game->menuTableC->length > 19) game->menuTableC->elements()[19] = 0;
+        if (game->listSelection && game->listSelection->length > 19) game->listSelection->elements()[19] = 0;
+        if (game->listScroll && game->listScroll->length > 19) game->listScroll->elements()[19] = 0;
       }
       break;
     default:

@@ -1,30 +1,292 @@
 #pragma once
-// CHero: the player character. This file holds the framework's view of the
-// hero until the hero subsystem is built.
+// CHero: the player character, the one type-7 actor of a level.
+//
+// The hero has no state variable of its own: its animation id (anim) is its
+// state. Starting an animation loads that animation's speed preset
+// (onAnimationChanged), the end of an animation runs its fix-ups
+// (onAnimationEnd), and every frame the updater and the input handler of the
+// current animation run. The operations are split by area:
+//   CHero.cpp         the model: construction, level start, checkpoint,
+//                     predicates and small setters
+//   CHero_update.cpp  the frame, presets, animation events and ends, the
+//                     per-animation updaters, camera, scripted walk
+//   CHero_paint.cpp   painting and the overlay effects
+//   CHero_input.cpp   input by state
+//   CHero_move.cpp    movement against the tile map, edges, walking input
+//   CHero_pending.cpp the hero's operations of areas still to be built
+
+#include <cstdint>
 
 #include "game/actors/CActor.h"
 
+class IntArray;
 class ObjectArray;
+class javax_microedition_lcdui_Graphics;
 
 class CHero : public CActor {
  public:
   static constexpr uint16_t kClassId = cid::CHero;
-  static constexpr int32_t kItemCount = 10;
+  static constexpr int32_t kItemCount = 10;    // inventory rows, by item number
+  static constexpr int32_t kItemColumns = 4;   // {count, range, unused, linked object}
+  static constexpr int32_t kSnapshotUsed = 15;  // snapshot entries the hero writes
+  static constexpr int32_t kStartSlots = 13;
+
+  // ---- CActor's virtual operations the hero replaces ---------------------
+  int32_t takePaintLayer() override;
+  int32_t getPaintLayer() override;
+  void update() override;
+  void paint(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY) override;
+  void init() override;
+  bool onCommand(int32_t code, CActor* sender) override;
+  void onHit(CActor* attacker, int32_t kind, int32_t amount) override;
+  void paintOverlay(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY) override;
+  void updateCinematic() override;
+  void onAnimationChanged(int32_t animation) override;
+  bool probeMapCollision(int32_t ignoredTile) override;
+  void moveWithCollision() override;
+  int32_t mirrorX(int32_t dx) override;
+  int32_t saveState() override;
+  int32_t restoreState() override;
+  void notify(int32_t kind, int32_t a, int32_t b, int32_t senderId) override;
+  // Added after CActor's operations: dying or dead.
+  virtual bool isDead();
 
   void initFields();
-  // The inventory is a new int[10][4], one row {count, range, -, link} per item.
   void construct();
+  // The reference fields of the hero, CActor's among them (the first
+  // creation of a class records them).
+  void registerHeroReferenceFields();
 
-  // The static initialiser: weapon lowered, the camera snaps and follows the
-  // hero's regions, and the starting inventory per level slot.
+  // ---- Statics and the model ---------------------------------------------
+  // The static initialiser: weapon lowered, the camera takes its block and
+  // follows the hero, and the start inventory per level slot.
   static void staticInit();
-  // The hero's camera, passage, render-mode and look-around steps: they do
-  // nothing until the hero is built.
-  static void updateCamera(CHero* hero);
-  static void tryUsePassage();
-  static void updateState();
-  static void handleInput();
-  static void updateLookAround();
+  // Weapon 7 and 99 of items 1, 5, 6, 7; the hero's first three projectiles.
+  void refillInventory();
+  void clearActorLinks();
+  // Inventory row of an item (int[4]); null for an item outside the table.
+  IntArray* itemRow(int32_t item);
+  int32_t itemValue(int32_t item, int32_t column);
+  void setItemValue(int32_t item, int32_t column, int32_t value);
+  int32_t plane() const { return paintLayerOverride; }
+  void setPlane(int32_t p) { paintLayerOverride = p; }
 
-  ObjectArray* inventory;  // int[10][4]
+  bool isGroundPose();
+  bool isAirbornePose();
+  bool isCrouchPose();
+  bool shouldDive();
+  bool isInWaterOrSwimming();
+  void clearPostureMode() { postureMode = 0; }
+  void setPostureMode(int32_t m) { postureMode = m; }
+  bool hasPostureMode() const { return postureMode > 0; }
+  bool enterPostureMode();
+  void stopTimedAction() { timedAction = -1; }
+  void armTimedAction() { timedAction = -2; }
+  void startTimedAction() { timedAction = timedAction == -2 ? 0 : 20; }
+  bool isTimedActionRunning() const { return timedAction >= 0; }
+  static int32_t nextWeaponInCycle(int32_t w);
+  bool tryAimWeapon2();
+  // setAnim, then the queued animation.
+  void startAnim(int32_t a, int32_t queued);
+  // Whole-pixel position into the 1/256 copies.
+  void syncFixed();
+  void setX(int32_t nx);
+  void setY(int32_t ny);
+
+  // ---- The frame and animation states -------------------------------------
+  void updateAnimationEvents();
+  bool onAnimationEnd();
+  int32_t updateState();
+  // The camera focus and bounds from the hero (the framework calls it with
+  // the level's hero before each camera step of a restart).
+  static void updateCamera(CHero* hero);
+  void updateCamera();
+  bool startMoveTo(int32_t tx, int32_t ty, int32_t walkAnim, int32_t arriveAnim, bool force);
+  void cancelMoveTo() { moveToActive = 0; }
+  void startPassageAnimation(int32_t a);
+  void updatePostureModeExit();
+  void placeCarriedActor();
+  void updateOperateAtDistance();
+  // fallStartY and airStartY together.
+  void setFallStart(int32_t fy);
+
+  // ---- Painting -------------------------------------------------------------
+  int32_t firingPose();
+  int32_t getDisguisePose();
+  void paintHeadIndicator(int32_t camX, int32_t camY);
+  void paintEffects(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);
+  void paintRopeLine(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);
+  void paintShotAndAim(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);
+
+  // ---- Input by state ---------------------------------------------------------
+  void handleInput();
+  void handleStandingPoses();
+  void handleStandingInput();
+  void handleCrouchInput();
+  void handleRunningInput();
+  bool handleUpKeys();
+  void handleHiddenInput();
+  void handleHidingSpotFromBelow();
+  void handlePostureModeInput();
+  void handleTimedActionInput();
+  // A ladder tile under (or beside) the hero; world x of it, -1 none.
+  int32_t findLadder(int32_t dy);
+  bool isColumnTopUnderFeet();
+  void climbOntoLadder(int32_t ladderX, int32_t anim, int32_t queued);
+  bool tryDropFromPlatform();
+  bool grabPointAtHands();
+  // Two 120-px rays up from the top corners of the box both meet the tile;
+  // the ledge target is then set.
+  bool raysUpMeet(int32_t tile);
+
+  // ---- Movement and collision ---------------------------------------------------
+  bool isOnGround();
+  void checkWallAhead();
+  bool handleWalkOffEdge(bool automatic);
+  bool stopAtEdge(int32_t stopAnim);
+  bool checkDropAhead(int32_t anim);
+  void dropDown(bool withStart);
+  bool standOrCrouch();
+  void tryMoveAlongTile(int32_t anim, int32_t next, int32_t tile);
+  void tryTurnOnTile(int32_t anim, int32_t next, int32_t tile);
+  void handleWalkInput(int32_t turnAnim, int32_t walkAnim, int32_t idleAnim);
+  void handleCarryWalkInput();
+  bool updateMoveTo();
+  bool isHangingPose();
+  // The tile at (x ± dx, y + dy): dx toward the facing.
+  int32_t tileAhead(int32_t dx, int32_t dy);
+  static bool isSolid(int32_t tile) { return (tile & 0xC0) != 0; }
+  static bool isBlocking(int32_t tile) { return (tile & ~63) != 0; }
+
+  // ---- Operations of the hero's other areas (CHero_pending.cpp) ------------------
+  // Aiming and the second view.
+  void panSecondView();
+  void updateLookAround();
+  void finishAimTurn();
+  // Weapons and damage.
+  void updateHealth();
+  void resolveShot();
+  bool useSpecialWeapon(int32_t returnAnim);
+  void fire(int32_t returnAnim);
+  // Gadgets and items.
+  void selectWeapon(int32_t direction);
+  bool useGadgetOnObject();
+  void standingGadgetCycle();
+  void crouchingGadgetCycle();
+  void hiddenGadgetCycle();
+  // Context actions.
+  bool tryContextAction();
+  bool tryPickUpCarriable();
+  bool stepTimedAction();
+  bool tryWatchPose();
+  void updateWatchPose();
+  void updateTimedActionEnd();
+  void spawnOperateEffect(int32_t phase);
+  void updateMashAction();
+  void senseSurroundings();
+  void handleWatchPoseInput();
+  void handleOperateInput();
+  void handleMashActionInput();
+  void checkLeaveHidingSpot();
+  // Attack sequences and struggles.
+  void updateStruggle();
+  bool tryContactAttack();
+  void updateAttackSequence();
+  void handleStruggleInput();
+  void handleAttackSequenceKeys();
+  // Climbing, jumping and falling.
+  void updateFall();
+  void updateClimbAndJump();
+  bool findLedgeAbove();
+  void handleClimbingInput();
+  // Slopes and water.
+  CActor* findSlopeActor();
+  void followSlope();
+  void updateAir();
+  bool tryJumpOffSlope();
+  // Hiding spots and passages.
+  bool tryUsePassage();
+  bool useHidingSpot(bool enter);
+  void updateHidingState();
+  void updatePassage();
+  void applyAnimationInteraction(int32_t a);
+  void checkConcealment();
+  // Gripping, dragging and riding blocks.
+  void updateGrab();
+  // Gadget placing, gadget 4 and the special shot.
+  void handleGadgetInput();
+  void handleAimingInput();
+
+  // ---- Fields (after CActor's, in this order) ----------------------------------
+  CActor* slopeActor;
+  CActor* interactTarget;
+  CActor* passageObject;
+  CActor* grabbedBody;
+  CActor* sequenceEnemy;
+  CActor* gadgetObject;
+  CActor* airGrabActor;
+  CActor* boundingObject;
+  CActor* carriedActor;
+  CActor* shotProjectile;
+  CActor* shotProjectile2;
+  CActor* mashObject;
+  CActor* actionEnabler;
+  CActor* switchObject;
+  int32_t walkFrames;
+  int32_t idleFrames;
+  int32_t ledgeX;
+  int32_t ledgeY;
+  int32_t jumpStartX;
+  int32_t fallStartY;
+  int32_t airStartY;
+  int32_t aimAngle;
+  int32_t aimSpeed;
+  int32_t grabState;
+  int32_t paintOffsetX;
+  int32_t paintOffsetY;
+  int32_t grabCounter;
+  ObjectArray* inventory;       // int[10][4]
+  ObjectArray* inventorySaved;  // int[10][4], the inventory at the last checkpoint
+  int32_t weapon;
+  int32_t previousWeapon;
+  int32_t gadget;
+  int32_t gadgetContext;
+  int32_t fireCooldown;
+  int32_t shotTarget;
+  int32_t shotFromX;
+  int32_t shotFromY;
+  int32_t shotToX;
+  int32_t shotToY;
+  int32_t air;
+  uint8_t inWater;
+  uint8_t knockedOff;
+  int32_t damageTrail;
+  int32_t timedAction;
+  int32_t postureMode;
+  int32_t struggleMeter;
+  uint8_t hitFromLeft;
+  int32_t effectFlags;
+  int32_t spotUseCount;
+  IntArray* muzzleRect;  // int[4]
+  uint8_t moveToActive;
+  int32_t moveToX;
+  int32_t moveToY;
+  int32_t moveToWalkAnim;
+  int32_t moveToArriveAnim;
+  uint8_t disguised;
+  int32_t swingAmplitude;
+  int32_t swingDirection;
+  uint8_t swingLatched;
+  uint8_t noLadderCatch;
+  IntArray* sequenceKeys;       // int[5]
+  IntArray* sequenceKeyTimers;  // int[5]
+  int32_t sequenceSteps;
+  int32_t sequenceStep;
+  uint8_t sequenceRunning;
+  IntArray* sequenceTable;  // int[20]
+  int32_t sequenceResult;
+  int32_t sequenceVariant;
+  int32_t promptFrame;
+  int32_t promptX;
+  int32_t promptY;
 };

@@ -201,7 +201,8 @@ int32_t CTouch::record(int32_t screenX, int32_t screenY, int32_t kind) {
   pointerY.store(p[1], kRelaxed);
   pointerState.store(kind, kRelaxed);
   publishPointer();
-  return touchgame::promotionStylus(kind, p[0], p[1]);
+  touchgame::promotionStylus(kind, p[0], p[1]);
+  return 0;
 }
 
 int32_t CTouch::pointerPressed(int32_t x, int32_t y) { return record(x, y, kPressed); }

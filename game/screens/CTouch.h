@@ -87,7 +87,7 @@ class CTouch : public Object {
 
   // ---- Stylus callbacks (first thread) -------------------------------------
   // Record the point in the 800x480 view and hand it to the promotion
-  // screen; the result is the promotion screen's hit (0 none).
+  // screen's stylus step; the result is 0 (the game ignores it).
   int32_t pointerPressed(int32_t x, int32_t y);
   int32_t pointerReleased(int32_t x, int32_t y);
   int32_t pointerDragged(int32_t x, int32_t y);

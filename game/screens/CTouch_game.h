@@ -92,7 +92,8 @@ int32_t textHeight(String* text, int32_t width);
 int32_t textWidth(String* text, int32_t width);
 
 // ---- Promotion screen ----------------------------------------------------------------------
-// The promotion screen's stylus step for a point in the view; its hit.
-int32_t promotionStylus(int32_t kind, int32_t x, int32_t y);
+// The promotion screen's stylus step (down, up or move by the pointer
+// state) for a point in the view.
+void promotionStylus(int32_t kind, int32_t x, int32_t y);
 
 }  // namespace touchgame

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <random>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/heap_lock.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -927,8 +929,125 @@ TEST_P(HeapIndexTest, IndexAndFreeListWalkChooseTheSameBlock) {
   heap.destroy();
 }
 
+// Many free blocks of one size, none touching another, spread over a heap
+// of more chunks than one bitmap word covers: the size's bin outgrows the
+// blocks it keeps at hand and shrinks back again and again, and every
+// allocation still takes the lowest block of the size (the walk's choice).
+// Freed spacers join holes now and then, so blocks also leave the bin from
+// the middle. Sizes: the smallest block, one in between, the largest bin.
+TEST_P(HeapIndexTest, ABinThatGrowsAndShrinksAcrossChunksKeepsGivingItsLowestBlock) {
+  const bool movable = GetParam();
+  LogCapture quiet;
+  MemoryManager heap;
+  ASSERT_TRUE(heap.init(2 * 1024 * 1024, movable));
+  const int32_t h = heap.headerSize();
+  std::mt19937 rng(movable ? 31 : 57);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr size_t kBlocks = 80;
+  std::array<void*, kBlocks> blocks{};   // also the owner fields
+  std::array<void*, kBlocks> spacers{};
+  int compared = 0;
+  auto take = [&](void*& slot, int32_t n) {
+    const int32_t need = heap.needFor(n);
+    void* walked = heap.findBestFitExcluding(need, nullptr, nullptr);
+    ASSERT_EQ(heap.bestFit(need), walked) << "need " << need;
+    slot = movable ? heap.allocOwned(n, &slot) : heap.alloc(n);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(static_cast<uint8_t*>(slot) - h, walked) << "need " << need;
+    ++compared;
+  };
+  auto release = [&](void*& slot) {
+    ASSERT_EQ(heap.free(slot), 1);
+    slot = nullptr;
+  };
+
+  for (const int32_t blockBytes : {kMinBlock, 512, kFitBinMax}) {
+    SCOPED_TRACE(testing::Message() << "blocks of " << blockBytes);
+    const int32_t n = blockBytes - h;
+    ASSERT_EQ(heap.needFor(n), blockBytes);
+    for (size_t i = 0; i < kBlocks; ++i) {
+      ASSERT_NO_FATAL_FAILURE(take(blocks[i], n));
+      ASSERT_NO_FATAL_FAILURE(take(spacers[i], pick(kFitBinMax + 100, 30000)));
+    }
+    for (int round = 0; round < 12; ++round) {
+      // Free a random share of the blocks in random order, and a few spacers.
+      std::array<size_t, kBlocks> order;
+      for (size_t i = 0; i < kBlocks; ++i) order[i] = i;
+      std::shuffle(order.begin(), order.end(), rng);
+      const int frees = pick(8, static_cast<int>(kBlocks) - 5);
+      for (int k = 0; k < frees; ++k) ASSERT_NO_FATAL_FAILURE(release(blocks[order[static_cast<size_t>(k)]]));
+      for (int k = 0; k < 3; ++k) {
+        void*& spacer = spacers[static_cast<size_t>(pick(0, kBlocks - 1))];
+        if (spacer != nullptr) {
+          ASSERT_NO_FATAL_FAILURE(release(spacer));
+        }
+      }
+      // Take them back, lowest first, with the odd free in between.
+      for (size_t i = 0; i < kBlocks; ++i) {
+        if (blocks[i] == nullptr) {
+          ASSERT_NO_FATAL_FAILURE(take(blocks[i], n));
+        }
+        if (pick(0, 9) == 0) {
+          void*& victim = blocks[static_cast<size_t>(pick(0, static_cast<int>(i)))];
+          if (victim != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(release(victim));
+          }
+        }
+      }
+      for (void*& block : blocks)
+        if (block == nullptr) {
+          ASSERT_NO_FATAL_FAILURE(take(block, n));
+        }
+      for (void*& spacer : spacers)
+        if (spacer == nullptr) {
+          ASSERT_NO_FATAL_FAILURE(take(spacer, pick(kFitBinMax + 100, 30000)));
+        }
+      char why[256] = "";
+      ASSERT_TRUE(heap.checkIndex(why, sizeof why)) << why;
+    }
+    for (void*& block : blocks) ASSERT_NO_FATAL_FAILURE(release(block));
+    for (void*& spacer : spacers) ASSERT_NO_FATAL_FAILURE(release(spacer));
+    ASSERT_TRUE(valid(heap));
+  }
+  EXPECT_GT(compared, 2000);
+  heap.destroy();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothHeaps, HeapIndexTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Data" : "Object"; });
+
+// The heap lock taken while the process has one thread (plain stores) must
+// still hold off a thread started while it is held, and its release must
+// let that thread in. Run in a fresh process, which starts with one thread
+// (unless a sanitizer's runtime has started its own: the same must hold).
+TEST(HeapLockTest, ALockTakenByTheOnlyThreadHoldsOffAThreadStartedMeanwhile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::HeapLock lock;
+        lock.enter();
+        lock.enter();  // recursive
+        std::atomic<int> started{0};
+        std::atomic<int> inside{0};
+        std::atomic<int> refused{0};
+        std::thread other([&] {
+          refused = lock.tryEnter() ? 0 : 1;
+          started = 1;
+          lock.enter();
+          inside = 1;
+          lock.leave();
+        });
+        while (started == 0) std::this_thread::yield();
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        const bool heldOff = inside == 0 && refused == 1;
+        lock.leave();
+        const bool stillHeld = inside == 0;  // one level is left
+        lock.leave();
+        other.join();
+        std::_Exit(heldOff && stillHeld && inside == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(HeapThreadsTest, ConcurrentAllocAndFreeKeepTheHeapConsistent) {
   for (bool movable : {false, true}) {

@@ -20,16 +20,6 @@ Bytes trigTables() {
   return out;
 }
 
-Bytes menuTables(const Bytes& menuRecords, const Bytes& itemRecords) {
-  Bytes out;
-  putU16(out, 0);
-  putByte(out, static_cast<int>(menuRecords.size() / 4));
-  putByte(out, static_cast<int>(itemRecords.size() / 8));
-  out.insert(out.end(), menuRecords.begin(), menuRecords.end());
-  out.insert(out.end(), itemRecords.begin(), itemRecords.end());
-  return out;
-}
-
 Bytes levelData(const LevelData& l) {
   Bytes out;
   putI32(out, l.headerA);

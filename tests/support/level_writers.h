@@ -5,8 +5,7 @@
 // map are map_writers.h's, the level-object block actor_writers.h's.
 //
 //   trig tables   91 sine values and 90 tangent values, 32-bit each
-//   menu tables   a 16-bit value, menu count m and item count k (a byte
-//                 each), 4m bytes of menu records, 8k bytes of item records
+//   (the menu file's writer is menu_writers.h's)
 //   level data    a 32-bit value and three 16-bit values; the level-object
 //                 block (actor_writers.h); path count (8), per path its node count c
 //                 (8) and 8c + 1 bytes; cinematic count (8), per cinematic
@@ -22,13 +21,12 @@
 
 #include "tests/support/actor_writers.h"
 #include "tests/support/data_writers.h"
+#include "tests/support/menu_writers.h"
 
 namespace testdata {
 
 // sin[i] = 4096 x sin(i degrees), tan[i] = 4096 x tan(i degrees), rounded.
 Bytes trigTables();
-
-Bytes menuTables(const Bytes& menuRecords, const Bytes& itemRecords);
 
 struct CinematicTrackData {
   int16_t value = 0;

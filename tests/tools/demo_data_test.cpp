@@ -67,6 +67,42 @@ TEST(DemoContent, EveryResourceNameIsUniqueAndEveryNamedFileIsThere) {
   }
 }
 
+// Every menu the screens name, with items inside the item table, and every
+// text a menu shows: the items' texts, their soft-key labels, the lock hint
+// of an item that can be locked, the question rows, the title's prompt.
+TEST(DemoContent, EveryMenuAndEveryTextItShowsIsThere) {
+  const demo::MenuTables t = demo::menuTables();
+  const std::vector<std::string> texts = demo::generalTexts();
+  auto shown = [&](int32_t id) { return id >= 0 && static_cast<size_t>(id) < texts.size() && !texts[id].empty(); };
+  ASSERT_EQ(t.menus.size(), 30u * 4);
+  const size_t items = t.items.size() / 8;
+  for (size_t m = 0; m < 30; ++m) {
+    const int32_t layout = t.menus[4 * m + 1];
+    const size_t first = t.menus[4 * m + 2];
+    const size_t count = t.menus[4 * m + 3];
+    ASSERT_GE(count, 1u) << "menu " << m;
+    ASSERT_LE(first + count, items) << "menu " << m;
+    if (layout == 6) continue;  // actions show nothing
+    for (size_t i = first; i < first + count; ++i) {
+      const uint8_t* it = &t.items[8 * i];
+      const int32_t text = it[0] | it[1] << 8;
+      // A question's second item only names its row; its text is never shown.
+      EXPECT_TRUE((layout == 7 && i > first) || shown(text)) << "menu " << m << " item " << i;
+      EXPECT_TRUE(layout != 0 || text < 256) << "menu " << m << " item " << i;
+      for (int32_t code : {it[3] >> 4, it[3] & 0xF}) {
+        EXPECT_TRUE(code == 11 || shown(code <= 1 ? 183 : 182 + code)) << "menu " << m << " code " << code;
+      }
+      const int8_t visibility = static_cast<int8_t>(it[4]);
+      EXPECT_TRUE((visibility != 3 && visibility != 4) || shown(text + 54)) << "lock hint of item " << i;
+      const int8_t target = static_cast<int8_t>(it[5]);
+      EXPECT_TRUE((target >= 0 && target < 30) || target == 30 || target == 31) << "item " << i;
+    }
+  }
+  for (int32_t id : {184, 185, 186, 193, 194, 195, 201, 202, 203, 204, 205, 208, 211, 212, 213, 214, 224, 237, 289}) {
+    EXPECT_TRUE(shown(id)) << "text " << id;
+  }
+}
+
 TEST(DemoContent, TheSoundPackHas31ClipsOfTheThreeKinds) {
   const std::vector<Bytes> clips = demo::sounds();
   ASSERT_EQ(clips.size(), 31u);

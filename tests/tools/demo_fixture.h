@@ -21,6 +21,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/game_framework_setup.h"
+#include "game/screens/CTouch.h"
 #include "platform/audio_headless.h"
 #include "platform/backend.h"
 #include "platform/tick.h"
@@ -67,9 +68,10 @@ class DemoArchiveTest : public RuntimeTest {
     b->VtLibConfiguration.soundThreadEnabled = 0;
     b->CGame.frame.soundOptionsUnsaved = true;
     CGame::initKeyMaps();
-    game = rawNew<CGame>();
+    game = newInstance<CGame>(nullptr, nullptr);
     if (!game) return false;
     b->CGame.frame.instance = game;
+    b->CGame.frame.touch = CTouch::getInstance(game);
     back = b->CGame.frame.backBuffer;
     if (!back) return false;
     b->CGame.frame.frameGraphics = javax_microedition_lcdui_Graphics::forImage(back);
@@ -78,9 +80,13 @@ class DemoArchiveTest : public RuntimeTest {
     return true;
   }
 
+  // One frame as the paint entry runs it: the latch, the frame count, the
+  // state's handler, then the touch layer's step.
   void frame() {
     CGame::latchKeys();
+    getStaticClass()->CGame.frame.frameCount += 1;
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
+    CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
     ++frames;
   }

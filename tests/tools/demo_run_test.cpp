@@ -78,6 +78,13 @@ class DemoRun : public DemoArchiveTest {
                   << " (make frames rewrites the references)";
   }
   int32_t state() const { return getStaticClass()->CGame.frame.gameState; }
+  // A key pressed in one frame and released in the next.
+  void press(int32_t keyCode) {
+    game->keyPressed(keyCode);
+    frame();
+    game->keyReleased(keyCode);
+    frame();
+  }
 };
 
 TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
@@ -99,13 +106,40 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   runFrames(41);
   ASSERT_EQ(state(), 3);
   runFrames(3);
-  // The menu state paints the title under its menus (the menus themselves
-  // are a stand-in that paints nothing yet).
-  CGame::paintTitle();
+  // The menus, as a player meets them: the sound question, the title, the
+  // main menu, the options and back, then a new game on the first
+  // difficulty, which starts level 0's loading.
+  EXPECT_EQ(g.screens.currentMenu, 0);
   checkFrame("04_menu_title");
-
-  g.loading.currentLevel = 0;
-  CGame::setState(4);
+  press('5');  // the second row, preselected: no sound
+  runFrames(6);
+  ASSERT_EQ(g.screens.currentMenu, 1);
+  EXPECT_FALSE(g.screens.soundOn);
+  runFrames(20);
+  while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
+  checkFrame("04b_title_screen");
+  press('5');
+  runFrames(8);
+  ASSERT_EQ(g.screens.currentMenu, 4);
+  runFrames(10);
+  checkFrame("04c_main_menu");
+  press('8');  // Continue is hidden without saved progress: Options is next
+  press('5');
+  runFrames(6);
+  ASSERT_EQ(g.screens.currentMenu, 11);
+  runFrames(10);
+  checkFrame("04d_options");
+  press(-7);
+  ASSERT_EQ(g.screens.currentMenu, 4);
+  press('2');
+  press('5');
+  runFrames(6);
+  ASSERT_EQ(g.screens.currentMenu, 6);
+  runFrames(10);
+  checkFrame("04e_difficulty");
+  press('5');
+  runFrames(6);
+  EXPECT_EQ(g.loading.currentLevel, 0);
   runFrames(60);
   ASSERT_EQ(state(), 6);
   checkFrame("05_briefing");
@@ -123,9 +157,11 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   ASSERT_EQ(state(), 7);
   checkFrame("07_first_play_frame");
 
-  // The level view of the first play frame: the demo's map through the
-  // camera (what the in-game state paints once it is more than a stand-in).
-  CGame::paintBackground(g.frame.frameGraphics);
+  // The next play frame: the in-game handler paints the demo's map through
+  // the camera, the screen elements and the HUD over it.
+  frame();
+  ASSERT_EQ(state(), 7);
+  EXPECT_EQ(g.frame.gameSubState, 1);
   checkFrame("08_level_view");
 }
 

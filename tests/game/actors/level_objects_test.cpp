@@ -38,6 +38,11 @@ class LevelObjects : public GameStaticsTest {
     for (int32_t i = 0; a && i < a->length; ++i) out.push_back(a->elements()[i]);
     return out;
   }
+  static std::vector<int32_t> intsOf(IntArray* a) {
+    std::vector<int32_t> out;
+    for (int32_t i = 0; a && i < a->length; ++i) out.push_back(a->elements()[i]);
+    return out;
+  }
   static bool takeEof() {
     java_lang_Throwable* e = getPendingException();
     bool eof = e && e->classId == cid::java_io_EOFException;
@@ -77,7 +82,7 @@ TEST_F(LevelObjects, TypeTablesCutShortRaiseEndOfData) {
   EXPECT_EQ(statics()->CActor.typeLayer->length, 0);
 }
 
-TEST_F(LevelObjects, TheObjectBlockIsReadPastAndNothingIsMade) {
+TEST_F(LevelObjects, TheActorSectionMakesOneActorPerRecord) {
   ActorBlock block;
   ActorRecord hero;
   hero.type = 7;
@@ -88,6 +93,7 @@ TEST_F(LevelObjects, TheObjectBlockIsReadPastAndNothingIsMade) {
   guard.params = {1, 2, 3, 4, 5, 6, 7, 8};
   ActorRecord plain;
   plain.type = 33;
+  plain.fixed = {8, -1, 3, -5, 7, 1, 2, 3, 4};
   block.records = {hero, guard, plain};
   block.secondCount = 3;
   block.trailer = 0x1234;
@@ -99,9 +105,44 @@ TEST_F(LevelObjects, TheObjectBlockIsReadPastAndNothingIsMade) {
   CActor::loadActors();
   EXPECT_EQ(getPendingException(), nullptr);
   EXPECT_EQ(cursor(), static_cast<int32_t>(end));
-  EXPECT_EQ(statics()->CActor.actors.get(), nullptr);
-  EXPECT_EQ(statics()->CActor.hero.get(), nullptr);
-  EXPECT_EQ(statics()->CActor.actorCount, 0);
+  const CActor_Statics& s = statics()->CActor;
+  EXPECT_EQ(s.actorCount, 3);
+  EXPECT_EQ(s.recordCount, 3);
+  ASSERT_NE(s.actors.get(), nullptr);
+  const uint16_t classes[] = {cid::CHero, cid::CEnemy, cid::CActor};
+  const int32_t snapshots[] = {30, 26, 25};
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* a = static_cast<CActor*>(s.actors->elements()[i]);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->classId, classes[i]);
+    EXPECT_EQ(a->actorId, i);
+    EXPECT_EQ(a->actorType, block.records[static_cast<size_t>(i)].type);
+    ASSERT_NE(a->snapshot, nullptr);
+    EXPECT_EQ(a->snapshot->length, snapshots[i]);
+    // Construction defaults.
+    EXPECT_EQ(a->mapping, -1);
+    EXPECT_EQ(a->tileCollision, 1);
+    EXPECT_EQ(a->path, -1);
+    EXPECT_EQ(a->pathNode, -1);
+    EXPECT_EQ(a->pathAction, -1);
+    EXPECT_EQ(a->cineTrack, 0);
+    for (IntArray* r : {a->zone, a->zoneRel, a->attackBox, a->boxRel, a->box}) {
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->length, 4);
+    }
+  }
+  EXPECT_EQ(s.hero.get(), s.actors->elements()[0]);
+  auto* first = static_cast<CActor*>(s.actors->elements()[0]);
+  EXPECT_EQ(intsOf(first->params), (std::vector<int32_t>{5, -6}));
+  auto* record = static_cast<ShortArray*>(s.actorRecords->elements()[2]);
+  ASSERT_EQ(record->length, 9);
+  EXPECT_EQ(std::vector<int16_t>(record->elements(), record->elements() + 9),
+            (std::vector<int16_t>{8, -1, 3, -5, 7, 1, 2, 3, 4}));
+  for (ObjectArray* list : {s.updateList.get(), s.interactiveList.get(), s.layerList100.get(), s.layerList90.get(),
+                            s.layerList70.get(), s.layerList50.get(), s.layerList30.get(), s.layerList10.get()}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->length, 70);
+  }
 }
 
 TEST_F(LevelObjects, AnObjectBlockCutShortStopsAtTheRecord) {

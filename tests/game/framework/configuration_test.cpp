@@ -101,7 +101,7 @@ TEST_F(GameStatics, NeighbourInitialisersRunInTheirPlaces) {
   EXPECT_EQ(b->CEnemy.bubbleFrames, 0);
   EXPECT_EQ(b->CEnemy.bubbleSpeaker, -1);
   EXPECT_EQ(b->CActor.recordLength, 9);
-  EXPECT_EQ(b->CActor.lastCheckpointZone, -1);
+  EXPECT_EQ(b->CActor.lastCheckpointId, -1);
   ASSERT_NE(b->CActor.doorPhases.get(), nullptr);
   EXPECT_EQ(ints(b->CActor.doorPhases->elements()[3]), (std::vector<int32_t>{6, 10, 2}));
   EXPECT_EQ(ints(b->CActor.sweepTable), (std::vector<int32_t>{0, 6, 3, 6, 5, 6, 6, 6}));

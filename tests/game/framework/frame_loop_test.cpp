@@ -342,14 +342,23 @@ TEST_F(GameFrameTest, ShowNotifyRestartsTheRememberedMusicElsewhere) {
 TEST_F(GameFrameTest, ShowNotifyRebuildsTheOpenMenu) {
   paintAt(kStart);
   frame().gameState = 3;
+  // Menu 5 a two-row question (layout 7), which rebuilds with its second
+  // row selected.
+  ByteArray* records = newByteArray(24);
+  records->elements()[21] = 7;
+  records->elements()[23] = 2;
+  statics()->CGame.loading.menuRecords = records;
+  statics()->CGame.loading.menuItemRecords = newByteArray(16);
   screens().currentMenu = 5;
   screens().menuSelectedRow = 4;
+  screens().menuTop = 4;
   screens().menuTransition = 9;
   frame().paused = true;
   frame().inPaint = true;
   m_game->showNotify();
   EXPECT_EQ(screens().menuSelectedRow, 1);
-  EXPECT_EQ(screens().menuFirstRow, 1);
+  EXPECT_EQ(screens().menuTop, 0);
+  EXPECT_EQ(statics()->CGame.menus.menuSelection, 1);
   EXPECT_EQ(screens().menuTransition, 0);
   // Not paused: nothing but the state flag.
   screens().menuSelectedRow = 4;
@@ -372,13 +381,13 @@ TEST_F(GameFrameTest, EnteringPlayFromTheSecondViewRestoresTheRenderMode) {
   screens().renderMode = 4;
   screens().previousRenderMode = 1;
   screens().secondViewReady = true;
-  m_game->menuTableA->elements()[19] = 7;
-  m_game->menuTableC->elements()[19] = 7;
+  m_game->listSelection->elements()[19] = 7;
+  m_game->listScroll->elements()[19] = 7;
   CGame::setState(7);
   EXPECT_EQ(screens().renderMode, 1);
   EXPECT_FALSE(screens().secondViewReady);
-  EXPECT_EQ(m_game->menuTableA->elements()[19], 0);
-  EXPECT_EQ(m_game->menuTableC->elements()[19], 0);
+  EXPECT_EQ(m_game->listSelection->elements()[19], 0);
+  EXPECT_EQ(m_game->listScroll->elements()[19], 0);
   CGame::setState(6);
   EXPECT_EQ(screens().loadStepCount, 200);
   EXPECT_EQ(screens().loadNextState, -1);

@@ -14,6 +14,7 @@
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
 #include "tests/game/framework/loading_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -88,6 +89,7 @@ TEST_P(Loading, TitleStepsByLogoAndByFirstOrLaterTitle) {
     if (!c.logo) {
       g().frame.gameState = 1;
       CGame::stopMusic();
+      g().screens.currentMenu = 4;  // the sound question was answered on the first title
     }
     screens().splashStartTick = java_lang_System::currentTimeMillis() - 5000;  // no hold
     CGame::setState(1);
@@ -211,13 +213,18 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   EXPECT_EQ(static_cast<ByteArray*>(tracks->elements()[0])->length, 16);
   EXPECT_EQ(static_cast<IntArray*>(g().loading.cinematicTrackValues->elements()[0])->elements()[0], 3);
 
+  g().levelObjects.regionBoundsSet = true;
   levelSteps(110, 199);
+  EXPECT_FALSE(g().levelObjects.regionBoundsSet);
   EXPECT_EQ(narrow(CGame::getLevelString(0)), "Level");
   EXPECT_EQ(g().loading.restartStep, 5);
-  // The restart's camera bounds come from layer 0.
-  EXPECT_EQ(g().camera.cameraMaxX, 30 * 40 - 800);
-  EXPECT_EQ(g().camera.cameraMaxY, 16 * 40 - 420);
-  EXPECT_EQ(g().camera.cameraMinX, 0);
+  // The restart's whole-map bounds are narrowed by the hero's camera to the
+  // hero's block.
+  CHero* hero = m_statics->CActor.hero;
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(g().camera.cameraMinX, (hero->x / 560) * 560);
+  EXPECT_EQ(g().camera.cameraMaxX, g().camera.cameraMinX - 240);
+  EXPECT_EQ(g().camera.cameraMaxY, (hero->y / 480) * 480 + 60);
   EXPECT_EQ(m_statics->CHero.cameraSnap, 1);
   CGame::loadStep();
   EXPECT_TRUE(screens().loadDone);
@@ -332,7 +339,7 @@ TEST_P(Loading, TheUnloadMachineRunsOnlyAfterATransition) {
   EXPECT_EQ(g().map.mapWidths.get(), nullptr);
   EXPECT_EQ(g().loading.paths.get(), nullptr);
   EXPECT_EQ(g().loading.cinematicKeys.get(), nullptr);
-  EXPECT_EQ(m_statics->CActor.lastCheckpointZone, -1);
+  EXPECT_EQ(m_statics->CActor.lastCheckpointId, -1);
   for (int32_t s = 12; s < 16; ++s) EXPECT_EQ(slot(s), nullptr) << s;
   EXPECT_NE(slot(5), nullptr);
   // Done for good: entering the level loading again finds it finished.

@@ -57,7 +57,10 @@ class TouchTest : public GameStaticsTest {
   }
 
   CGame_Statics& g() { return statics()->CGame; }
-  CGame_Statics::TouchShared& shared() { return g().touchShared; }
+  void setConversationData(std::initializer_list<int32_t> values) {
+    int32_t i = 0;
+    for (int32_t v : values) g().conversation.conversationData[i++] = v;
+  }
   CTouch_Statics& ts() { return statics()->CTouch; }
   CTouch* touch() { return m_touch; }
 

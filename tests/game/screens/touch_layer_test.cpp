@@ -171,7 +171,7 @@ TEST_P(KeyZones, AConsumedTouchReleasesOtherHeldZonesOnly) {
 
 TEST_P(KeyZones, MenuZonesFirstAddedWinsAndALiftSelectsAndSendsItsKey) {
   g().screens.currentMenu = 15;
-  shared().menuLayout = 4;
+  g().menus.menuLayout = 4;
   touch()->addZone(100, 100, 200, 50, '5');
   touch()->addZone(100, 120, 200, 50, '8');
   touch()->seenState = CTouch::kPressed;
@@ -180,10 +180,10 @@ TEST_P(KeyZones, MenuZonesFirstAddedWinsAndALiftSelectsAndSendsItsKey) {
   EXPECT_EQ(g().screens.menuSelectedRow, 1) << "a press selects the row";
   EXPECT_EQ(touch()->hitMenuZone(50, 50), -1);
   // The standard layout moves the list selection instead.
-  shared().menuLayout = 0;
-  m_game->menuTableB->elements()[15] = 4;
+  g().menus.menuLayout = 0;
+  m_game->listScroll->elements()[15] = 4;
   EXPECT_EQ(touch()->hitMenuZone(150, 130), 0);
-  EXPECT_EQ(m_game->menuTableA->elements()[15], 4);
+  EXPECT_EQ(m_game->listSelection->elements()[15], 4);
   EXPECT_FALSE(anyKey());
   for (int32_t i = 2; i < 120; ++i) touch()->addZone(0, 0, 1, 1, '5');
   EXPECT_EQ(touch()->zoneCount, 100) << "at most 100 zones";
@@ -191,7 +191,7 @@ TEST_P(KeyZones, MenuZonesFirstAddedWinsAndALiftSelectsAndSendsItsKey) {
 
 TEST_F(TouchTest, AMenuZoneLiftSendsFireThenReleasesIt) {
   setState(8, 19);
-  shared().menuLayout = 4;
+  g().menus.menuLayout = 4;
   frame();
   touch()->addZone(100, 100, 200, 50, '5');
   tap(120, 120);

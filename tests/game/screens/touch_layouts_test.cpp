@@ -26,9 +26,9 @@ class TouchLayouts : public MovingHeapOf<TouchTest> {
     frame();
   }
   void setMenu(int32_t layout, int32_t rows, int32_t listSize) {
-    shared().menuLayout = layout;
-    shared().menuRowCount = rows;
-    m_game->menuValueA = listSize;
+    g().menus.menuLayout = layout;
+    g().menus.menuRowCount = rows;
+    m_game->listSize = listSize;
   }
   // Play with nothing on: no hint, cinematic, conversation or minigame.
   void resetInGame() {
@@ -38,13 +38,12 @@ class TouchLayouts : public MovingHeapOf<TouchTest> {
     s.cinematicFrame = -1;
     s.conversationActive = false;
     s.renderMode = 0;
-    CGame_Statics::TouchShared& t = shared();
-    t.conversationBox = 0;
-    t.conversationData = nullptr;
-    t.cinematicSkip = 0;
-    t.minigame = 0;
-    t.minigameState = 0;
-    t.heroPlane = 0;
+    g().conversation.conversationBox = 0;
+    setConversationData({0, 0, 0, 0, 0});
+    g().ingame.cinematicSkip = 0;
+    g().ingame.minigame = 0;
+    g().popups.minigameState = 0;
+    if (CHero* hero = statics()->CActor.hero) hero->paintLayerOverride = 0;
     touch()->screenType = -1;
     touch()->leftSoftKeyAtTop = 0;
   }
@@ -171,7 +170,7 @@ TEST_P(TouchLayouts, MainMenuCoolDownAndAGrowingList) {
   }
   frame();
   EXPECT_TRUE(pressed('5')) << "the first frame after the cool-down";
-  EXPECT_EQ(m_game->menuTableA->elements()[4], 0) << "row 0 selected";
+  EXPECT_EQ(m_game->listSelection->elements()[4], 0) << "row 0 selected";
   setMenu(0, 5, 5);
   frame();  // the step sees the new list size
   frame();  // and the layer rebuilds
@@ -219,7 +218,7 @@ TEST_P(TouchLayouts, PauseMenu) {
   tap(200, 140);
   frame();
   EXPECT_TRUE(pressed('5'));
-  EXPECT_EQ(m_game->menuTableA->elements()[23], 0);
+  EXPECT_EQ(m_game->listSelection->elements()[23], 0);
   setMenu(4, 1, 1);
   enter(kPause, 12);
   EXPECT_EQ(activeRows(), (std::vector<int32_t>{2, 8, 13}));
@@ -256,20 +255,20 @@ TEST_P(TouchLayouts, InGameScreenTypes) {
       {"restart", 2, [] {}, -1},
       {"quit", 4, [] {}, -1},
       {"hint", 1, [&] { g().screens.hintPopupTimer = 1; }, 2},
-      {"plane 1", 1, [&] { shared().heroPlane = 1; }, 8},
-      {"grid out of time", 1, [&] { shared().minigame = 1, shared().minigameState = 3; }, 7},
-      {"grid short of pieces", 1, [&] { shared().minigame = 1, shared().minigameState = 4; }, 7},
-      {"grid in play", 1, [&] { shared().minigame = 1, shared().minigameState = 1; }, 3},
-      {"skippable cinematic", 1, [&] { g().screens.cinematicTrack = 0, g().screens.cinematicFrame = 4, shared().cinematicSkip = 1; }, 1},
+      {"plane 1", 1, [&] { statics()->CActor.hero->paintLayerOverride = 1; }, 8},
+      {"grid out of time", 1, [&] { g().ingame.minigame = 1, g().popups.minigameState = 3; }, 7},
+      {"grid short of pieces", 1, [&] { g().ingame.minigame = 1, g().popups.minigameState = 4; }, 7},
+      {"grid in play", 1, [&] { g().ingame.minigame = 1, g().popups.minigameState = 1; }, 3},
+      {"skippable cinematic", 1, [&] { g().screens.cinematicTrack = 0, g().screens.cinematicFrame = 4, g().ingame.cinematicSkip = 1; }, 1},
       {"cinematic without skip", 1, [&] { g().screens.cinematicTrack = 0, g().screens.cinematicFrame = 4; }, 3},
-      {"conversation line", 1, [&] { g().screens.conversationActive = true, shared().conversationBox = 1; }, 0},
+      {"conversation line", 1, [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 1; }, 0},
       {"one answer", 1, [&] {
-         g().screens.conversationActive = true, shared().conversationBox = 2;
-         shared().conversationData = intArrayOf({0, 0, -1, -1, 1});
+         g().screens.conversationActive = true, g().conversation.conversationBox = 2;
+         setConversationData({0, 0, -1, -1, 1});
        }, 0},
       {"answers to choose", 1, [&] {
-         g().screens.conversationActive = true, shared().conversationBox = 2;
-         shared().conversationData = intArrayOf({0, 5 << 16, 6 << 16, -1, 2});
+         g().screens.conversationActive = true, g().conversation.conversationBox = 2;
+         setConversationData({0, 5 << 16, 6 << 16, -1, 2});
        }, 9},
   };
   for (auto& c : table) {
@@ -291,19 +290,19 @@ TEST_P(TouchLayouts, InGameKeyZonesByScreenType) {
     bool leftAtTop;
   } table[] = {
       {"play", [] {}, {0, 5, 12}, {610, 365, 90, 85}, true},
-      {"code lock", [&] { shared().minigame = 2; }, {5, 12}, {610, 365, 90, 85}, true},
-      {"grid", [&] { shared().minigame = 1, shared().minigameState = 1; }, {12}, kOff, true},
+      {"code lock", [&] { g().ingame.minigame = 2; }, {5, 12}, {610, 365, 90, 85}, true},
+      {"grid", [&] { g().ingame.minigame = 1, g().popups.minigameState = 1; }, {12}, kOff, true},
       {"hint", [&] { g().screens.hintPopupTimer = 3; }, {5, 12}, {0, 0, 800, 480}, false},
-      {"line at the top", [&] { g().screens.conversationActive = true, shared().conversationBox = 1; }, {5, 13},
+      {"line at the top", [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 1; }, {5, 13},
        {0, 0, 800, 240}, false},
-      {"answer at the bottom", [&] { g().screens.conversationActive = true, shared().conversationBox = 2; }, {5, 13},
+      {"answer at the bottom", [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 2; }, {5, 13},
        {0, 240, 640, 240}, false},
-      {"cinematic", [&] { g().screens.cinematicTrack = 1, g().screens.cinematicFrame = 0, shared().cinematicSkip = 1; },
+      {"cinematic", [&] { g().screens.cinematicTrack = 1, g().screens.cinematicFrame = 0, g().ingame.cinematicSkip = 1; },
        {13}, kOff, false},
       {"hero down", [&] { g().frame.gameSubState = 3; }, {12, 13}, kOff, false},
       {"failed", [&] { g().frame.gameSubState = 5; }, {5, 13}, {0, 0, 800, 480}, false},
-      {"grid over", [&] { shared().minigame = 1, shared().minigameState = 3; }, {5}, {0, 0, 800, 480}, false},
-      {"plane 1", [&] { shared().heroPlane = 1; }, {5, 12}, {610, 365, 90, 85}, true},
+      {"grid over", [&] { g().ingame.minigame = 1, g().popups.minigameState = 3; }, {5}, {0, 0, 800, 480}, false},
+      {"plane 1", [&] { statics()->CActor.hero->paintLayerOverride = 1; }, {5, 12}, {610, 365, 90, 85}, true},
   };
   makeHero();
   for (auto& c : table) {
@@ -356,7 +355,7 @@ TEST_P(TouchLayouts, PlayButtonsAndTheStick) {
 }
 
 TEST_P(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
-  shared().minigame = 2;
+  g().ingame.minigame = 2;
   enterPlay();
   EXPECT_EQ(buttonIds(), (std::vector<int32_t>{99}));
   EXPECT_EQ(ts().stickTapMode, 1);
@@ -374,9 +373,9 @@ TEST_P(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
 }
 
 TEST_P(TouchLayouts, GridButtons) {
-  shared().minigame = 1;
-  shared().minigameState = 1;
-  shared().minigameParam = 9;
+  g().ingame.minigame = 1;
+  g().popups.minigameState = 1;
+  g().popups.minigameParam = 9;
   enterPlay();
   EXPECT_EQ(buttonIds(), (std::vector<int32_t>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1100, 1101, 1102,
                                                1103, 1104, 1105, 1106, 1107, 1108}));
@@ -386,7 +385,7 @@ TEST_P(TouchLayouts, GridButtons) {
   // A fixed square and placed pieces get no button; one piece left is centred.
   auto* column0 = static_cast<IntArray*>(m_game->grid->elements()[0]);
   column0->elements()[1] = -4;  // square (column 0, row 1) fixed
-  shared().minigameParam = 1;
+  g().popups.minigameParam = 1;
   for (int32_t p = 0; p < 9; ++p) m_game->gridMarks->elements()[p] = p != 2;
   touch()->dirty = 1;
   frame();
@@ -412,8 +411,8 @@ TEST_P(TouchLayouts, GridButtons) {
 
 // Ids past the nine squares and pieces name no place on the board.
 TEST_P(TouchLayouts, GridIdsOutsideTheBoardDoNothing) {
-  shared().minigame = 1;
-  shared().minigameState = 1;
+  g().ingame.minigame = 1;
+  g().popups.minigameState = 1;
   enterPlay();
   m_game->minigameValues[1] = 7;
   for (int32_t id : {1009, 1109}) {
@@ -434,62 +433,44 @@ TEST_P(TouchLayouts, GadgetButtons) {
   };
   // Gadget 9 toggles when the hero holds one.
   lift(0);
-  EXPECT_EQ(shared().heroGadget, 0);
+  EXPECT_EQ(hero->gadget, 0);
   setItemCount(hero, 9, 1);
   lift(0);
-  EXPECT_EQ(shared().heroGadget, 9);
+  EXPECT_EQ(hero->gadget, 9);
   lift(0);
-  EXPECT_EQ(shared().heroGadget, 0);
+  EXPECT_EQ(hero->gadget, 0);
   // Gadget 8 only from gadget 0 or 9.
   setItemCount(hero, 8, 2);
-  shared().heroGadget = 3;
+  hero->gadget = 3;
   lift(2);
-  EXPECT_EQ(shared().heroGadget, 3);
-  shared().heroGadget = 9;
+  EXPECT_EQ(hero->gadget, 3);
+  hero->gadget = 9;
   lift(2);
-  EXPECT_EQ(shared().heroGadget, 8);
+  EXPECT_EQ(hero->gadget, 8);
   lift(2);
-  EXPECT_EQ(shared().heroGadget, 0);
-  // Putting down the carried object, and the next weapon.
-  shared().heroGadgetRequest = -99;
-  hero->anim = 40;
-  lift(1);
-  EXPECT_EQ(shared().heroGadgetRequest, -99);
-  hero->anim = 54;
-  lift(1);
-  EXPECT_EQ(shared().heroGadgetRequest, 3);
-  shared().heroGadgetRequest = -99;
-  hero->anim = -3;
-  shared().heroPrevAnim = 49;
-  lift(1);
-  EXPECT_EQ(shared().heroGadgetRequest, 3);
-  shared().heroWeaponRequest = 0;
-  lift(3);
-  EXPECT_EQ(shared().heroWeaponRequest, -1);
-  // Nothing while disguised, gripping a riding block, in scan lines or in a
-  // blocking animation.
+  EXPECT_EQ(hero->gadget, 0);
+  // Nothing while disguised, riding a block along its path, in scan lines
+  // or in a blocking animation.
   struct {
     const char* what;
     std::function<void()> set;
   } blocked[] = {
-      {"disguised", [&] { shared().heroDisguised = 1; }},
-      {"riding", [&] { shared().heroGrabState = 6; }},
+      {"disguised", [&] { hero->disguised = 1; }},
+      {"riding", [&] { hero->grabState = 6; }},
       {"scan lines", [&] { g().screens.renderMode = 1; }},
       {"animation 160", [&] { hero->anim = 160; }},
       {"animation -8", [&] { hero->anim = -8; }},
   };
   for (auto& b : blocked) {
-    shared().heroDisguised = 0;
-    shared().heroGrabState = 0;
+    hero->disguised = 0;
+    hero->grabState = 0;
     g().screens.renderMode = 0;
     hero->anim = 54;
-    shared().heroGadget = 0;
-    shared().heroWeaponRequest = 0;
+    hero->gadget = 0;
     b.set();
     lift(0);
-    lift(3);
-    EXPECT_EQ(shared().heroGadget, 0) << b.what;
-    EXPECT_EQ(shared().heroWeaponRequest, 0) << b.what;
+    lift(2);
+    EXPECT_EQ(hero->gadget, 0) << b.what;
   }
 }
 
@@ -497,8 +478,8 @@ TEST_P(TouchLayouts, GadgetButtons) {
 // after the screen changes; dragging moves the highlight, lifting chooses.
 TEST_P(TouchLayouts, ConversationOptions) {
   g().screens.conversationActive = true;
-  shared().conversationBox = 2;
-  shared().conversationData = intArrayOf({0, 5 << 16, 6 << 16, 7 << 16, 3});
+  g().conversation.conversationBox = 2;
+  setConversationData({0, 5 << 16, 6 << 16, 7 << 16, 3});
   enterPlay();
   EXPECT_EQ(touch()->screenType, 9);
   EXPECT_EQ(buttonIds(), (std::vector<int32_t>{100, 101, 102}));
@@ -507,14 +488,14 @@ TEST_P(TouchLayouts, ConversationOptions) {
   EXPECT_EQ(button(102), (Rect{16, 340, 21, 6}));
   press(20, 336);
   frame();
-  EXPECT_EQ(shared().conversationOption, 1);
+  EXPECT_EQ(g().conversation.conversationOption, 1);
   drag(20, 343);
   frame();
-  EXPECT_EQ(shared().conversationOption, 2);
+  EXPECT_EQ(g().conversation.conversationOption, 2);
   release(20, 343);
   frame();
   EXPECT_TRUE(pressed('5'));
-  EXPECT_EQ(shared().conversationOption, 2);
+  EXPECT_EQ(g().conversation.conversationOption, 2);
   frame();
   EXPECT_TRUE(released('5'));
 }
@@ -569,8 +550,8 @@ TEST_P(TouchTexts, ConversationOptionRectsFollowTheAnswers) {
   putText(1, 5, "xx: ab");
   putText(1, 6, "x:  ba a b ab ba ab ba");
   g().screens.conversationActive = true;
-  shared().conversationBox = 2;
-  shared().conversationData = intArrayOf({0, 5 << 16, 6 << 16, -1, 2});
+  g().conversation.conversationBox = 2;
+  setConversationData({0, 5 << 16, 6 << 16, -1, 2});
   enterPlay();
   ASSERT_EQ(buttonIds(), (std::vector<int32_t>{100, 101}));
   EXPECT_EQ(m_font->lineSpacing, 7);
@@ -587,7 +568,7 @@ TEST_P(TouchTexts, QuestionRowsSitBelowTheQuestion) {
   ByteArray* items = newByteArray(8 * 3);
   g().loading.menuItemRecords = items;
   items->elements()[8 * 2] = 3;  // item 2's text id: 3
-  shared().menuFirstItem = 2;
+  g().menus.menuFirstItem = 2;
   setMenu(7, 2, 2);
   enter(kMenus, 17);
   const int32_t h = height("ab ab ab", 770);

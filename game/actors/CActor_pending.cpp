@@ -1,0 +1,30 @@
+// Operations of behaviours that are not built yet: zones, the mission
+// clock, blocks, doors, thrown objects, cinematic tracks, the hero's timed
+// action and hiding flags, and the alert meter. Each does the least its callers rely on:
+// nothing, or the answer of an actor without that behaviour.
+#include "game/actors/CActor.h"
+
+// Zones and the mission clock.
+void CActor::applyZone() {}
+void CActor::stopMissionClock() {}
+// Pushable blocks.
+void CActor::initBlock() {}
+void CActor::resetBlock() {}
+void CActor::removeBlockFootprint() {}
+bool CActor::blockLosesFloor() { return false; }
+// Switches, doors, noise objects and water bodies.
+void CActor::triggerDoor() {}
+void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
+void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
+// Thrown objects.
+void CActor::launchCarriedObject(CHero*) {}
+void CActor::updateThrowable(CActor*) {}
+// Cinematic tracks.
+void CActor::updateCinematic() {}
+void CActor::startCinematic(int32_t) {}
+void CActor::endOwnCinematic() {}
+void CActor::stopCinematicAtOnce() {}
+// The hero's timed action and hiding flags, and the alert meter.
+void CActor::stopHeroTimedAction() {}
+bool CActor::isHeroUnseen() { return false; }
+bool CActor::isAlertRaised() { return false; }

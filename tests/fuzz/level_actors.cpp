@@ -1,0 +1,165 @@
+// The level's actors over any actor section: the bytes are read as the
+// level's actor block, every actor is set up as at level start, and one
+// frame runs: the lists, the update pass, a move of every listed actor
+// against a small map, the commands, events, sight lines and shots, and the
+// paint of every layer. Per-type tables, one sprite (slot 40, three animations with
+// rectangles), the map and three paths are fixed.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/array.h"
+#include "core/statics.h"
+#include "core/threads.h"
+#include "device/lcdui/javax_microedition_lcdui_Graphics.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
+#include "game/framework/ASpriteEx.h"
+#include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/game_data_fuzz.h"
+#include "tests/support/map_tables.h"
+#include "tests/support/map_writers.h"
+#include "tests/support/sprite_writers.h"
+
+namespace {
+
+using Graphics = javax_microedition_lcdui_Graphics;
+constexpr int32_t kTypes = 125;
+
+ByteArray* bytesOf(const testdata::Bytes& b) {
+  ByteArray* a = newByteArray(static_cast<int32_t>(b.size()));
+  std::memcpy(a->elements(), b.data(), b.size());
+  return a;
+}
+
+ASpriteEx* actorSprite() {
+  testdata::SpriteFile f;
+  f.flags = testdata::sprite::kRects;
+  testdata::SpriteModule m;
+  m.width = 20;
+  m.height = 40;
+  m.indexes.assign(800, 1);
+  f.modules = {m};
+  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}}, {}, {}, 0});
+  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}, {0, -10, 20, 5}}, {}, {}, 0});
+  f.anims.push_back({{{0, 2, 0, 0, 0}, {1, 1, 3, 0, 0}}, {}, 0});
+  f.anims.push_back({{{1, 1, 0, 0, 0}}, {}, 0});
+  f.anims.push_back({{{0, 1, 0, 0, 0}, {1, 3, -4, 2, 0}}, {}, 0});
+  f.palettes = {{0, 0xFFFF0000u}};
+  const testdata::Bytes b = testdata::buildSprite(f);
+  ASpriteEx* s = ASpriteEx::create();
+  s->load(bytesOf(b), 0, static_cast<int32_t>(b.size()));
+  s->buildAllCaches();
+  return s;
+}
+
+Graphics* start() {
+  static Graphics* g = nullptr;
+  if (g) return g;
+  gameDataFuzzStart();
+  ASpriteEx::staticInit();
+  CActor::initStatics();
+  CEnemy::staticInit();
+  StaticClass* b = getStaticClass();
+  CGame_Statics& c = b->CGame;
+  c.frame.backBuffer = javax_microedition_lcdui_Image::createMutableImage(800, 480);
+  g = Graphics::forImage(c.frame.backBuffer);
+  c.frame.frameGraphics = g;
+  c.tables.viewRect = newIntArray(4);
+  IntArray* view = c.tables.viewRect;
+  view->elements()[2] = 800;
+  view->elements()[3] = 420;
+  const int32_t sizes[] = {40, 9};
+  c.tables.elements = newMultiArray("[[I", sizes, 2);
+  c.tables.elementSlots = 40;
+  c.tables.elementSize = 9;
+  c.tables.elementActiveIndex = 7;
+  c.tables.elementPassIndex = 8;
+  c.tables.saveData = newByteArray(210);
+  c.screens.sprites = newObjectArray(nullptr, 110);
+  c.screens.sprites->elements()[40] = actorSprite();
+  c.levelObjects.waterLine = 300;
+  // Layers by type: 10, 30, 50, 70, 90, 100 and one that is none of them;
+  // every third type interactive.
+  CActor_Statics& a = b->CActor;
+  a.typeCount = kTypes;
+  a.typeLayer = newByteArray(kTypes);
+  a.typeFlags = newByteArray(kTypes);
+  static constexpr int8_t kLayers[] = {10, 30, 50, 70, 90, 100, 55};
+  for (int32_t i = 0; i < kTypes; ++i) {
+    a.typeLayer->elements()[i] = kLayers[i % 7];
+    a.typeFlags->elements()[i] = static_cast<int8_t>(i % 3 == 0 ? 1 : 0);
+  }
+  // A 30 x 15 map: a floor, two walls, a platform column, footprints.
+  testdata::MapData map;
+  map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
+                testdata::MapLayer::filled(30, 15, 0xFFFF)};
+  for (int col = 0; col < 30; ++col) map.layers[2].at(col, 12) = 1;
+  for (int row = 5; row < 12; ++row) {
+    map.layers[2].at(4, row) = 1;
+    map.layers[2].at(20, row) = 0x40;
+  }
+  for (int row = 8; row < 12; ++row) map.layers[2].at(10, row) = 2;
+  const testdata::Bytes mapBytes = testdata::buildMap(map);
+  testdata::layOutMap(mapBytes.data(), mapBytes.size());
+  // Paths: three nodes looping to node 1; one node that ends; a loop node
+  // outside its path.
+  c.loading.paths = newObjectArray(nullptr, 3);
+  const testdata::Bytes paths[] = {
+      {0, 100, 1, 0xDF, 11, 0, 0, 0xFF, 1, 0x90, 1, 0xDF, 31, 5, 0, 2, 1, 0xF0, 1, 0x80, 33, 0, 0, 0xFF, 1},
+      {0, 200, 1, 0xDF, 34, 3, 0, 0xFF, 0xFF},
+      {0, 50, 0, 40, 37, 0, 0, 0xFF, 1, 0, 0, 40, 0, 0, 0, 0xFF, 9},
+  };
+  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = bytesOf(paths[i]);
+  return g;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Graphics* g = start();
+  CGame_Statics& c = getStaticClass()->CGame;
+  ByteArray* bytes = fuzzInputBytes(data, size);
+  c.data.dataBytes = bytes;
+  c.data.dataLength = bytes ? bytes->length : 0;
+  c.data.dataPos = 0;
+  CActor::loadActors();
+  currentThreadState()->pendingException = nullptr;
+  CActor::initAll();
+  CActor::saveAllStates();
+  CActor::buildActiveLists(0, 0);
+  CActor::updateActive();
+
+  const CActor_Statics& s = getStaticClass()->CActor;
+  for (int32_t i = 0; i < s.updateCount; ++i) {
+    CActor* a = CActor::listAt(s.updateList, i);
+    if (!a) continue;
+    a->vx = a->x * 37 % 4096 - 2048;
+    a->vy = a->y * 53 % 12288 - 2048;
+    a->followPath();
+    a->moveWithCollision();
+    a->settleOnFloor();
+    a->hitWithAttackBox(10);
+    a->broadcastEvent(a, i % 2 == 0 ? 1 : 49, 2);
+    a->onHit(a, 29 - i % 3, 5);
+    a->onCommand(i % 3, a);
+    CActor::traceShot(a, a->xFixed, a->yFixed - 5120, a->xFixed + (i % 2 == 0 ? 200000 : -200000), a->yFixed);
+    CActor::rayCast(a->x, a->y - 20, a->x + 300 - 60 * (i % 10), a->y - 200 + 40 * (i % 10), i % 3 == 0 ? 100 : -64);
+    a->canSee(s.hero.get());
+    a->isDirectlyAboveOrBelow(s.hero.get());
+  }
+  CActor::buildActiveLists(0, 0);
+  g->resetForPaint();
+  CActor::paintBackLayer(g, 0, -60);
+  CActor::paintLayers(g, 0, -60);
+
+  CActor::releaseAll();
+  c.data.dataBytes = nullptr;
+  c.data.dataLength = 0;
+  c.data.dataPos = 0;
+  gameDataFuzzEnd();
+  return 0;
+}
