@@ -55,7 +55,7 @@ $(TSAN_BUILD)/build.ninja:
 # The media tests hold FluidSynth's OpenMP pool (not instrumented) to one thread.
 tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests device_media_tests \
-	  device_net_tests platform_tests game_framework_tests
+	  device_net_tests platform_tests game_framework_tests game_screens_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*:*CollectorStress*:RuntimeStop*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
@@ -72,6 +72,8 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='*KeyInputStress*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='PlayerSoundThreadTest.*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/game_screens_tests --gtest_filter='*StylusThreadAndGameThread*'
 
 fuzz-deps: deps
 	@dpkg -s clang >/dev/null 2>&1 || { $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y clang; }

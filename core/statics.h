@@ -279,16 +279,20 @@ struct DLevel_Statics {
   StaticRef<IntArray> collectionMax;     // int[9]
 };
 
-// The touch layer: its singleton, the joystick direction table, the key
-// zones and one more reference; the scalars the framework touches.
+// The touch layer: its singleton, the canvas that receives its key events,
+// the 14 key zones and the stick's sector keys; the stick's state and what
+// the in-game regions were built for.
 struct CTouch_Statics {
   StaticRef<CTouch> instance;
-  StaticRef<IntArray> joystickDirections;  // int[12]
-  StaticRef<ObjectArray> keyZones;         // 14 x int[7]
-  StaticRef<Object> reserved;
-  int32_t dialogSide;
-  int32_t minigameKind;
-  int32_t joystickKeys;  // -1: the joystick is off
+  StaticRef<CGame> canvas;
+  StaticRef<ObjectArray> keyZones;  // 14 x int[7]: x, y, w, h, key code, state, mode
+  StaticRef<IntArray> stickKeys;    // int[12]: key code per 30-degree sector, clockwise from the right
+  uint8_t stickOn;
+  int32_t stickKey;      // key code of the sector under the point this frame; -1 none
+  int32_t stickHeldKey;  // key code the stick holds down; -1 none
+  int32_t stickTapMode;  // 1: a touch sends one press and release; -1 not set yet
+  int32_t dialogBoxSide;  // conversation box side the in-game regions were built for (1)
+  int32_t minigameSeen;   // minigame kind the in-game regions were built for (0)
 };
 
 struct CDebug_Statics {

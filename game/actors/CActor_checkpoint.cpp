@@ -108,7 +108,7 @@ void CActor::restartFromCheckpoint() {
   c.cameraMinY = 0;
   c.cameraBoundsExtra = 0;
   g.levelObjects.keyPromptOwner = -1;
-  block->CTouch.minigameKind = 0;
+  g.ingame.minigame = 0;
   g.screens.conversationActive = false;
   CActor_Statics& s = actorStatics();
   clearListCounts();

@@ -749,7 +749,6 @@ bool CGame::restartLevelStep() {
       g.ingame.itemsCollected = 0;
       g.ingame.timeLimit = 0;
       s.hintPopupTimer = 0;
-      block->CTouch.minigameKind = 0;
       s.conversationActive = false;
       g.frame.playTime = 0;
       for (int32_t i = 0; i < g.tables.elementSlots; ++i) removeElement(i);

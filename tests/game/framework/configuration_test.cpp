@@ -113,8 +113,9 @@ TEST_F(GameStatics, NeighbourInitialisersRunInTheirPlaces) {
   EXPECT_EQ(bytes(inventory->elements()[0]), (std::vector<int32_t>{0, 0}));
   EXPECT_EQ(bytes(inventory->elements()[6]), (std::vector<int32_t>{1, 10, 8, 1}));
   EXPECT_EQ(bytes(inventory->elements()[12]), (std::vector<int32_t>{1, 10}));
-  EXPECT_EQ(b->CTouch.dialogSide, 1);
-  EXPECT_EQ(b->CTouch.joystickKeys, -1);
+  EXPECT_EQ(b->CTouch.dialogBoxSide, 1);
+  EXPECT_EQ(b->CTouch.stickKey, -1);
+  EXPECT_EQ(b->CTouch.stickHeldKey, -1);
   ASSERT_NE(b->CTouch.keyZones.get(), nullptr);
   EXPECT_EQ(b->CTouch.keyZones->length, 14);
 }

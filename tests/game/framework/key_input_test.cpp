@@ -220,20 +220,21 @@ TEST_F(KeyInput, ClearKeysZeroesAllSixMasks) {
   }
 }
 
-TEST_F(KeyInput, PointerEventsReachTheTouchLayerInViewCoordinates) {
+// The game hands stylus points on unchanged (without a screen the canvas is
+// not taller than wide, so the view point is the screen point).
+TEST_F(KeyInput, PointerEventsReachTheTouchLayer) {
   CTouch* touch = CTouch::getInstance(m_game);
   statics()->CGame.frame.touch = touch;
-  m_game->pointerPressed(0, 0);
-  EXPECT_EQ(touch->x, 0);
-  EXPECT_EQ(touch->y, 479);
-  EXPECT_EQ(touch->eventKind, CTouch::kPressed);
-  m_game->pointerDragged(479, 799);
-  EXPECT_EQ(touch->x, 799);
-  EXPECT_EQ(touch->y, 0);
-  EXPECT_EQ(touch->previousY, 479);
-  m_game->pointerReleased(10, 20);
-  EXPECT_EQ(touch->eventKind, CTouch::kReleased);
-  EXPECT_EQ(touch->pressed, 0);
+  m_game->pointerPressed(10, 20);
+  EXPECT_EQ(touch->pointerX.load(), 10);
+  EXPECT_EQ(touch->pointerY.load(), 20);
+  EXPECT_EQ(touch->pointerState.load(), CTouch::kPressed);
+  m_game->pointerDragged(30, 40);
+  EXPECT_EQ(touch->prevPointerX.load(), 10);
+  EXPECT_EQ(touch->pointerState.load(), CTouch::kDragged);
+  m_game->pointerReleased(50, 60);
+  EXPECT_EQ(touch->pointerX.load(), 50);
+  EXPECT_EQ(touch->pointerState.load(), CTouch::kReleased);
 }
 
 // One thread presses and releases (as the first thread does), another
