@@ -13,6 +13,7 @@
 #include "core/string.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "game/actors/CActor.h"
+#include "game/screens/CTouch.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
@@ -226,9 +227,11 @@ int32_t keyZoneState(int32_t zone) {
 
 bool keyZoneEnabled(int32_t zone) { return keyZoneState(zone) != 0; }
 bool keyZonePressed(int32_t zone) { return keyZoneState(zone) == 2; }
-bool stickOn() { return false; }
-int32_t stickKey() { return -1; }
-void markTouchDirty() {}
+bool stickOn() { return getStaticClass()->CTouch.stickOn != 0; }
+int32_t stickKey() { return getStaticClass()->CTouch.stickKey; }
+void markTouchDirty() {
+  if (CTouch* touch = game().frame.touch) touch->dirty = 1;
+}
 
 ASpriteEx* sprite(int32_t slot) {
   ObjectArray* sprites = game().screens.sprites;
