@@ -145,22 +145,23 @@ Bytes levelData(int32_t level) {
   const int16_t floor = 9 * kTile;  // feet on the roof
   const int16_t width = kMapColumns * kTile;
   const int16_t height = kMapRows * kTile;
-  // fixed: flags, sprite slot, animation, x, y, zone left, top, right, bottom.
+  // fixed: flags (0x08 visible, 0x01 zone given facing left), sprite slot,
+  // animation, x, y, zone left, top, right, bottom.
   testdata::ActorRecord hero;
   hero.type = kHeroType;
-  hero.fixed = {0, 30, 0, 2 * kTile, floor, 0, 0, width, height};
+  hero.fixed = {8, 30, 0, 2 * kTile, floor, 0, 0, width, height};
   hero.params = std::vector<int16_t>(8, 0);
   testdata::ActorRecord guard;
   guard.type = kGuardType;
-  guard.fixed = {1, 31, 0, 20 * kTile, floor, 14 * kTile, 6 * kTile, 30 * kTile, floor};
+  guard.fixed = {9, 31, 0, 20 * kTile, floor, 14 * kTile, 6 * kTile, 30 * kTile, floor};
   guard.params = std::vector<int16_t>(8, 0);
   testdata::ActorRecord key;
   key.type = kPickUpType;
-  key.fixed = {0, 32, 2, 27 * kTile, floor - 10, 27 * kTile - 10, floor - 20, 27 * kTile + 10, floor};
+  key.fixed = {8, 32, 2, 27 * kTile, floor - 10, 27 * kTile - 10, floor - 20, 27 * kTile + 10, floor};
   key.params = std::vector<int16_t>(4, 0);
   testdata::ActorRecord door;
   door.type = kDoorType;
-  door.fixed = {0, 32, 0, 38 * kTile, floor, 38 * kTile - 20, floor - 80, 38 * kTile + 20, floor};
+  door.fixed = {8, 32, 0, 38 * kTile, floor, 38 * kTile - 20, floor - 80, 38 * kTile + 20, floor};
   door.params = std::vector<int16_t>(4, 0);
   l.actors.records = {door, key, guard, hero};
   // The guard's beat: one path of two nodes (x, y as 16-bit values, then
