@@ -343,6 +343,61 @@ Bytes hud() {
   return b.build();
 }
 
+// The in-game HUD (slot 15) at the numbers the HUD paints: frame 18 the
+// top bar, 31..40 and 44..53 the large and small digits, 54 the clock's
+// colon, 110 the clock; animations 3 (puzzle piece), 5 (air), 6 (health),
+// 7 (alert meter), 8 and 10..14 (wire, carried object, remote, charge).
+Bytes inGameHud() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  const Indexed none(1, 1);
+  std::vector<int> frames;
+  auto frameAt = [&](int number, const Indexed& c, int x, int y) {
+    while (static_cast<int>(frames.size()) < number) frames.push_back(b.frame(none, 0, 0));
+    frames.push_back(b.frame(c, x, y));
+  };
+  Indexed bar(800, 60, kInk);
+  bar.rect(0, 58, 800, 2, kGrey);
+  frameAt(18, bar, 0, 0);
+  auto glyph = [](char16_t c) {
+    Indexed g(platform::kBitmapGlyphWidth * 2, platform::kBitmapFontHeight * 2);
+    g.text(0, 0, std::u16string_view(&c, 1), 2, kWhite);
+    return g;
+  };
+  for (int d = 0; d < 10; ++d) frameAt(31 + d, glyph(static_cast<char16_t>(u'0' + d)), 0, 4);
+  for (int d = 0; d < 10; ++d) {
+    Indexed small(platform::kBitmapGlyphWidth, platform::kBitmapFontHeight);
+    const char16_t c = static_cast<char16_t>(u'0' + d);
+    small.text(0, 0, std::u16string_view(&c, 1), 1, kLight);
+    frameAt(44 + d, small, 0, 8);
+  }
+  frameAt(54, glyph(u':'), 0, 4);
+  Indexed clock(24, 24);
+  clock.disc(12, 12, 11, kLight);
+  clock.disc(12, 12, 9, kInk);
+  clock.rect(11, 5, 2, 8, kLight);
+  clock.rect(11, 11, 6, 2, kLight);
+  frameAt(110, clock, 0, 6);
+  // Icons, one animation each; the numbers the HUD does not use stay empty.
+  auto icon = [&](uint8_t colour, bool round) {
+    Indexed c(24, 24);
+    if (round) {
+      c.disc(12, 12, 10, colour);
+    } else {
+      c.rect(2, 2, 20, 20, colour);
+      c.rect(6, 6, 12, 12, kDark);
+    }
+    return b.frame(c, 0, 0);
+  };
+  const int empty = frames.front();
+  const int anims[15] = {empty, empty, empty, icon(kLight, false), empty,
+                         icon(kWhite, true), icon(kAccent, true), icon(kLight, true), icon(kGrey, false), empty,
+                         icon(kGrey, false), icon(kLight, false), icon(kWhite, false), icon(kAccent, false),
+                         icon(kWhite, false)};
+  for (int a : anims) b.anim({{a, 1}});
+  return b.build();
+}
+
 // The key prompt: a blinking arrow (animation 76 and every one before it).
 Bytes prompt() {
   SpriteBuilder b;
@@ -545,6 +600,7 @@ std::vector<Bytes> sharedSprites() {
   s[10] = character(60, {40}, kCoat, 0xFF2E4A6Au);
   s[11] = character(20, {6}, kCoat, 0xFF6A4A2Eu);
   s[14] = prompt();
+  s[15] = inGameHud();
   return s;
 }
 

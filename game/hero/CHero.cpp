@@ -62,19 +62,7 @@ int32_t startSlotOf(int32_t level) {
 }  // namespace
 
 void CHero::initFields() {
-  slopeActor = nullptr;
-  interactTarget = nullptr;
-  passageObject = nullptr;
-  grabbedBody = nullptr;
-  sequenceEnemy = nullptr;
-  gadgetObject = nullptr;
-  airGrabActor = nullptr;
-  boundingObject = nullptr;
-  carriedActor = nullptr;
-  shotProjectile = nullptr;
-  shotProjectile2 = nullptr;
-  mashObject = nullptr;
-  actionEnabler = nullptr;
+  clearActorLinks();
   switchObject = nullptr;
   walkFrames = 0;
   idleFrames = 0;
