@@ -288,6 +288,10 @@ class CActor : public Object {
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
 
+  // ---- Cinematic tracks, called by the hero's passages ----------------------------
+  // A cinematic zone (type 4) or the hero starts the cinematic it owns.
+  void startOwnCinematic();
+
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once
   uint8_t listed;              // on this frame's update list

@@ -24,6 +24,7 @@ void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
 void CActor::endOwnCinematic() {}
 void CActor::stopCinematicAtOnce() {}
+void CActor::startOwnCinematic() {}  // stand-in until tracks lands
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }

@@ -217,6 +217,30 @@ class CHero : public CActor {
   void handleGadgetInput();
   void handleAimingInput();
 
+  // ---- Climbing, jumping and falling (CHero_climb.cpp) ----------------------------
+  // The ledge ahead of the hands in a jump or fall: catches it (true).
+  bool tryCatchLedge();
+  // Links an overlapping type-92 hanging object other than the one held.
+  bool findAirGrabActor();
+  // ---- Slopes and water (CHero_water.cpp) ------------------------------------------
+  // The linked slope's surface has reached its bottom row at the hero (with
+  // the speed: one frame ahead).
+  bool isAtSlopeEnd(bool withSpeed);
+  int32_t slopeBottomY();
+  int32_t slopeBottomX();
+  // The wide (215, false) or the narrow (218 then 216, true) swimming pose.
+  bool chooseSwimPose();
+  // v x W x 256 / (H x 256) for the linked slope's box; 0 without height.
+  int64_t slopeTerm(int64_t v);
+  // The linked slope's surface at the hero's x, in 1/256 px.
+  int32_t slopeSurfaceFixed();
+  // ---- Hiding spots and passages (CHero_hiding.cpp) --------------------------------
+  // Aims the second view's camera at an object and starts the view (280).
+  void openRemoteView(CActor* viewed);
+  // Busy predicates of the context actions (stand-ins until herob lands).
+  bool isBusyWithActor();
+  bool isHandlingActor();
+
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
   CActor* interactTarget;

@@ -2,9 +2,7 @@
 // damage, gadgets, context actions, attack sequences, climbing, slopes and
 // water, hiding and passages, gripping blocks), and the level-object
 // operations the hero calls that their types do not offer yet. Each does
-// what its absence means: nothing acts, nothing is found. The landing of a
-// fall is the one stand-in that does more: without it a falling hero would
-// never stand again.
+// what its absence means: nothing acts, nothing is found.
 #include <cstdint>
 #include <algorithm>
 #include <climits>
@@ -49,7 +47,11 @@ void CHero::senseSurroundings() {}
 void CHero::handleWatchPoseInput() {}
 void CHero::handleOperateInput() {}
 void CHero::handleMashActionInput() {}
-void CHero::checkLeaveHidingSpot() {}
+// stand-in until herob lands: the busy predicates as the context actions define them.
+bool CHero::isBusyWithActor() { return interactTarget || isHandlingActor(); }
+bool CHero::isHandlingActor() {
+  return passageObject || grabbedBody || sequenceEnemy || airGrabActor || gadgetObject;
+}
 
 // ---- Attack sequences and struggles ----------------------------------------------------------
 void CHero::updateStruggle() {}
@@ -59,30 +61,11 @@ void CHero::handleStruggleInput() {}
 void CHero::handleAttackSequenceKeys() {}
 
 // ---- Climbing, jumping and falling -------------------------------------------------------------
-// Stand-in for the fall: a hero coming down onto the ground stands.
-void CHero::updateFall() {
-  if (vy >= 0 && isOnGround()) {
-    setAnim(54);
-    settleOnFloor();
-  }
-}
-void CHero::updateClimbAndJump() {}
-bool CHero::findLedgeAbove() { return false; }
 void CHero::handleClimbingInput() {}
 
 // ---- Slopes and water ----------------------------------------------------------------------------
-CActor* CHero::findSlopeActor() { return slopeActor; }
-void CHero::followSlope() {}
-void CHero::updateAir() {}
-bool CHero::tryJumpOffSlope() { return false; }
 
 // ---- Hiding spots and passages ----------------------------------------------------------------------
-bool CHero::tryUsePassage() { return false; }
-bool CHero::useHidingSpot(bool) { return false; }
-void CHero::updateHidingState() {}
-void CHero::updatePassage() {}
-void CHero::applyAnimationInteraction(int32_t) {}
-void CHero::checkConcealment() {}
 
 // ---- Gripping, dragging and riding blocks ---------------------------------------------------------------
 void CHero::updateGrab() {}

@@ -59,9 +59,13 @@ TEST_F(HeroTest, OnlyALadderTopCarriesTheHero) {
 TEST_F(HeroTest, AFallingHeroLandsOnTheFloor) {
   startHero(220, 200, 1);
   hero->setAnim(31);  // the fall's preset
+  hero->setFallStart(200);  // as a fall that begins at an edge
   for (int i = 0; i < 20 && hero->anim == 31; ++i) frames(1);
   EXPECT_EQ(hero->y, herofix::kFloorY);
+  EXPECT_EQ(hero->anim, 199);  // the landing, then standing
+  frames(4);
   EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->hitPoints, 100);
 }
 
 TEST_F(HeroTest, EndsOfTheFloor) {
