@@ -522,3 +522,44 @@ TEST_F(HeroHidingTest, ARemoteViewOfAMissingObjectOpensNothing) {
   EXPECT_FALSE(hero->tryUsePassage());
   EXPECT_EQ(hero->anim, 54);
 }
+
+// ---- Whole frames -------------------------------------------------------------------------------------
+
+TEST_F(HeroHidingTest, UpHidesBehindACrateAndUpAgainComesOut) {
+  spotAt(16);
+  keys(1u << kUp);
+  hero->update();
+  EXPECT_EQ(hero->anim, 36);
+  for (int i = 0; i < 6 && hero->anim == 36; ++i) frames(1);
+  EXPECT_EQ(hero->anim, -3);
+  EXPECT_EQ(hero->plane(), 1);
+  EXPECT_TRUE(heroHidden());
+  frames(3);
+  EXPECT_EQ(hero->anim, -3);  // stays hidden without a key
+
+  keys(1u << kUp);
+  hero->update();
+  EXPECT_EQ(hero->anim, 37);
+  EXPECT_FALSE(heroHidden());
+  EXPECT_EQ(hero->plane(), 2);
+  for (int i = 0; i < 6 && hero->anim == 37; ++i) frames(1);
+  EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->interactTarget, nullptr);
+}
+
+TEST_F(HeroHidingTest, UpAtAPassageTakesTheHeroToTheNextOne) {
+  CActor* second = passageAt(700, kFloorY, 1);
+  passageAt(300, kFloorY, 1, second->actorId);
+  keys(1u << kUp);
+  hero->update();
+  EXPECT_EQ(hero->anim, 96);
+  for (int i = 0; i < 6 && hero->anim == 96; ++i) frames(1);
+  EXPECT_EQ(hero->anim, 97);
+  EXPECT_EQ(hero->x, 700);
+  for (int i = 0; i < 6 && hero->anim == 97; ++i) frames(1);
+  EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->x, 700);
+  EXPECT_EQ(hero->y, kFloorY);
+  EXPECT_EQ(hero->plane(), 2);
+  EXPECT_EQ(hero->passageObject, nullptr);
+}
