@@ -31,9 +31,10 @@ constexpr int32_t kLostBelow = 96;
 
 int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
+// Kept within +-INT32_MAX, so that mirroring the result cannot overflow.
 int32_t clampToInt(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
+  if (v < -INT32_MAX) return -INT32_MAX;
   return static_cast<int32_t>(v);
 }
 
