@@ -130,11 +130,8 @@ TEST_F(BlockBehaviour, AHeldBlockKeepsTheHeroFromOthersUnlessHeStandsOnIt) {
 }
 
 TEST_F(BlockBehaviour, AKickedBlockSlidesAtMostSixFramesThenSettles) {
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
+  CActor* b = blockWithHeroBeside();
   CHero* h = hero();
-  placeHero(99, 399, false);
-  b->update();
   ASSERT_EQ(b->state, 1);
   h->setAnim(192);
   b->update();
@@ -155,12 +152,8 @@ TEST_F(BlockBehaviour, AKickedBlockSlidesAtMostSixFramesThenSettles) {
 
 TEST_F(BlockBehaviour, AKickedBlockStopsAtAWall) {
   tile(6, 9) = blockfix::kSolid;
-  start({blockRecord(159, 399, 1), heroRecord(219, 399, true)});
-  CActor* b = actor(0);
+  CActor* b = blockWithHeroBeside();
   CHero* h = hero();
-  // Kicked from the right it slides left; from the left it meets the wall.
-  placeHero(99, 399, false);
-  b->update();
   h->setAnim(192);
   frames(b, 3);
   EXPECT_EQ(b->state, 0);
@@ -170,10 +163,7 @@ TEST_F(BlockBehaviour, AKickedBlockStopsAtAWall) {
 
 TEST_F(BlockBehaviour, AKickTowardsAWallRightAwayStopsAtOnce) {
   tile(5, 9) = blockfix::kSolid;
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
-  placeHero(99, 399, false);
-  b->update();
+  CActor* b = blockWithHeroBeside();
   hero()->setAnim(192);
   b->update();
   EXPECT_EQ(b->state, 0);
@@ -182,11 +172,8 @@ TEST_F(BlockBehaviour, AKickTowardsAWallRightAwayStopsAtOnce) {
 }
 
 TEST_F(BlockBehaviour, APushedBlockMovesWithItsAnimationAndSettlesWhenTheHeroStops) {
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
+  CActor* b = blockWithHeroBeside();
   CHero* h = hero();
-  placeHero(99, 399, false);
-  b->update();
   h->grabState = 2;
   h->setAnim(30);
   b->setAnim(15);
@@ -206,10 +193,7 @@ TEST_F(BlockBehaviour, APushedBlockMovesWithItsAnimationAndSettlesWhenTheHeroSto
 
 TEST_F(BlockBehaviour, APushAgainstAWallEndsAtOnce) {
   tile(5, 9) = blockfix::kSolid;
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
-  placeHero(99, 399, false);
-  b->update();
+  CActor* b = blockWithHeroBeside();
   hero()->setAnim(30);
   b->setAnim(15);
   b->setState(2);
@@ -219,11 +203,8 @@ TEST_F(BlockBehaviour, APushAgainstAWallEndsAtOnce) {
 }
 
 TEST_F(BlockBehaviour, ABlockPushedOffTheFloorFallsHurtsWhatIsUnderItAndShakesTheScreen) {
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
+  CActor* b = blockWithHeroBeside();
   CHero* h = hero();
-  placeHero(99, 399, false);
-  b->update();
   h->grabState = 2;
   h->setAnim(30);
   // The floor goes from under the block and far below the level continues.
@@ -422,9 +403,7 @@ TEST_F(BlockBehaviour, ACommandRemovesTheBlockForGood) {
 }
 
 TEST_F(BlockBehaviour, ARestartSettlesABlockThatWasBeingPushed) {
-  start({blockRecord(159, 399, 1), heroRecord(99, 399)});
-  CActor* b = actor(0);
-  b->update();
+  CActor* b = blockWithHeroBeside();
   b->state = 2;
   b->saveState();
   b->setPosition(400, 100);

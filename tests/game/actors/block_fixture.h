@@ -75,8 +75,9 @@ inline testdata::ActorRecord heroRecord(int16_t x, int16_t y, bool facingLeft = 
 
 }  // namespace blockfix
 
-// A guard that counts the hits it receives.
-class RecordingGuard : public CEnemy {
+// An actor class that counts the hits it receives (a guard or the hero).
+template <class Base>
+class Recording : public Base {
  public:
   void onHit(CActor* attacker, int32_t kind, int32_t amount) override {
     ++hits;
@@ -89,21 +90,8 @@ class RecordingGuard : public CEnemy {
   int32_t lastAmount;
   int32_t lastAttacker;
 };
-
-// A hero that counts the hits it receives.
-class RecordingHero : public CHero {
- public:
-  void onHit(CActor* attacker, int32_t kind, int32_t amount) override {
-    ++hits;
-    lastKind = kind;
-    lastAmount = amount;
-    lastAttacker = attacker ? attacker->actorId : -1;
-  }
-  int32_t hits;
-  int32_t lastKind;
-  int32_t lastAmount;
-  int32_t lastAttacker;
-};
+using RecordingGuard = Recording<CEnemy>;
+using RecordingHero = Recording<CHero>;
 
 class BlockTest : public ActorTest {
  protected:
@@ -127,6 +115,16 @@ class BlockTest : public ActorTest {
   }
 
   CHero* hero() { return statics()->CActor.hero; }
+
+  // A block at (159, 399) (animation a) and the hero beside it on its left,
+  // facing it; one frame of the block links them (block state 1).
+  CActor* blockWithHeroBeside(int16_t a = 1) {
+    start({blockfix::blockRecord(159, 399, a), blockfix::heroRecord(99, 399)});
+    placeHero(99, 399, false);
+    CActor* b = actor(0);
+    b->update();
+    return b;
+  }
 
   // The collision cell as stored (0xFFFF empty).
   uint16_t cell(int column, int row) { return static_cast<uint16_t>(collisionCell(column, row)); }

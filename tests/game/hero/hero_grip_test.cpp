@@ -20,11 +20,8 @@ class HeroGrip : public BlockTest {
   // A block at (159, 399) and the hero beside it on its left, facing it,
   // linked by the block (grab state 1).
   void besideBlock(int16_t anim = 1) {
-    start({blockRecord(159, 399, anim), heroRecord(99, 399)});
-    block = actor(0);
+    block = blockWithHeroBeside(anim);
     h = hero();
-    placeHero(99, 399, false);
-    block->update();
     ASSERT_EQ(h->grabbedBody, block);
     ASSERT_EQ(h->grabState, 1);
   }
