@@ -344,3 +344,41 @@ TEST_F(HeroGrip, TheHeroIsDrawnWithABlockThatSways) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level's frame: the lists, every listed actor's update, then the hero's.
+class HeroGripFrames : public HeroGrip {
+ protected:
+  void levelFrame(uint32_t pressed, uint32_t held = 0) {
+    keys(pressed, held);
+    CActor::buildActiveLists(0, 0);
+    CActor::updateActive();
+  }
+};
+
+TEST_F(HeroGripFrames, AGripAndADragRunThroughTheLevelsFrame) {
+  besideBlock();
+  // Standing against the block's footprint he bumps into it, then stands.
+  for (int i = 0; i < 6; ++i) levelFrame(0);
+  EXPECT_EQ(h->anim, 58);
+  EXPECT_EQ(h->grabState, 1);
+  levelFrame(key(kFire));
+  EXPECT_EQ(h->grabState, 2);
+  EXPECT_EQ(h->anim, 29);
+  // Right held: he pushes, and the block moves away from him.
+  for (int i = 0; i < 8; ++i) levelFrame(0, key(kRight));
+  EXPECT_EQ(block->state, 2);
+  EXPECT_GT(block->x, 159);
+  EXPECT_TRUE(markedCells().empty());
+  // Released: the block settles where it is and the grip ends beside it.
+  levelFrame(0);
+  levelFrame(0);
+  EXPECT_EQ(block->state, 0);
+  EXPECT_EQ((block->x - 159) % 10, 0);
+  EXPECT_EQ(markedCells(), cellsOf((block->x - 39) / 40, 8, 2, 2));
+  EXPECT_NE(h->grabState, 2);
+  EXPECT_EQ(h->x, block->x - 60);
+}
+
+}  // namespace
