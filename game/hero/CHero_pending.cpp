@@ -67,9 +67,6 @@ void CHero::handleClimbingInput() {}
 
 // ---- Hiding spots and passages ----------------------------------------------------------------------
 
-// ---- Gripping, dragging and riding blocks ---------------------------------------------------------------
-void CHero::updateGrab() {}
-
 // ---- Level-object operations ---------------------------------------------------------------------------------
 namespace herolinks {
 
