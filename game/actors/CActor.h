@@ -288,6 +288,12 @@ class CActor : public Object {
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
 
+  // ---- Called by the hero's gadgets (stand-in in CActor_pending.cpp until
+  // thrown objects land) ----------------------------------------------------------
+  // The carried object goes to (px, py) in the hero's hand; false when that
+  // point is inside a wall.
+  static bool placeCarriedObject(int32_t px, int32_t py);
+
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once
   uint8_t listed;              // on this frame's update list

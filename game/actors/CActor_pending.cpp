@@ -28,3 +28,5 @@ void CActor::stopCinematicAtOnce() {}
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// The carried object put in the hero's hand (stand-in until objects lands).
+bool CActor::placeCarriedObject(int32_t, int32_t) { return false; }
