@@ -11,31 +11,16 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
+#include "game/hero/hero_keys.h"
 
 namespace {
 
-// Game keys.
-constexpr int32_t kUp = 1;
-constexpr int32_t kDown = 2;
-constexpr int32_t kLeft = 3;
-constexpr int32_t kRight = 4;
-constexpr int32_t kFire = 5;
-constexpr int32_t kWeapon = 6;
-constexpr int32_t kUpLeft = 7;
-constexpr int32_t kUpRight = 9;
-constexpr int32_t kDownLeft = 13;
-constexpr int32_t kDownRight = 15;
+using namespace herokeys;
 
 constexpr int32_t kMaxAimSpeed = 6;
 // The guard's states while the hero aims over it.
 constexpr int32_t kGuardCovered = 262;
 constexpr int32_t kGuardPushed = 263;
-
-bool pressed(int32_t k) { return CGame::isKeyPressed(k); }
-bool held(int32_t k) { return CGame::isKeyHeld(k); }
-bool released(int32_t k) { return CGame::isKeyReleased(k); }
-
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 }  // namespace
 

@@ -12,17 +12,11 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
+#include "game/hero/hero_keys.h"
 
 namespace {
 
-// Game keys.
-constexpr int32_t kUp = 1;
-constexpr int32_t kDown = 2;
-constexpr int32_t kLeft = 3;
-constexpr int32_t kRight = 4;
-constexpr int32_t kFire = 5;
-constexpr int32_t kUpLeft = 7;
-constexpr int32_t kUpRight = 9;
+using namespace herokeys;
 
 constexpr int32_t kDeadly = 1;
 constexpr int32_t kLadder = 2;
@@ -36,11 +30,6 @@ constexpr int32_t kSwimSpeed = 2000;
 constexpr int32_t kMaxSwing = 10;
 // Letting go of a ledge steps back out of the wall at most this far.
 constexpr int32_t kMaxStepBack = 200;
-
-bool pressed(int32_t k) { return CGame::isKeyPressed(k); }
-bool down(int32_t k) { return CGame::isKeyDown(k); }
-
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 }  // namespace
 

@@ -10,14 +10,11 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
+#include "game/hero/hero_keys.h"
 
 namespace {
 
-// Game keys.
-constexpr int32_t kUp = 1;
-constexpr int32_t kDown = 2;
-constexpr int32_t kFire = 5;
-constexpr int32_t kGadget = 16;
+using namespace herokeys;
 
 // Items.
 constexpr int32_t kCount = 0;
@@ -33,11 +30,6 @@ constexpr int32_t kMaxCount = 99;
 constexpr int32_t kHudSlot = 15;
 constexpr int32_t kFirstIconModule = 15;
 constexpr int32_t kLastIconModule = 22;
-
-bool pressed(int32_t k) { return CGame::isKeyPressed(k); }
-bool held(int32_t k) { return CGame::isKeyHeld(k); }
-
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 // What each pick-up kind yields: the item, the banner text when the hero had
 // none of it and when it had some, the weapon it selects (0 none), the range
