@@ -256,6 +256,9 @@ class CHero : public CActor {
   bool operateGadgetObject();
   void finishHeldEnemy();
   bool chooseSwimPose();
+  // ---- Gripping, dragging and riding blocks (CHero_grip.cpp) ---------------------
+  // Left and right while gripping (animations 29 and 26): the drag starts.
+  void handleDragInput();
 
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
