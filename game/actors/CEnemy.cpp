@@ -41,6 +41,7 @@ void CEnemy::initFields() {
   speed = 0;
   counted = 0;
   restingOn = nullptr;
+  savedPaintLayer = 0;
   registerActorFields({&target, &restingOn});
 }
 

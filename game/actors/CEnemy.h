@@ -126,6 +126,11 @@ class CEnemy : public CActor {
   void updateSuspicious(CEnemy* body);
   void returnToPatrol(bool comment);
   void raiseAlert();
+  // Parts of the handlers: held by the hero (state 250), walking to a body
+  // (83), watching a conspicuous hero (258).
+  void updateGrabbed();
+  void updateGoToBody(CEnemy* body);
+  void updateWatch();
 
   // ---- Combat, the body and painting (CEnemy_combat.cpp) ------------------------
   void updateBody();
@@ -151,4 +156,7 @@ class CEnemy : public CActor {
   int32_t speed;       // running speed, 1/256 px a frame
   uint8_t counted;     // its neutralisation is counted in the statistics
   CActor* restingOn;   // the block a fallen body lies on, else null
+  // The paint-layer override kept while a body lying over a platform tile is
+  // drawn in front (layer 70); only guards use it, so it lives here.
+  int32_t savedPaintLayer;
 };
