@@ -300,4 +300,27 @@ TEST_F(GuardTest, KindsSevenAndEightAreDrawnFortyPixelsOff) {
   }
 }
 
+TEST_F(GuardTest, OutlandishLevelParametersStayInsideTheTables) {
+  // Kinds, paths, mappings and pose animations far outside what levels use,
+  // and a record without parameters (kind 0; path 0, which the level lacks).
+  const int16_t odd[] = {32767, -32768, 999, -1};
+  std::vector<testdata::ActorRecord> records;
+  for (int16_t v : odd) {
+    testdata::ActorRecord r = actorfix::record(9, 300, 200, 0x08, guardfix::kGuardSlot, v, {v, v, v, v});
+    records.push_back(r);
+  }
+  records.push_back(actorfix::record(9, 500, 200, 0x08, guardfix::kGuardSlot, 2, {}));
+  records.push_back(guardfix::hero(400));
+  start(records);
+  EXPECT_EQ(guardAt(4)->kind(), 0);
+  EXPECT_EQ(guardAt(4)->state, 0);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(guardAt(i)->hitPoints, 100);
+  EXPECT_EQ(guardAt(0)->state, 251);  // an unknown kind stands in its record's pose
+  for (int32_t f = 0; f < 30; ++f) {
+    CActor::buildActiveLists(0, 0);
+    CActor::updateActive();
+    CActor::paintLayers(g, 0, 0);
+  }
+}
+
 }  // namespace
