@@ -16,9 +16,6 @@ bool CActor::blockLosesFloor() { return false; }
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
 void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
@@ -28,3 +25,5 @@ void CActor::stopCinematicAtOnce() {}
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// stand-in until zones lands: the water bodies.
+int32_t CActor::findWaterSurface(int32_t) { return -1; }
