@@ -464,3 +464,36 @@ TEST_F(Thrown, AFloorTrapReleasesOrSpringsOnTheHero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every object family over level data that names what is not there: ids of
+// actors the level lacks, extreme parameters, animations the sprite lacks,
+// every state. Nothing may read outside an array, divide by zero or hang.
+TEST_F(Thrown, ObjectFamiliesSurviveHostileLevelData) {
+  const int16_t types[] = {12, 46, 48, 49, 54, 55, 56, 57, 58, 73, 77, 78, 84, 85, 92, 95, 101, 102, 103};
+  const std::vector<std::vector<int16_t>> paramSets = {
+      {}, {-1, -1, -1}, {32767, -32768, 32767}, {0, 0, 0}, {2, 2, 2}};
+  for (int16_t type : types) {
+    for (size_t p = 0; p < paramSets.size(); ++p) {
+      for (int16_t anim : {0, 3, 8, 44}) {
+        SCOPED_TRACE(testing::Message() << type << " params " << p << " anim " << anim);
+        startLevel({object(7, 300, kFloorY), object(type, 320, kFloorY, anim, paramSets[p]),
+                    object(103, 310, 300, 0, paramSets[p]), object(57, 330, kFloorY, 7)});
+        CActor* o = actor(1);
+        o->targetX = o->targetY = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+          if (frame % 5 == 0) o->setState(frame / 5 - 1);
+          keys(frame % 3 == 0 ? 0xFFFFFFFFu : key(frame % 20));
+          CActor::buildActiveLists(0, 0);
+          CActor::updateActive();
+          o->onHit(actor(2), 5, 1);
+          o->notify(49, 300, 300, frame % 7 - 1);
+        }
+        statics()->CGame.levelObjects.keyPromptOwner = -1;
+      }
+    }
+  }
+}
+
+}  // namespace
