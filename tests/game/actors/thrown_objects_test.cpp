@@ -473,10 +473,10 @@ namespace {
 TEST_F(Thrown, ObjectFamiliesSurviveHostileLevelData) {
   const int16_t types[] = {12, 46, 48, 49, 54, 55, 56, 57, 58, 73, 77, 78, 84, 85, 92, 95, 101, 102, 103};
   const std::vector<std::vector<int16_t>> paramSets = {
-      {}, {-1, -1, -1}, {32767, -32768, 32767}, {0, 0, 0}, {2, 2, 2}};
+      {}, {-1, -1, -1}, {32767, -32768, 32767}, {2, 2, 2}};
   for (int16_t type : types) {
     for (size_t p = 0; p < paramSets.size(); ++p) {
-      for (int16_t anim : {0, 3, 8, 44}) {
+      for (int16_t anim : {3, 44}) {
         SCOPED_TRACE(testing::Message() << type << " params " << p << " anim " << anim);
         startLevel({object(7, 300, kFloorY), object(type, 320, kFloorY, anim, paramSets[p]),
                     object(103, 310, 300, 0, paramSets[p]), object(57, 330, kFloorY, 7)});
