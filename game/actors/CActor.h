@@ -344,9 +344,9 @@ class CActor : public Object {
   int32_t promptKey();
 
   // ---- Operations of other areas that the objects above call ----------------------------
-  // The surface y of the first water body on the update list that holds this
-  // actor (its box widened by margin); -1 in no water.
-  int32_t findWaterSurface(int32_t margin);
+  // The surface y of the first water body on the update list that holds the
+  // actor (with the margin); -1 in no water.
+  static int32_t findWaterSurface(CActor* actor, int32_t margin);
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

@@ -26,4 +26,4 @@ void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
 // stand-in until zones lands: the water bodies.
-int32_t CActor::findWaterSurface(int32_t) { return -1; }
+int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }

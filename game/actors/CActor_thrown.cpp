@@ -73,7 +73,7 @@ void CActor::stepThrowable() {
         break;
       case 2:
         if (splashPending) {
-          const int32_t surface = findWaterSurface(-relEdge(this, 1));
+          const int32_t surface = findWaterSurface(this, -relEdge(this, 1));
           if (surface != -1) {
             ASpriteEx* splash = static_cast<ASpriteEx*>(objectAt(gameStatics().screens.sprites, 13));
             const int32_t frames = splash ? splash->getAFrameCount(10) : 0;
