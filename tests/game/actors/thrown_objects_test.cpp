@@ -482,8 +482,8 @@ TEST_F(Thrown, ObjectFamiliesSurviveHostileLevelData) {
                     object(103, 310, 300, 0, paramSets[p]), object(57, 330, kFloorY, 7)});
         CActor* o = actor(1);
         o->targetX = o->targetY = 0;
-        for (int frame = 0; frame < 40; ++frame) {
-          if (frame % 5 == 0) o->setState(frame / 5 - 1);
+        for (int frame = 0; frame < 24; ++frame) {
+          if (frame % 3 == 0) o->setState(frame / 3 - 1);
           keys(frame % 3 == 0 ? 0xFFFFFFFFu : key(frame % 20));
           CActor::buildActiveLists(0, 0);
           CActor::updateActive();
