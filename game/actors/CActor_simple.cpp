@@ -34,15 +34,6 @@ void CActor::updateByType() {
     case 12:
       updateWatcher();
       break;
-    case 14: case 15: case 16: case 19: case 20: case 22: case 29:
-      updateHidingSpot();
-      break;
-    case 21:
-      updateHidingSpotQueued({0, 2});
-      break;
-    case 23: case 25: case 26: case 30:
-      updateHidingSpotQueued({2, 3, 5});
-      break;
     case 46:
       updateCollectable();
       break;
@@ -76,12 +67,6 @@ void CActor::updateByType() {
     case 85:
       updateMinigameTerminal();
       break;
-    case 86:
-      updateTrapDoor();
-      break;
-    case 87:
-      updatePressurePlate();
-      break;
     case 92:
       updateSwing();
       break;
@@ -97,6 +82,21 @@ void CActor::updateByType() {
     case 103:
       updateProjectile();
       break;
+    case 14: case 15: case 16: case 19: case 20: case 22: case 29:
+      updateHidingSpot();
+      break;
+    case 21:
+      updateHidingSpotQueued({0, 2});
+      break;
+    case 23: case 25: case 26: case 30:
+      updateHidingSpotQueued({2, 3, 5});
+      break;
+    case 86:
+      updateTrapDoor();
+      break;
+    case 87:
+      updatePressurePlate();
+      break;
     default:
       break;
   }
@@ -108,14 +108,14 @@ void CActor::enterTypeState() {
     return;
   }
   switch (actorType) {
+    case 69:
+      enterSpawnerState(state);
+      break;
     case 12:
       enterWatcherState(state);
       break;
     case 57:
       enterThrowableState(state);
-      break;
-    case 69:
-      enterSpawnerState(state);
       break;
     case 73:
       enterSupplyState(state);
@@ -126,12 +126,6 @@ void CActor::enterTypeState() {
     case 85:
       enterMinigameTerminalState(state);
       break;
-    case 86:
-      if (state == 2) setAnim(2);
-      break;
-    case 87:
-      enterPressurePlateState(state);
-      break;
     case 95:
       enterHeavyThrowableState(state);
       break;
@@ -140,6 +134,12 @@ void CActor::enterTypeState() {
       break;
     case 103:
       enterProjectileState(state);
+      break;
+    case 86:
+      if (state == 2) setAnim(2);
+      break;
+    case 87:
+      enterPressurePlateState(state);
       break;
     default:
       break;
