@@ -11,9 +11,6 @@ void CActor::stopMissionClock() {}
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
 void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
@@ -23,5 +20,5 @@ void CActor::stopCinematicAtOnce() {}
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
-// The carried object put in the hero's hand (stand-in until objects lands).
-bool CActor::placeCarriedObject(int32_t, int32_t) { return false; }
+// stand-in until zones lands: the water bodies.
+int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }
