@@ -382,3 +382,34 @@ TEST_F(HeroGadgetTest, TheSpecialShotCalmsTheGuardsAndStartsTheScanLines) {
     EXPECT_EQ(hero->gadget, c.gadget);
   }
 }
+
+// With room at the hand the object of item 3 goes there, ready to throw,
+// and the placing pose starts.
+TEST_F(HeroGadgetTest, PlacingTheObjectOfItemThreeStartsThePose) {
+  struct Case {
+    int32_t anim;
+    int32_t pose, aim;
+  };
+  for (const Case& c : {Case{58, 120, -30}, Case{49, 121, 55}}) {
+    start(c.anim);
+    CActor_Statics& s = statics()->CActor;
+    ObjectArray* actors = newObjectArray(nullptr, 2);
+    actors->elements()[0] = hero;
+    CActor* object = newInstance<CActor>();
+    object->actorType = 57;
+    object->actorId = 1;
+    actors->elements()[1] = object;
+    s.actors = actors;
+    s.actorCount = 2;
+    stock({{3, 1}});
+    hero->setItemValue(3, 3, 1);
+    keys(key(kGadget));
+    hero->handleInput();
+    EXPECT_EQ(hero->gadget, 3) << c.anim;
+    EXPECT_EQ(hero->aimAngle, c.aim);
+    EXPECT_EQ(hero->anim, c.pose);
+    EXPECT_EQ(object->state, 4);
+    EXPECT_EQ(object->homeX, 240);  // the box's front
+    EXPECT_EQ(object->homeY, herofix::kFloorY - 40);  // half the box's height up
+  }
+}
