@@ -20,10 +20,9 @@ void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
 void CActor::launchCarriedObject(CHero*) {}
 void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
-void CActor::updateCinematic() {}
-void CActor::startCinematic(int32_t) {}
-void CActor::endOwnCinematic() {}
-void CActor::stopCinematicAtOnce() {}
+void CActor::updateCinematicCamera() {}  // stand-in until zones lands
+void CActor::updateZoneByAnim() {}       // stand-in until zones lands
+void CActor::updateKeyPrompt() {}        // stand-in until objects lands
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
