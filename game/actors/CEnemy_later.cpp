@@ -3,14 +3,6 @@
 // does the least its callers rely on.
 #include "game/actors/CEnemy.h"
 
-// ---- Combat, the body and painting ------------------------------------------------
-void CEnemy::onHit(CActor*, int32_t, int32_t) {}
-void CEnemy::onGrabbed(CActor*, int32_t) {}
-void CEnemy::onReleased(CActor*, int32_t) {}
-void CEnemy::updateBody() {}
-void CEnemy::setAnim(int32_t animation) { CActor::setAnim(animation); }
-void CEnemy::paintOverlay(Graphics*, int32_t, int32_t) {}
-
 // ---- Attack and pursuit --------------------------------------------------------------
 void CEnemy::updateAlerted() {}
 void CEnemy::updateHeld() {}
