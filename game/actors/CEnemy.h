@@ -153,6 +153,12 @@ class CEnemy : public CActor {
   void thrownAgainstWall();
   // One frame of a falling body and its landing.
   void fall();
+  // ---- Parts of the pursuit (CEnemy_pursuit.cpp) ----------------------------------
+  // States 90 (attack) and 100 (aim and search) of the alerted guard.
+  void updateAttack();
+  void updateSearch();
+  // The attack state's shot; false when the guard does no more this frame.
+  bool shootAt(CHero* hero, int32_t shootAnim, int32_t amount);
 
   // ---- Fields, in order, after CActor's ------------------------------------
   int32_t alertMode;   // 0 unaware, 1 suspicious, 2 alerted, 3 held by the hero
