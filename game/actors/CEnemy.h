@@ -157,6 +157,8 @@ class CEnemy : public CActor {
   // States 90 (attack) and 100 (aim and search) of the alerted guard.
   void updateAttack();
   void updateSearch();
+  // What the guard's shot carries against the hero as he stands.
+  int32_t shotAmount(CHero* hero);
   // The attack state's shot; false when the guard does no more this frame.
   bool shootAt(CHero* hero, int32_t shootAnim, int32_t amount);
 

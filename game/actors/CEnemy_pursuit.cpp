@@ -88,10 +88,7 @@ void CEnemy::updateAttack() {
     }
     return;
   }
-  int32_t amount = shotDamage;
-  if (amount == 10000 && hero->postureMode != 2) amount = 10;
-  if (amount != 40 && hero->facingLeft != facingLeft) amount *= 2;
-  if (hero->isHangingPose()) amount = 50;
+  const int32_t amount = shotAmount(hero);
   CGame::increaseAlert();
   if (hero->hitPoints < 1) {
     setState(kStateHeroDead);
@@ -120,6 +117,14 @@ void CEnemy::updateAttack() {
     vx = 0;
     setAnim(alarmOn() ? kStandAnim : 0);
   }
+}
+
+int32_t CEnemy::shotAmount(CHero* hero) {
+  int32_t amount = shotDamage;
+  if (amount == 10000 && hero->postureMode != 2) amount = 10;
+  if (amount != 40 && hero->facingLeft != facingLeft) amount *= 2;
+  if (hero->isHangingPose()) amount = 50;
+  return amount;
 }
 
 // The shot of the attack state; false when the guard does no more this frame.
