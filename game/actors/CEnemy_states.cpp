@@ -416,7 +416,7 @@ void CEnemy::updateGoToBody(CEnemy* body) {
   }
   setAnim(11);
   vx = 0;
-  if (++stateTimer <= 20) return;
+  if (++stateTimer < 20) return;
   stateTimer = 0;
   const bool unnoticed = !body->hasExtFlag(kFlagBodyNoticed);
   body->setExtFlag(kFlagBodyNoticed);
