@@ -240,7 +240,9 @@ int32_t CEnemy::aimAnim(bool shooting) {
 
 int32_t CEnemy::shotStandOff() {
   const int32_t d = target ? std::abs(y - target->y) : 0;
-  const int32_t v = d <= 40 ? 40 : (((d << 8) * 364) / 1000) >> 8;
+  // 0.364 x d (the tangent of 20 degrees) in 1/256 px; 64-bit so that no
+  // height a level can hold overflows it.
+  const int32_t v = d <= 40 ? 40 : static_cast<int32_t>(((static_cast<int64_t>(d) << 8) * 364 / 1000) >> 8);
   return v + CGame::random(-3, 5);
 }
 
