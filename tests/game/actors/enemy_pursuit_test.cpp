@@ -99,7 +99,7 @@ TEST_F(EnemyPursuit, AMarksmanAimsNineteenFramesBeforeItsFirstShot) {
   };
   for (const Case& c : std::vector<Case>{{1, 19}, {0, 0}}) {
     SCOPED_TRACE(c.kind);
-    CEnemy* g = attacker(300, 260, c.kind);
+    CEnemy* g = attacker(300, 220, c.kind);
     g->fireRange = 100;
     int32_t looking = 0;
     while (g->anim != 3 && looking < 40) {
@@ -112,7 +112,7 @@ TEST_F(EnemyPursuit, AMarksmanAimsNineteenFramesBeforeItsFirstShot) {
 }
 
 TEST_F(EnemyPursuit, TheShotHitsOnItsSecondFrameAndEndsTheAttackOnItsLast) {
-  CEnemy* g = attacker(300, 260);
+  CEnemy* g = attacker(300, 220);
   g->fireRange = 100;
   g->updateAlerted();
   ASSERT_EQ(g->anim, 3);
