@@ -36,6 +36,21 @@ void raiseSuspicion(int32_t v) {
   s = std::max(s, v);
 }
 
+// Walks (or runs) toward x = tx in the animation given, facing the way.
+void walkToward(CEnemy* g, int32_t tx, int32_t speed, int32_t animation) {
+  g->setAnim(animation);
+  g->vx = toward(g->x, tx, speed);
+  g->facingLeft = g->vx < 0 ? 1 : 0;
+}
+
+// Stops and stands in animation 11 when the way ahead is blocked.
+void stopWhenBlocked(CEnemy* g) {
+  if (g->isBlockedAhead(true)) {
+    g->setAnim(11);
+    g->vx = 0;
+  }
+}
+
 }  // namespace
 
 void CEnemy::setState(int32_t s) {
@@ -114,21 +129,6 @@ void CEnemy::setState(int32_t s) {
     }
     default:
       break;
-  }
-}
-
-// Walks (or runs) toward x = tx in the animation given, facing the way.
-static void walkToward(CEnemy* g, int32_t tx, int32_t speed, int32_t animation) {
-  g->setAnim(animation);
-  g->vx = toward(g->x, tx, speed);
-  g->facingLeft = g->vx < 0 ? 1 : 0;
-}
-
-// Stops and stands in animation 11 when the way ahead is blocked.
-static void stopWhenBlocked(CEnemy* g) {
-  if (g->isBlockedAhead(true)) {
-    g->setAnim(11);
-    g->vx = 0;
   }
 }
 

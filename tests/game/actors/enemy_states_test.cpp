@@ -281,7 +281,11 @@ TEST_F(GuardStates, AWatchedTimedActionRaisesTheAlarmAfterFortyFramesInSight) {
   EXPECT_EQ(g->stateTimer, 14);  // 13 on entry, one frame counted
   EXPECT_EQ(g->anim, 1);         // walks toward him
   EXPECT_EQ(g->vx, 256);
-  int32_t n = 1;
+  EXPECT_EQ(g->targetX, 600);
+  placeHero(650, 199);
+  g->update();
+  EXPECT_EQ(g->targetX, 600);  // a watching guard keeps the point where it first saw him
+  int32_t n = 2;
   while (g->state == 258 && n < 100) {
     g->update();
     ++n;
