@@ -7,11 +7,6 @@
 // Zones and the mission clock.
 void CActor::applyZone() {}
 void CActor::stopMissionClock() {}
-// Pushable blocks.
-void CActor::initBlock() {}
-void CActor::resetBlock() {}
-void CActor::removeBlockFootprint() {}
-bool CActor::blockLosesFloor() { return false; }
 // Switches, doors, noise objects and water bodies.
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}

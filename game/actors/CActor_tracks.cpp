@@ -109,7 +109,7 @@ void CActor::startCinematic(int32_t track) {
   if (actorType == kZoneType && track == 0) {
     placeOnTrack();
   } else if (actorType == kBlockType) {
-    removeBlockFootprint();
+    clearBlockFootprint();
   } else if (actorType == kDoorStripType) {
     CGame::editCollisionRect(x - 77, y - 43, 1, 4, 0);
   }
