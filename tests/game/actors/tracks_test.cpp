@@ -253,6 +253,31 @@ TEST_F(CinematicTracks, JoiningPlacesTheOwnerZoneAndFreesFootprints) {
   EXPECT_EQ(actor(2)->y, 230);
 }
 
+TEST_F(CinematicTracks, ABlockLeavesItsFootprintForTheCinematicAndTakesItAgainAtTheEnd) {
+  testdata::MapData map = plainMap(30, 12);
+  for (int col = 0; col < 30; ++col) map.layers[2].at(col, 10) = 1;
+  installMap(map);
+  // A block (2 x 2 tiles, columns 2-3 and rows 8-9 at (119, 399)) holding
+  // its place; the cinematic moves it 80 px right.
+  startLevel({record(40, 300, 300), record(68, 119, 399, 0x08, -1, 0, {1, -1})});
+  loadScenes({{3, {{0, {key(0, 300, 300)}}, {1, {key(0, 119, 399), key(2, 199, 399)}}}}});
+  auto marked = [this](int col, int row) {
+    const int16_t cell = collisionCell(col, row);
+    return cell != -1 && (cell & 0x40) != 0;
+  };
+  ASSERT_TRUE(marked(2, 8));
+  ASSERT_TRUE(marked(3, 9));
+  actor(0)->startOwnCinematic();
+  EXPECT_FALSE(marked(2, 8));
+  EXPECT_FALSE(marked(3, 9));
+  for (int f = 0; f < 3; ++f) step();
+  EXPECT_FALSE(running());
+  EXPECT_EQ(actor(1)->x, 199);
+  EXPECT_FALSE(marked(2, 8));
+  EXPECT_TRUE(marked(4, 8));
+  EXPECT_TRUE(marked(5, 9));
+}
+
 TEST_F(CinematicTracks, TheOwnerZonePlacesItselfByItsAnimation) {
   struct Case {
     int32_t anim;
