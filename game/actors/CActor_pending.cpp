@@ -11,9 +11,6 @@ void CActor::stopMissionClock() {}
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
 void CActor::updateCinematicCamera() {}  // stand-in until zones lands
 void CActor::updateZoneByAnim() {}       // stand-in until zones lands
@@ -24,3 +21,5 @@ int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }  // stand-in u
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// stand-in until zones lands: the water bodies.
+int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }

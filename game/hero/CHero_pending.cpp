@@ -88,8 +88,6 @@ void CHero::checkConcealment() {}
 namespace herolinks {
 
 void flipSwitch(CActor*) {}
-void toggleHangingDrop(CActor*) {}
-void throwCarriedObject(CHero*) {}
 
 int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode) {
   const int32_t n = 2 * std::max(std::abs(x1 - x0) / 40, std::abs(y1 - y0) / 40);
