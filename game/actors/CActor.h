@@ -308,13 +308,9 @@ class CActor : public Object {
   void moveToViewCentre();
   void followTrack(ByteArray* keys, int32_t n);
   void endHeroCinematic();
-  // The surface y of the first water body of the update list that holds the
-  // actor (margin below its point), -1 when none.
-  static int32_t findWaterSurface(CActor* actor, int32_t margin);
-  // Per-frame actions of types a cinematic drives (zones, key prompts).
+  // Per-frame actions of the zones a cinematic drives.
   void updateCinematicCamera();
   void updateZoneByAnim();
-  void updateKeyPrompt();
 
   // ---- Pushable blocks (type 68) --------------------------------------------------
   // True when the block can NOT move one step: side is where the hero stands

@@ -14,9 +14,6 @@ void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
 // Cinematic tracks.
 void CActor::updateCinematicCamera() {}  // stand-in until zones lands
 void CActor::updateZoneByAnim() {}       // stand-in until zones lands
-void CActor::updateKeyPrompt() {}        // stand-in until objects lands
-// Water bodies.
-int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }  // stand-in until zones lands
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
