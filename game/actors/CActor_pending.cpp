@@ -11,16 +11,12 @@ void CActor::stopMissionClock() {}
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
-void CActor::updateCinematic() {}
-void CActor::startCinematic(int32_t) {}
-void CActor::endOwnCinematic() {}
-void CActor::stopCinematicAtOnce() {}
-void CActor::startOwnCinematic() {}  // stand-in until tracks lands
+void CActor::updateCinematicCamera() {}  // stand-in until zones lands
+void CActor::updateZoneByAnim() {}       // stand-in until zones lands
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// stand-in until zones lands: the water bodies.
+int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }
