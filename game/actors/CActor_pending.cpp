@@ -5,17 +5,12 @@
 #include "game/actors/CActor.h"
 
 // Zones and the mission clock.
-void CActor::applyZone() {}
-void CActor::stopMissionClock() {}
 // Pushable blocks.
 void CActor::initBlock() {}
 void CActor::resetBlock() {}
 void CActor::removeBlockFootprint() {}
 bool CActor::blockLosesFloor() { return false; }
 // Switches, doors, noise objects and water bodies.
-void CActor::triggerDoor() {}
-void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
-void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
 // Thrown objects.
 void CActor::launchCarriedObject(CHero*) {}
 void CActor::updateThrowable(CActor*) {}
@@ -27,4 +22,5 @@ void CActor::stopCinematicAtOnce() {}
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
-bool CActor::isAlertRaised() { return false; }
+// The cinematic an actor owns: stand-in until tracks lands.
+void CActor::startOwnCinematic() {}

@@ -217,6 +217,9 @@ class CHero : public CActor {
   void handleGadgetInput();
   void handleAimingInput();
 
+  // ---- Asked by zones before they act on the hero ------------------------------
+  bool isAttackable();
+
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
   CActor* interactTarget;

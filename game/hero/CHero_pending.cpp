@@ -87,10 +87,16 @@ void CHero::checkConcealment() {}
 // ---- Gripping, dragging and riding blocks ---------------------------------------------------------------
 void CHero::updateGrab() {}
 
+// ---- Asked by zones ------------------------------------------------------------------------------------------------
+// Stand-in until herob lands: the hero can always be attacked.
+bool CHero::isAttackable() { return true; }
+
 // ---- Level-object operations ---------------------------------------------------------------------------------
 namespace herolinks {
 
-void flipSwitch(CActor*) {}
+void flipSwitch(CActor* switchObject) {
+  if (switchObject) switchObject->flipSwitch();
+}
 void toggleHangingDrop(CActor*) {}
 void throwCarriedObject(CHero*) {}
 
