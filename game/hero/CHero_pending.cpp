@@ -88,8 +88,8 @@ void CHero::checkConcealment() {}
 void CHero::updateGrab() {}
 
 // ---- Asked by zones ------------------------------------------------------------------------------------------------
-// Stand-in until herob lands: the hero can always be attacked.
-bool CHero::isAttackable() { return true; }
+// Stand-in until herob lands: a hero with hit points can be attacked.
+bool CHero::isAttackable() { return hitPoints > 0; }
 
 // ---- Level-object operations ---------------------------------------------------------------------------------
 namespace herolinks {
