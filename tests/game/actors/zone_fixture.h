@@ -2,7 +2,7 @@
 // The fixture of the zone, trigger, switch, door, lift and mover tests: a
 // 30 x 20 map with an empty collision layer, a sprite in slot 40 whose
 // animations 0..15 are two one-frame frames with a 20 x 40 box standing on
-// the actor's point (animation 5 also has an attack rectangle), records with
+// the actor's point (animation 6 also has an attack rectangle), records with
 // a zone of their own, the level's paths, and a hero in the level.
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ class ZoneTest : public ActorTest {
                                                {{{-10, -40, 20, 40}}, 2},
                                                {{{-10, -40, 20, 40}, {-30, -40, 20, 40}}, 3}};
     std::vector<std::vector<std::pair<int, int>>> anims;
-    for (int a = 0; a < 16; ++a) anims.push_back(a == 5 ? std::vector<std::pair<int, int>>{{2, 1}, {2, 1}}
+    for (int a = 0; a < 16; ++a) anims.push_back(a == 6 ? std::vector<std::pair<int, int>>{{2, 1}, {2, 1}}
                                                         : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}});
     installSprite(zonefix::kSlot, actorfix::spriteOf(frames, anims));
     installCollision({});
