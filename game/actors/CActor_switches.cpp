@@ -636,7 +636,8 @@ void CActor::enterType99State() {
 void CActor::updateMovingPlatform() {
   ++stateTimer;
   if (state == 0) {
-    if (gameStatics().screens.cinematicFrame != 0) {
+    const CGame_ScreenStatics& screens = gameStatics().screens;
+    if (!(screens.cinematicTrack >= 0 && screens.cinematicFrame == 0)) {
       CGame::editCollisionRect(x - 77, y - 43, 1, 4, 0);
       CGame::editCollisionRect(x - 77, y - 43, 1, 4, 64);
     }
