@@ -3,6 +3,7 @@
 // action and hiding flags, and the alert meter. Each does the least its callers rely on:
 // nothing, or the answer of an actor without that behaviour.
 #include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
 
 // Zones and the mission clock.
 // Pushable blocks.
@@ -24,3 +25,5 @@ void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 // The cinematic an actor owns: stand-in until tracks lands.
 void CActor::startOwnCinematic() {}
+// The guard lying down: stand-in until guards lands.
+bool CEnemy::isDead() { return false; }

@@ -150,6 +150,7 @@ void CActor::enterMovingTypeState() {
 bool CActor::liesDown(CActor* a) {
   if (!a) return false;
   if (a->classId == cid::CHero) return static_cast<CHero*>(a)->isDead();
+  if (a->classId == cid::CEnemy) return static_cast<CEnemy*>(a)->isDead();
   return false;
 }
 

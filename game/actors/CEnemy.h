@@ -21,6 +21,10 @@ class CEnemy : public CActor {
   // empty (priority -1, text -1, no frames, speaker -1).
   static void staticInit();
 
+  // ---- What lifts and triggers ask of a guard ------------------------------------
+  // The guard lies down (the last virtual operation of the class).
+  virtual bool isDead();
+
   // ---- Fields, in order, after CActor's ------------------------------------
   int32_t alertMode;   // 0 unaware, 1 suspicious, 2 alerted, 3 held by the hero
   CActor* target;      // the actor the guard is after, else null

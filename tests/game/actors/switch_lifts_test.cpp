@@ -10,8 +10,33 @@ namespace {
 using zonefix::Node;
 using zonefix::zoned;
 
+// A guard that lies down (a body).
+struct LyingGuard : CEnemy {
+  bool isDead() override { return true; }
+};
+
 class Lifts : public ZoneTest {
  protected:
+  // Actor id becomes a lying guard at (x, y), alive or not.
+  CEnemy* lyingGuard(int32_t id, int32_t x, int32_t y, bool alive) {
+    LyingGuard* g = newInstance<LyingGuard>();
+    g->actorId = id;
+    g->actorType = CActor::kEnemyType;
+    g->flags = 0x08;
+    g->spriteSlot = zonefix::kSlot;
+    g->anim = 3;
+    g->setPosition(x, y);
+    int32_t* z = g->zoneRel->elements();
+    z[0] = -10;
+    z[1] = -40;
+    z[2] = 10;
+    z[3] = 0;
+    g->init();
+    g->hitPoints = alive ? 100 : 0;
+    g->updateBoxes();
+    statics()->CActor.actors->elements()[id] = g;
+    return g;
+  }
   // A floor in row 10 (y 400..439) across the map and a landing in row 5 at
   // the lift's column; the lift (actor 0, or liftId) at (200, 399) on path
   // 0; more actors after it; the hero last.
@@ -174,6 +199,40 @@ TEST_F(Lifts, ALivingOperatorGuardBoardsWithTheLift) {
   EXPECT_EQ(guard->facingLeft, 1);  // against the lift, which faces right
   EXPECT_EQ(guard->anim, 0);
   EXPECT_EQ(riders()[0], 1);
+}
+
+TEST_F(Lifts, BodiesOnTheLiftRideAlongOrArePutOffBehindIt) {
+  // A floor step: the tile under x 80..119 is a wall only from row 11.
+  liftLevel({{200, 399}, {200, 199}}, -1, {actorfix::record(40, 0, 0), actorfix::record(40, 0, 0)});
+  CEnemy* near = lyingGuard(1, 210, 399, false);
+  CEnemy* far = lyingGuard(2, 220, 399, true);
+  CActor::buildActiveLists(0, 0);
+  ASSERT_TRUE(near->listed && far->listed);
+  EXPECT_TRUE(CActor::liesDown(near));
+  frames(1);
+  EXPECT_EQ(lift->state, 1);
+  // Within 20 px of the centre: a rider, 5 px above the lift's point.
+  EXPECT_EQ(near->onLift, 1);
+  EXPECT_EQ(near->tileCollision, 0);
+  EXPECT_EQ(riders()[0], 1);
+  EXPECT_EQ(near->anim, 3);  // not alive: it keeps its animation
+  // Farther: put off 120 px behind the lift (facing right) and dropped onto the floor.
+  EXPECT_EQ(far->onLift, 0);
+  EXPECT_EQ(far->x, 80);
+  EXPECT_EQ(far->y, 399);
+  EXPECT_EQ(far->anim, 0);  // alive: it stops and faces against the lift
+  EXPECT_EQ(far->facingLeft, 1);
+  EXPECT_EQ(far->vx, 0);
+}
+
+TEST_F(Lifts, APutOffGuardOverAHoleStopsAtTheMapsBottom) {
+  liftLevel({{200, 399}, {200, 199}}, -1, {actorfix::record(40, 0, 0)});
+  installCollision({});  // no floor anywhere
+  CEnemy* far = lyingGuard(1, 220, 399, true);
+  CActor::buildActiveLists(0, 0);
+  frames(1);
+  EXPECT_EQ(far->x, 80);
+  EXPECT_EQ(far->y, 20 * 40);
 }
 
 TEST_F(Lifts, RidersAreCarriedByWhetherTheyMoveBeforeOrAfterTheLift) {

@@ -150,6 +150,28 @@ TEST_F(ZoneTriggers, EachConditionKindHoldsInItsOwnCase) {
   }
 }
 
+// A guard that lies down (a body).
+struct LyingGuard : CEnemy {
+  bool isDead() override { return true; }
+};
+
+TEST_F(ZoneTriggers, AnInteractiveActorIsFinishedWhenNeutralisedAndLyingDown) {
+  startLevel({zoned(71, 100, 100, 0, {-50, -50, 50, 50}), actorfix::record(9, 400, 300, 0x08, zonefix::kSlot)});
+  setTypeFlags(9, 1);
+  CActor* standing = actor(1);
+  standing->state = 70;
+  standing->done = 1;
+  EXPECT_EQ(actor(0)->checkCondition(3, 1, 4), -1);  // done does not count for an interactive type
+  LyingGuard* body = newInstance<LyingGuard>();
+  body->actorId = 1;
+  body->actorType = CActor::kEnemyType;
+  statics()->CActor.actors->elements()[1] = body;
+  body->state = 70;
+  EXPECT_EQ(actor(0)->checkCondition(3, 1, 4), 4);
+  body->state = 0;
+  EXPECT_EQ(actor(0)->checkCondition(3, 1, 4), -1);
+}
+
 TEST_F(ZoneTriggers, ASoundCuePlaysOnceInPlay) {
   struct Case {
     int16_t id, loops;
