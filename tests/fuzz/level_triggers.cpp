@@ -7,7 +7,6 @@
 // pass, commands and the camera step of cinematic zones, and the paint.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/array.h"
 #include "core/statics.h"
@@ -19,6 +18,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "tests/fuzz/actor_fuzz_world.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/map_tables.h"
@@ -30,12 +30,6 @@ namespace {
 using Graphics = javax_microedition_lcdui_Graphics;
 constexpr int32_t kTypes = 125;
 constexpr int32_t kFrames = 60;
-
-ByteArray* bytesOf(const testdata::Bytes& b) {
-  ByteArray* a = newByteArray(static_cast<int32_t>(b.size()));
-  std::memcpy(a->elements(), b.data(), b.size());
-  return a;
-}
 
 // Slot 40: sixteen animations of two frames with a box (the second frame
 // also with an attack rectangle), so every door, lift and switch
@@ -52,48 +46,21 @@ ASpriteEx* objectSprite() {
   f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}, {-15, -20, 10, 20}}, {}, {}, 0});
   for (int a = 0; a < 16; ++a) f.anims.push_back({{{0, 1, 0, 0, 0}, {1, 1 + a % 3, 0, 0, 0}}, {}, 0});
   f.palettes = {{0, 0xFFFF0000u}};
-  const testdata::Bytes b = testdata::buildSprite(f);
-  ASpriteEx* s = ASpriteEx::create();
-  s->load(bytesOf(b), 0, static_cast<int32_t>(b.size()));
-  s->buildAllCaches();
-  return s;
+  return fuzzSpriteOf(f);
 }
 
 Graphics* start() {
   static Graphics* g = nullptr;
   if (g) return g;
-  gameDataFuzzStart();
-  ASpriteEx::staticInit();
-  CActor::initStatics();
-  CEnemy::staticInit();
-  StaticClass* b = getStaticClass();
-  CGame_Statics& c = b->CGame;
-  c.frame.backBuffer = javax_microedition_lcdui_Image::createMutableImage(800, 480);
-  g = Graphics::forImage(c.frame.backBuffer);
-  c.frame.frameGraphics = g;
-  c.tables.viewRect = newIntArray(4);
-  c.tables.viewRect->elements()[2] = 800;
-  c.tables.viewRect->elements()[3] = 420;
-  c.tables.pulse = newIntArray(16);
-  const int32_t sizes[] = {40, 9};
-  c.tables.elements = newMultiArray("[[I", sizes, 2);
-  c.tables.elementSlots = 40;
-  c.tables.elementSize = 9;
-  c.tables.elementActiveIndex = 7;
-  c.tables.elementPassIndex = 8;
-  c.tables.saveData = newByteArray(210);
-  c.screens.sprites = newObjectArray(nullptr, 110);
+  g = startActorWorld();
+  CGame_Statics& c = getStaticClass()->CGame;
   c.screens.sprites->elements()[40] = objectSprite();
   c.screens.sprites->elements()[21] = objectSprite();
   c.screens.musicOn = true;
-  CActor_Statics& a = b->CActor;
-  a.typeCount = kTypes;
-  a.typeLayer = newByteArray(kTypes);
-  a.typeFlags = newByteArray(kTypes);
-  for (int32_t i = 0; i < kTypes; ++i) {
-    a.typeLayer->elements()[i] = 30;
-    a.typeFlags->elements()[i] = static_cast<int8_t>(i == 9 || i % 5 == 0 ? 1 : 0);
-  }
+  // Every type on layer 30; guards and every fifth type interactive.
+  setActorTypeTables(
+      kTypes, [](int32_t) { return int8_t{30}; },
+      [](int32_t i) { return static_cast<int8_t>(i == 9 || i % 5 == 0 ? 1 : 0); });
   // A 30 x 15 map: a floor, a landing, a wall and a hole to the map's bottom.
   testdata::MapData map;
   map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
@@ -114,7 +81,7 @@ Graphics* start() {
       {0, 100, 1, 0xDF, 0, 10, 0, 0xFF, 1, 0x90, 1, 0xDF, 0, 0, 0, 0xFF, 1, 0xF0, 0, 0x80, 0, 3, 0, 0x05, 0},
       {0, 50, 0, 40, 0, 0, 0, 0xFF, 0xFF},
   };
-  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = bytesOf(paths[i]);
+  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = fuzzBytesOf(paths[i]);
   return g;
 }
 

@@ -16,11 +16,7 @@ namespace zonefix {
 
 constexpr int16_t kSlot = 40;
 
-struct Node {
-  int16_t x, y;
-  uint8_t action = 0, wait = 0;
-  int8_t actor = -1;
-};
+using Node = actorfix::PathNode;
 
 // A record of a type with its zone (l, t, r, b relative to (x, y)).
 inline testdata::ActorRecord zoned(int16_t type, int16_t x, int16_t y, int16_t anim, std::array<int16_t, 4> zone,
@@ -51,29 +47,6 @@ class ZoneTest : public ActorTest {
     testdata::MapData map = plainMap(30, 20);
     for (const auto& [c, r, v] : cells) map.layers[2].at(c, r) = v;
     installMap(map);
-  }
-
-  // The level's paths: per path its nodes and loop byte.
-  void setPaths(const std::vector<std::pair<std::vector<zonefix::Node>, int8_t>>& paths) {
-    ObjectArray* table = newObjectArray(nullptr, static_cast<int32_t>(paths.size()));
-    statics()->CGame.loading.paths = table;
-    for (size_t i = 0; i < paths.size(); ++i) {
-      const auto& [nodes, loop] = paths[i];
-      ByteArray* b = newByteArray(static_cast<int32_t>(nodes.size() * 8 + 1));
-      int8_t* e = b->elements();
-      for (size_t k = 0; k < nodes.size(); ++k) {
-        const zonefix::Node& n = nodes[k];
-        e[k * 8] = static_cast<int8_t>(n.x >> 8);
-        e[k * 8 + 1] = static_cast<int8_t>(n.x & 0xFF);
-        e[k * 8 + 2] = static_cast<int8_t>(n.y >> 8);
-        e[k * 8 + 3] = static_cast<int8_t>(n.y & 0xFF);
-        e[k * 8 + 4] = static_cast<int8_t>(n.action);
-        e[k * 8 + 5] = static_cast<int8_t>(n.wait);
-        e[k * 8 + 7] = n.actor;
-      }
-      e[nodes.size() * 8] = loop;
-      statics()->CGame.loading.paths->elements()[i] = b;
-    }
   }
 
   // The level's hero (the last record of the levels built here).
