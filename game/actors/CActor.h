@@ -269,7 +269,7 @@ class CActor : public Object {
   // ---- Operations of behaviours still to come (they do nothing yet) -----------
   void applyZone();
   void stopMissionClock();
-  void removeBlockFootprint();
+  void clearBlockFootprint();
   bool blockLosesFloor();
   void triggerDoor();
   void endOwnCinematic();
@@ -335,6 +335,21 @@ class CActor : public Object {
   void updatePassage();
   // A guard or the hero lying down (its class's isDead); false for any other actor.
   static bool liesDown(CActor* a);
+
+  // ---- Pushable blocks (type 68) --------------------------------------------------
+  // True when the block can NOT move one step: side is where the hero stands
+  // from it (1 right, -1 left), dir the direction of a kicked block.
+  bool cannotPushBlock(int32_t side, int32_t dir);
+  // The hero stands on the block's floor band within 80 px, faces it, and
+  // the block is at rest.
+  bool isHeroFacingInReach();
+  // The hero against a block: mode 0 (only blocks in animation 2 or 20) and
+  // 1: on it or hanging at its side; mode 2 also right beside it.
+  static bool isHeroAgainstBlock(CActor* block, int32_t mode);
+  void updatePushBlock();
+  void updateFallingBlock(int32_t sizeClass);
+  // The block's entry action of state s.
+  void enterBlockState(int32_t s);
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

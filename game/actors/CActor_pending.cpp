@@ -6,11 +6,6 @@
 #include "game/actors/CEnemy.h"
 
 // Zones and the mission clock.
-// Pushable blocks.
-void CActor::initBlock() {}
-void CActor::resetBlock() {}
-void CActor::removeBlockFootprint() {}
-bool CActor::blockLosesFloor() { return false; }
 // Switches, doors, noise objects and water bodies.
 // Thrown objects.
 void CActor::launchCarriedObject(CHero*) {}

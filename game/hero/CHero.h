@@ -220,6 +220,10 @@ class CHero : public CActor {
   // ---- Asked by zones before they act on the hero ------------------------------
   bool isAttackable();
 
+  // ---- Gripping, dragging and riding blocks (CHero_grip.cpp) ---------------------
+  // Left and right while gripping (animations 29 and 26): the drag starts.
+  void handleDragInput();
+
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
   CActor* interactTarget;

@@ -84,9 +84,6 @@ void CHero::updatePassage() {}
 void CHero::applyAnimationInteraction(int32_t) {}
 void CHero::checkConcealment() {}
 
-// ---- Gripping, dragging and riding blocks ---------------------------------------------------------------
-void CHero::updateGrab() {}
-
 // ---- Asked by zones ------------------------------------------------------------------------------------------------
 // Stand-in until herob lands: a hero with hit points can be attacked.
 bool CHero::isAttackable() { return hitPoints > 0; }

@@ -75,18 +75,22 @@ TEST_F(Movers, AHazardMoverIsTouchedThenMovesToItsNextNodeHittingWhatItMeets) {
   EXPECT_EQ(mover->anim, 2);
   EXPECT_EQ(mover->targetX, 400);
   EXPECT_EQ(mover->vx, 200 * 256 / 10);
-  // Over the block it posts the block's effect and hits it.
-  mover->setPosition(295, 279);
+  // Over the block (wherever its set-up put it) it posts the block's effect
+  // at the block's box centre and hits it.
+  CActor* block = actor(1);
+  block->updateBoxes();
+  const int32_t centreX = (block->box->elements()[0] + block->box->elements()[2]) / 2;
+  const int32_t centreY = (block->box->elements()[1] + block->box->elements()[3]) / 2;
+  mover->setPosition(block->x - 5, block->y);
   mover->updateBoxes();
-  actor(1)->updateBoxes();
   mover->update();
   ASSERT_FALSE(liveElements().empty());
   EXPECT_EQ(liveElements()[0][0], 19);
   EXPECT_EQ(liveElements()[0][1], 21);
   EXPECT_EQ(liveElements()[0][2], 1);
   EXPECT_EQ(liveElements()[0][7], 3);
-  EXPECT_EQ(liveElements()[0][3], 300 - camera().cameraX);
-  EXPECT_EQ(liveElements()[0][4], 259 - camera().cameraY + 60);
+  EXPECT_EQ(liveElements()[0][3], centreX - camera().cameraX);
+  EXPECT_EQ(liveElements()[0][4], centreY - camera().cameraY + 60);
   // Within 10 px of its target it stops.
   mover->setPosition(392, 279);
   mover->update();
