@@ -3,7 +3,6 @@
 // action and hiding flags, and the alert meter. Each does the least its callers rely on:
 // nothing, or the answer of an actor without that behaviour.
 #include "game/actors/CActor.h"
-#include "game/actors/CEnemy.h"
 
 // Zones and the mission clock.
 // Switches, doors, noise objects and water bodies.
@@ -20,5 +19,3 @@ void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 // The cinematic an actor owns: stand-in until tracks lands.
 void CActor::startOwnCinematic() {}
-// The guard lying down: stand-in until guards lands.
-bool CEnemy::isDead() { return false; }

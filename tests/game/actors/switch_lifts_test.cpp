@@ -32,6 +32,7 @@ class Lifts : public ZoneTest {
     z[2] = 10;
     z[3] = 0;
     g->init();
+    g->setAnim(3);
     g->hitPoints = alive ? 100 : 0;
     g->updateBoxes();
     statics()->CActor.actors->elements()[id] = g;
