@@ -279,7 +279,6 @@ class CActor : public Object {
   void paintSurface(Graphics* g, int32_t cx, int32_t cy);
   void stopHeroTimedAction();
   void resetBlock();
-  static void stopCinematicAtOnce();
   void initBlock();
   void activateZoneByAnim();
   static void launchCarriedObject(CHero* hero);
@@ -293,17 +292,12 @@ class CActor : public Object {
   // The update of the zone and trigger types (4, 5, 71, 119, 120, 121).
   void updateZoneType();
   void updateCinematicZone();
-  void updateZoneByAnim();
   void updateTrigger();
   // The value when the condition of a kind holds for the actor of an id, else -1.
   int32_t checkCondition(int32_t kind, int32_t id, int32_t value);
   void updateSoundCue();
   void updateConversationTrigger();
   void updateObjective();
-  // The owner zone's camera step in its own cinematic.
-  void updateCinematicCamera();
-  // The actor starts the cinematic it owns (the cinematic tracks' operation).
-  void startOwnCinematic();
 
   // ---- Switches, doors, lifts and moving objects (CActor_switches.cpp) ---------
   // The update and the state entries of the types that move or reshape the
@@ -337,6 +331,30 @@ class CActor : public Object {
   // A guard or the hero lying down (its class's isDead); false for any other actor.
   static bool liesDown(CActor* a);
 
+  // ---- Cinematic tracks (CActor_tracks.cpp) ---------------------------------------
+  // Every actor of ids[0..n-1] joins the current cinematic as track i.
+  static void startCinematicList(IntArray* ids, int32_t n);
+  // Puts the actor on key 0 of its track (the owner zone: also its camera step).
+  void placeOnTrack();
+  // The cinematic this actor owns starts, and the actor finishes.
+  void startOwnCinematic();
+  // The level's frame while a cinematic runs: the lists, with the track
+  // actors of ids[0..n-1] listed whatever their activity, and the updates.
+  static void updateCinematicFrame(int32_t cameraX, int32_t cameraY, IntArray* ids, int32_t n);
+  // Leaves the cinematic; skip leaves as it stands, without the clean-up.
+  void endCinematic(bool updateNow, bool skip);
+  static void endCinematicList(IntArray* ids, int32_t n, bool skip);
+  // The owner zone's place and camera timer at one of its keys, by animation.
+  void placeCinematicZone();
+  bool isOwnerZone() const;
+  bool isTrackActor(IntArray* ids, int32_t n);
+  void moveToViewCentre();
+  void followTrack(ByteArray* keys, int32_t n);
+  void endHeroCinematic();
+  // Per-frame actions of the zones a cinematic drives.
+  void updateCinematicCamera();
+  void updateZoneByAnim();
+
   // ---- Pushable blocks (type 68) --------------------------------------------------
   // True when the block can NOT move one step: side is where the hero stands
   // from it (1 right, -1 left), dir the direction of a kicked block.
@@ -351,6 +369,61 @@ class CActor : public Object {
   void updateFallingBlock(int32_t sizeClass);
   // The block's entry action of state s.
   void enterBlockState(int32_t s);
+
+  // ---- Thrown, breakable and hanging objects (CActor_thrown.cpp) ------------------
+  // State -1 of an object released from a container: it rises by its timer
+  // (decreased first) and rests in state 0 (stored) when the timer reaches 0.
+  // False when the object is not popping up.
+  bool stepPopUp();
+  void enterThrowableState(int32_t s);
+  // One frame of a type-57 object (the update, and the throw preview's step).
+  void stepThrowable();
+  // The flight of a thrown or aimed object: wall bounce, floor bounce, rest.
+  void throwableFlightStep();
+  // The carried object is put at the hand point (x, y) ready to be thrown;
+  // false when that point lies in a wall (or nothing is carried).
+  static bool placeCarriedObject(int32_t px, int32_t py);
+  // Launches the carried object; false when nothing is carried.
+  static bool throwCarriedObject(CHero* hero);
+  void updateBreakable();
+  void updateBlast();
+  void enterExplosiveState(int32_t s);
+  void updateExplosive();
+  void enterHeavyThrowableState(int32_t s);
+  void updateHeavyThrowable();
+  void updateSwing();
+  void updateFloorTrap();
+
+  // ---- Pick-ups and terminals (CActor_pickups.cpp) -------------------------------
+  // Taken at once after popping up (state 0, timer 0), else by the hero's box.
+  bool isCollectedByHero();
+  void updateCollectable();
+  void updateItem9Pickup();
+  void updateItem4Object();
+  void enterSupplyState(int32_t s);
+  void updateSupplyOrTerminal();
+  void collectSupply();
+  void updateTimedTerminal();
+  void enterMinigameTerminalState(int32_t s);
+  void updateMinigameTerminal();
+
+  // ---- Watchers and sweeping beams (CActor_watchers.cpp) ---------------------------
+  void enterWatcherState(int32_t s);
+  void updateWatcher();
+  void updateSweep();
+
+  // ---- Projectiles, launcher and key prompts (CActor_projectiles.cpp) ---------------
+  void enterProjectileState(int32_t s);
+  void updateProjectile();
+  void projectileFlightStep();
+  // The flight animation for a slope (dx, dy): the current one when dy is 0.
+  int32_t projectileAnimForSlope(int32_t dx, int32_t dy);
+  void enterType102State(int32_t s);
+  void updateLauncher();
+  void approachHero();
+  void updateKeyPrompt();
+  // The game key that the prompt's animation shows; -1 none.
+  int32_t promptKey();
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

@@ -6,16 +6,7 @@
 
 // Zones and the mission clock.
 // Switches, doors, noise objects and water bodies.
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
-void CActor::updateCinematic() {}
-void CActor::startCinematic(int32_t) {}
-void CActor::endOwnCinematic() {}
-void CActor::stopCinematicAtOnce() {}
 // The hero's timed action and hiding flags, and the alert meter.
 void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
-// The cinematic an actor owns: stand-in until tracks lands.
-void CActor::startOwnCinematic() {}

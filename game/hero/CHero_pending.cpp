@@ -16,10 +16,7 @@
 #include "game/hero/hero_links.h"
 
 // ---- Aiming and the second view --------------------------------------------------
-void CHero::panSecondView() {}
-void CHero::updateLookAround() { panSecondView(); }
 void CHero::finishAimTurn() {}
-void CHero::handleAimingInput() {}
 
 // ---- Weapons and damage ------------------------------------------------------------
 void CHero::onHit(CActor*, int32_t, int32_t) {}
@@ -27,17 +24,13 @@ void CHero::updateHealth() {}
 void CHero::resolveShot() {}
 bool CHero::useSpecialWeapon(int32_t) { return false; }
 void CHero::fire(int32_t) {}
+void CHero::finishHeldEnemy() {}  // stand-in until herob lands
 
 // ---- Gadgets and items -----------------------------------------------------------------
-void CHero::selectWeapon(int32_t) {}
-bool CHero::useGadgetOnObject() { return false; }
-void CHero::standingGadgetCycle() {}
-void CHero::crouchingGadgetCycle() {}
-void CHero::hiddenGadgetCycle() {}
-void CHero::handleGadgetInput() {}
 
 // ---- Context actions ----------------------------------------------------------------------
 bool CHero::tryContextAction() { return false; }
+bool CHero::operateGadgetObject() { return false; }  // stand-in until herob lands
 bool CHero::tryPickUpCarriable() { return false; }
 bool CHero::stepTimedAction() { return false; }
 bool CHero::tryWatchPose() { return false; }
@@ -68,13 +61,13 @@ void CHero::updateFall() {
 }
 void CHero::updateClimbAndJump() {}
 bool CHero::findLedgeAbove() { return false; }
-void CHero::handleClimbingInput() {}
 
 // ---- Slopes and water ----------------------------------------------------------------------------
 CActor* CHero::findSlopeActor() { return slopeActor; }
 void CHero::followSlope() {}
 void CHero::updateAir() {}
 bool CHero::tryJumpOffSlope() { return false; }
+bool CHero::chooseSwimPose() { return false; }  // stand-in until heroc lands
 
 // ---- Hiding spots and passages ----------------------------------------------------------------------
 bool CHero::tryUsePassage() { return false; }
@@ -94,8 +87,6 @@ namespace herolinks {
 void flipSwitch(CActor* switchObject) {
   if (switchObject) switchObject->flipSwitch();
 }
-void toggleHangingDrop(CActor*) {}
-void throwCarriedObject(CHero*) {}
 
 int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode) {
   const int32_t n = 2 * std::max(std::abs(x1 - x0) / 40, std::abs(y1 - y0) / 40);
