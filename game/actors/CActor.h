@@ -288,6 +288,49 @@ class CActor : public Object {
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
 
+  // ---- Zones and condition triggers (CActor_zones.cpp) -------------------------
+  // The update of the zone and trigger types (4, 5, 71, 119, 120, 121).
+  void updateZoneType();
+  void updateCinematicZone();
+  void updateTrigger();
+  // The value when the condition of a kind holds for the actor of an id, else -1.
+  int32_t checkCondition(int32_t kind, int32_t id, int32_t value);
+  void updateSoundCue();
+  void updateConversationTrigger();
+  void updateObjective();
+
+  // ---- Switches, doors, lifts and moving objects (CActor_switches.cpp) ---------
+  // The update and the state entries of the types that move or reshape the
+  // level (10, 11, 47, 52, 63, 76, 89, 99).
+  void updateMovingType();
+  void enterMovingTypeState();
+  void flipSwitch();
+  void flipSwitchBack();
+  // Row (phase) and column (style) of a door's animation in the door phase
+  // table; -1 when it holds none.
+  static int32_t findAnimRow(int32_t animation);
+  static int32_t findAnimColumn(int32_t animation);
+  void updateDoor();
+  void applyDoorCollision();
+  void toggleDoor();
+  void updateLift();
+  void enterLiftState();
+  void carryLiftRiders();
+  void updateWaterOrNoise();
+  void measureWater();
+  // The water body's surface y when the actor is in it, else -1.
+  int32_t waterSurfaceAt(CActor* actor, int32_t margin);
+  static int32_t findWaterSurface(CActor* actor, int32_t margin);
+  void paintWater(Graphics* g, int32_t cx, int32_t cy);
+  void updateMovingCover();
+  void updateHazardMover();
+  void enterHazardMoverState();
+  void updateMovingPlatform();
+  void enterType99State();
+  void updatePassage();
+  // A guard or the hero lying down (its class's isDead); false for any other actor.
+  static bool liesDown(CActor* a);
+
   // ---- Cinematic tracks (CActor_tracks.cpp) ---------------------------------------
   // Every actor of ids[0..n-1] joins the current cinematic as track i.
   static void startCinematicList(IntArray* ids, int32_t n);
@@ -381,11 +424,6 @@ class CActor : public Object {
   void updateKeyPrompt();
   // The game key that the prompt's animation shows; -1 none.
   int32_t promptKey();
-
-  // ---- Operations of other areas that the objects above call ----------------------------
-  // The surface y of the first water body on the update list that holds the
-  // actor (with the margin); -1 in no water.
-  static int32_t findWaterSurface(CActor* actor, int32_t margin);
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

@@ -288,6 +288,7 @@ void CActor::init() {
       break;
     case 89:
       snapToTile();
+      applyDoorCollision();
       break;
     case 92:
       tileCollision = 0;

@@ -100,6 +100,12 @@ void CActor::updateByType() {
     case 87:
       updatePressurePlate();
       break;
+    case 4: case 5: case 71: case 119: case 120: case 121:
+      updateZoneType();
+      break;
+    case 10: case 11: case 47: case 52: case 63: case 76: case 89: case 99:
+      updateMovingType();
+      break;
     default:
       break;
   }
@@ -146,6 +152,9 @@ void CActor::enterTypeState() {
       break;
     case 87:
       enterPressurePlateState(state);
+      break;
+    case 52: case 76: case 99:
+      enterMovingTypeState();
       break;
     default:
       break;

@@ -240,6 +240,8 @@ class CHero : public CActor {
   // Busy predicates of the context actions (stand-ins until herob lands).
   bool isBusyWithActor();
   bool isHandlingActor();
+  // ---- Asked by zones before they act on the hero ------------------------------
+  bool isAttackable();
 
   // ---- Gadgets and items (CHero_gadgets.cpp) ------------------------------------------
   // What a finished guard or an attack sequence yields (kinds 1..4).

@@ -59,10 +59,16 @@ void CHero::handleAttackSequenceKeys() {}
 
 // ---- Hiding spots and passages ----------------------------------------------------------------------
 
+// ---- Asked by zones ------------------------------------------------------------------------------------------------
+// Stand-in until herob lands: a hero with hit points can be attacked.
+bool CHero::isAttackable() { return hitPoints > 0; }
+
 // ---- Level-object operations ---------------------------------------------------------------------------------
 namespace herolinks {
 
-void flipSwitch(CActor*) {}
+void flipSwitch(CActor* switchObject) {
+  if (switchObject) switchObject->flipSwitch();
+}
 
 int32_t rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode) {
   const int32_t n = 2 * std::max(std::abs(x1 - x0) / 40, std::abs(y1 - y0) / 40);

@@ -18,6 +18,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "tests/fuzz/actor_fuzz_world.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/map_tables.h"
@@ -28,12 +29,6 @@ namespace {
 
 using Graphics = javax_microedition_lcdui_Graphics;
 constexpr int32_t kTypes = 125;
-
-ByteArray* bytesOf(const testdata::Bytes& b) {
-  ByteArray* a = newByteArray(static_cast<int32_t>(b.size()));
-  std::memcpy(a->elements(), b.data(), b.size());
-  return a;
-}
 
 ASpriteEx* actorSprite() {
   testdata::SpriteFile f;
@@ -49,50 +44,25 @@ ASpriteEx* actorSprite() {
   f.anims.push_back({{{1, 1, 0, 0, 0}}, {}, 0});
   f.anims.push_back({{{0, 1, 0, 0, 0}, {1, 3, -4, 2, 0}}, {}, 0});
   f.palettes = {{0, 0xFFFF0000u}};
-  const testdata::Bytes b = testdata::buildSprite(f);
-  ASpriteEx* s = ASpriteEx::create();
-  s->load(bytesOf(b), 0, static_cast<int32_t>(b.size()));
-  s->buildAllCaches();
-  return s;
+  return fuzzSpriteOf(f);
 }
 
 Graphics* start() {
   static Graphics* g = nullptr;
   if (g) return g;
-  gameDataFuzzStart();
-  ASpriteEx::staticInit();
-  CActor::initStatics();
-  CEnemy::staticInit();
-  StaticClass* b = getStaticClass();
-  CGame_Statics& c = b->CGame;
-  c.frame.backBuffer = javax_microedition_lcdui_Image::createMutableImage(800, 480);
-  g = Graphics::forImage(c.frame.backBuffer);
-  c.frame.frameGraphics = g;
-  c.tables.viewRect = newIntArray(4);
-  IntArray* view = c.tables.viewRect;
-  view->elements()[2] = 800;
-  view->elements()[3] = 420;
-  const int32_t sizes[] = {40, 9};
-  c.tables.elements = newMultiArray("[[I", sizes, 2);
-  c.tables.elementSlots = 40;
-  c.tables.elementSize = 9;
-  c.tables.elementActiveIndex = 7;
-  c.tables.elementPassIndex = 8;
-  c.tables.saveData = newByteArray(210);
-  c.screens.sprites = newObjectArray(nullptr, 110);
+  g = startActorWorld();
+  CGame_Statics& c = getStaticClass()->CGame;
   c.screens.sprites->elements()[40] = actorSprite();
   c.levelObjects.waterLine = 300;
   // Layers by type: 10, 30, 50, 70, 90, 100 and one that is none of them;
   // every third type interactive.
-  CActor_Statics& a = b->CActor;
-  a.typeCount = kTypes;
-  a.typeLayer = newByteArray(kTypes);
-  a.typeFlags = newByteArray(kTypes);
-  static constexpr int8_t kLayers[] = {10, 30, 50, 70, 90, 100, 55};
-  for (int32_t i = 0; i < kTypes; ++i) {
-    a.typeLayer->elements()[i] = kLayers[i % 7];
-    a.typeFlags->elements()[i] = static_cast<int8_t>(i % 3 == 0 ? 1 : 0);
-  }
+  setActorTypeTables(
+      kTypes,
+      [](int32_t i) {
+        static constexpr int8_t kLayers[] = {10, 30, 50, 70, 90, 100, 55};
+        return kLayers[i % 7];
+      },
+      [](int32_t i) { return static_cast<int8_t>(i % 3 == 0 ? 1 : 0); });
   // A 30 x 15 map: a floor, two walls, a platform column, footprints.
   testdata::MapData map;
   map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
@@ -113,7 +83,7 @@ Graphics* start() {
       {0, 200, 1, 0xDF, 34, 3, 0, 0xFF, 0xFF},
       {0, 50, 0, 40, 37, 0, 0, 0xFF, 1, 0, 0, 40, 0, 0, 0, 0xFF, 9},
   };
-  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = bytesOf(paths[i]);
+  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = fuzzBytesOf(paths[i]);
   return g;
 }
 

@@ -61,6 +61,13 @@ inline testdata::SpriteFile spriteOf(const std::vector<FrameSpec>& frames,
   return f;
 }
 
+// A node of the level's path table.
+struct PathNode {
+  int16_t x, y;
+  uint8_t action = 0, wait = 0;
+  int8_t actor = -1;
+};
+
 }  // namespace actorfix
 
 class ActorTest : public MapTest {
@@ -141,4 +148,27 @@ class ActorTest : public MapTest {
   }
 
   static std::vector<int32_t> rect(IntArray* r) { return {r->elements()[0], r->elements()[1], r->elements()[2], r->elements()[3]}; }
+
+  // The level's paths: per path its nodes and loop byte.
+  void setPaths(const std::vector<std::pair<std::vector<actorfix::PathNode>, int8_t>>& paths) {
+    ObjectArray* table = newObjectArray(nullptr, static_cast<int32_t>(paths.size()));
+    statics()->CGame.loading.paths = table;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const auto& [nodes, loop] = paths[i];
+      ByteArray* b = newByteArray(static_cast<int32_t>(nodes.size() * 8 + 1));
+      int8_t* e = b->elements();
+      for (size_t k = 0; k < nodes.size(); ++k) {
+        const actorfix::PathNode& n = nodes[k];
+        e[k * 8] = static_cast<int8_t>(n.x >> 8);
+        e[k * 8 + 1] = static_cast<int8_t>(n.x & 0xFF);
+        e[k * 8 + 2] = static_cast<int8_t>(n.y >> 8);
+        e[k * 8 + 3] = static_cast<int8_t>(n.y & 0xFF);
+        e[k * 8 + 4] = static_cast<int8_t>(n.action);
+        e[k * 8 + 5] = static_cast<int8_t>(n.wait);
+        e[k * 8 + 7] = n.actor;
+      }
+      e[nodes.size() * 8] = loop;
+      statics()->CGame.loading.paths->elements()[i] = b;
+    }
+  }
 };

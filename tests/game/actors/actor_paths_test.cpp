@@ -8,36 +8,10 @@ namespace {
 
 using actorfix::record;
 
-struct Node {
-  int16_t x, y;
-  uint8_t action = 0, wait = 0;
-  int8_t actor = -1;
-};
+using Node = actorfix::PathNode;
 
 class ActorPaths : public ActorTest {
  protected:
-  // The level's paths: per path its nodes and loop byte.
-  void setPaths(const std::vector<std::pair<std::vector<Node>, int8_t>>& paths) {
-    ObjectArray* table = newObjectArray(nullptr, static_cast<int32_t>(paths.size()));
-    statics()->CGame.loading.paths = table;
-    for (size_t i = 0; i < paths.size(); ++i) {
-      const auto& [nodes, loop] = paths[i];
-      ByteArray* b = newByteArray(static_cast<int32_t>(nodes.size() * 8 + 1));
-      int8_t* e = b->elements();
-      for (size_t k = 0; k < nodes.size(); ++k) {
-        const Node& n = nodes[k];
-        e[k * 8] = static_cast<int8_t>(n.x >> 8);
-        e[k * 8 + 1] = static_cast<int8_t>(n.x & 0xFF);
-        e[k * 8 + 2] = static_cast<int8_t>(n.y >> 8);
-        e[k * 8 + 3] = static_cast<int8_t>(n.y & 0xFF);
-        e[k * 8 + 4] = static_cast<int8_t>(n.action);
-        e[k * 8 + 5] = static_cast<int8_t>(n.wait);
-        e[k * 8 + 7] = n.actor;
-      }
-      e[nodes.size() * 8] = loop;
-      statics()->CGame.loading.paths->elements()[i] = b;
-    }
-  }
   // An actor on path p (its parameter 0), placed at (x, y).
   CActor* walker(int16_t p, int16_t x, int16_t y) {
     startLevel({record(40, x, y, 0x08, -1, 0, {p})});
