@@ -192,8 +192,8 @@ bool CActor::isAlive() { return hitPoints > 0; }
 
 bool CActor::canAct() { return !((actorType == 10 || actorType == 11) && state == 2); }
 
-void CActor::onGrabbed() {}
-void CActor::onReleased() {}
+void CActor::onGrabbed(CActor*, int32_t) {}
+void CActor::onReleased(CActor*, int32_t) {}
 void CActor::onAnimationChanged(int32_t) {}
 
 // ---- Statics ------------------------------------------------------------------

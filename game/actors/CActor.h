@@ -62,8 +62,10 @@ class CActor : public Object {
   // 0 enable, 1 disable, 2 trigger; answers the activity test afterwards.
   virtual bool onCommand(int32_t code, CActor* sender);                       // slot 11
   virtual void trigger(int32_t code, CActor* sender);                         // slot 12
-  virtual void onGrabbed();                                                   // slot 13
-  virtual void onReleased();                                                  // slot 14
+  // Seized by grabber, playing the animation its move gives (guards).
+  virtual void onGrabbed(CActor* grabber, int32_t animation);                 // slot 13
+  // Let go by releaser, playing the animation given (guards).
+  virtual void onReleased(CActor* releaser, int32_t animation);               // slot 14
   virtual void onHit(CActor* attacker, int32_t kind, int32_t amount);         // slot 15
   virtual void setState(int32_t newState);                                    // slot 16
   virtual void paintOverlay(Graphics* g, int32_t cx, int32_t cy);             // slot 17
@@ -287,6 +289,13 @@ class CActor : public Object {
   // The carried object's variant, -1 when nothing is carried.
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
+
+  // ---- Operations the hero's weapons and context actions ask of other types --
+  // A type-27 switch flips back to its resting position.
+  void flipSwitchBack();
+  // The hero stands on a block or hangs at its side; mode 2 also beside it
+  // on its floor band.
+  static bool isHeroAgainstBlock(CActor* block, int32_t mode);
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

@@ -3,6 +3,7 @@
 // action and hiding flags, and the alert meter. Each does the least its callers rely on:
 // nothing, or the answer of an actor without that behaviour.
 #include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
 
 // Zones and the mission clock.
 void CActor::applyZone() {}
@@ -25,6 +26,11 @@ void CActor::startCinematic(int32_t) {}
 void CActor::endOwnCinematic() {}
 void CActor::stopCinematicAtOnce() {}
 // The hero's timed action and hiding flags, and the alert meter.
-void CActor::stopHeroTimedAction() {}
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// Switches and blocks as the hero meets them.
+void CActor::flipSwitchBack() {}  // stand-in until zones lands
+bool CActor::isHeroAgainstBlock(CActor*, int32_t) { return false; }  // stand-in until blocks lands
+// The guard model's post and plane.
+bool CEnemy::hasFixedPost() { return false; }  // stand-in until guards lands
+bool CEnemy::isOnHeroPlane() { return true; }  // stand-in until guards lands

@@ -21,6 +21,12 @@ class CEnemy : public CActor {
   // empty (priority -1, text -1, no frames, speaker -1).
   static void staticInit();
 
+  // ---- What the hero's takedowns ask of a guard ------------------------------
+  // A guard of kinds 5 to 8, at a fixed post.
+  bool hasFixedPost();
+  // The guard is drawn on the hero's side of the scenery.
+  bool isOnHeroPlane();
+
   // ---- Fields, in order, after CActor's ------------------------------------
   int32_t alertMode;   // 0 unaware, 1 suspicious, 2 alerted, 3 held by the hero
   CActor* target;      // the actor the guard is after, else null

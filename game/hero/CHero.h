@@ -164,7 +164,7 @@ class CHero : public CActor {
   void updateLookAround();
   void finishAimTurn();
   // Weapons and damage.
-  void updateHealth();
+  bool updateHealth();
   void resolveShot();
   bool useSpecialWeapon(int32_t returnAnim);
   void fire(int32_t returnAnim);
@@ -216,6 +216,25 @@ class CHero : public CActor {
   // Gadget placing, gadget 4 and the special shot.
   void handleGadgetInput();
   void handleAimingInput();
+
+  // ---- Weapons and damage, attack sequences, context actions (added) ----------
+  // Finishes the guard held in a hold pose (38); the hold ends.
+  void finishHeldEnemy();
+  // Whether zones may act on the hero now (a held guard is finished first).
+  bool isAttackable();
+  // Loads the sequence table and keys of a kind and starts its first pair.
+  void startAttackSequence(CActor* guard, int32_t kind);
+  bool isBusyWithActor();
+  bool isHandlingActor();
+  bool isHoldingActor();
+  // Item 4 on the first type-77 object the hero overlaps.
+  bool operateGadgetObject();
+  // Of other areas, asked by the ones above: what a guard or a sequence
+  // yields, and the linked slope's bottom end.
+  void pickUpItem(int32_t kind);
+  bool isAtSlopeEnd(bool withSpeed);
+  int32_t slopeBottomX();
+  int32_t slopeBottomY();
 
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
