@@ -13,7 +13,11 @@
 #include "game/actors/actor_access.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_combat.h"
 #include "game/hero/hero_game.h"
+
+using herocombat::in;
+using herocombat::rectAt;
 
 namespace {
 
@@ -50,15 +54,7 @@ constexpr SequenceTable kTables[] = {
     {151, 1, true, {151, 75, 152, 76, 153, 42, N, N, N, N}, {154, 78, N, N, N, N, N, N, N, N}},
 };
 
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 int32_t entry(IntArray* a, int32_t i) { return actors::intAt(a, i); }
-
-bool in(int32_t a, std::initializer_list<int32_t> set) {
-  for (int32_t v : set) {
-    if (v == a) return true;
-  }
-  return false;
-}
 
 // A type-42 object within 400 px to the side and less than 480 px below the
 // hero's feet turns sequence 251 into its long form.

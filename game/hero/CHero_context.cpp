@@ -15,7 +15,11 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_combat.h"
 #include "game/hero/hero_game.h"
+
+using herocombat::in;
+using herocombat::rectAt;
 
 namespace {
 
@@ -26,15 +30,6 @@ constexpr int32_t kLeftKey = 3;
 constexpr int32_t kRightKey = 4;
 constexpr int32_t kPromptSlot = 14;
 constexpr int32_t kFootprint = 0x40;
-
-bool in(int32_t a, std::initializer_list<int32_t> set) {
-  for (int32_t v : set) {
-    if (v == a) return true;
-  }
-  return false;
-}
-
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 CActor_Statics& actorStatics() { return getStaticClass()->CActor; }
 

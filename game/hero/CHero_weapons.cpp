@@ -13,7 +13,11 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_combat.h"
 #include "game/hero/hero_game.h"
+
+using herocombat::in;
+using herocombat::rectAt;
 
 namespace {
 
@@ -25,15 +29,6 @@ constexpr int32_t kInstantDeath = 48;
 constexpr int32_t kDeathByHealth = 49;
 constexpr int32_t kEffectsSlot = 21;
 constexpr int32_t kSplashRadius = 60;
-
-bool in(int32_t a, std::initializer_list<int32_t> set) {
-  for (int32_t v : set) {
-    if (v == a) return true;
-  }
-  return false;
-}
-
-int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 bool isShotWeapon(int32_t w) { return w == 1 || w == 5 || w == 6 || w == 7; }
 
