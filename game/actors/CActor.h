@@ -62,9 +62,8 @@ class CActor : public Object {
   // 0 enable, 1 disable, 2 trigger; answers the activity test afterwards.
   virtual bool onCommand(int32_t code, CActor* sender);                       // slot 11
   virtual void trigger(int32_t code, CActor* sender);                         // slot 12
-  // Seized by grabber, playing the animation its move gives (guards).
+  // A guard seized or let go by the hero's move (the animation it plays).
   virtual void onGrabbed(CActor* grabber, int32_t animation);                 // slot 13
-  // Let go by releaser, playing the animation given (guards).
   virtual void onReleased(CActor* releaser, int32_t animation);               // slot 14
   virtual void onHit(CActor* attacker, int32_t kind, int32_t amount);         // slot 15
   virtual void setState(int32_t newState);                                    // slot 16
