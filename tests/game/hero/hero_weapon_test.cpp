@@ -528,3 +528,19 @@ TEST_F(HeroCombatTest, FireKeyShootsAndTheShotLandsAtTheEndOfTheAnimation) {
   EXPECT_EQ(g->callsOf(GuardCall::kHit), (Calls{{5, 100}}));
   EXPECT_EQ(hero->anim, -5);
 }
+
+TEST_F(HeroCombatTest, AimLineStopsAtTheFirstGuardOnIt) {
+  // The aim line is traced as a shot: it ends in the guard's box.
+  start(200);
+  SpyGuard* onLine = guard(300);
+  hero->weapon = 1;
+  hero->setItemValue(1, 1, 400);
+  hero->setAnim(0);
+  hero->aimAngle = 90;
+  clear();
+  hero->paintOverlay(g, 0, 0);
+  EXPECT_EQ(statics()->CActor.hitActorId, onLine->actorId);
+  EXPECT_EQ(statics()->CActor.hitX >> 8, 281);
+  EXPECT_EQ(pixel(270, herofix::kFloorY - 45), mapfix::kGreen);
+  EXPECT_EQ(pixel(300, herofix::kFloorY - 45), 0);
+}
