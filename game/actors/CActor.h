@@ -270,7 +270,7 @@ class CActor : public Object {
   // ---- Operations of behaviours still to come (they do nothing yet) -----------
   void applyZone();
   void stopMissionClock();
-  void removeBlockFootprint();
+  void clearBlockFootprint();
   bool blockLosesFloor();
   void triggerDoor();
   void endOwnCinematic();
@@ -289,12 +289,24 @@ class CActor : public Object {
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
 
-  // ---- Operations the hero's weapons and context actions ask of other types --
+  // ---- Pushable blocks (type 68) --------------------------------------------------
+  // True when the block can NOT move one step: side is where the hero stands
+  // from it (1 right, -1 left), dir the direction of a kicked block.
+  bool cannotPushBlock(int32_t side, int32_t dir);
+  // The hero stands on the block's floor band within 80 px, faces it, and
+  // the block is at rest.
+  bool isHeroFacingInReach();
+  // The hero against a block: mode 0 (only blocks in animation 2 or 20) and
+  // 1: on it or hanging at its side; mode 2 also right beside it.
+  static bool isHeroAgainstBlock(CActor* block, int32_t mode);
+  void updatePushBlock();
+  void updateFallingBlock(int32_t sizeClass);
+  // The block's entry action of state s.
+  void enterBlockState(int32_t s);
+
+  // ---- Operations the hero's weapons ask of other types ------------------------
   // A type-27 switch flips back to its resting position.
   void flipSwitchBack();
-  // The hero stands on a block or hangs at its side; mode 2 also beside it
-  // on its floor band.
-  static bool isHeroAgainstBlock(CActor* block, int32_t mode);
 
   // ---- Fields, in order ------------------------------------------------------
   int32_t paintLayerOverride;  // 0 none; -L lasting layer L; +L layer L once

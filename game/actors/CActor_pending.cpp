@@ -8,11 +8,6 @@
 // Zones and the mission clock.
 void CActor::applyZone() {}
 void CActor::stopMissionClock() {}
-// Pushable blocks.
-void CActor::initBlock() {}
-void CActor::resetBlock() {}
-void CActor::removeBlockFootprint() {}
-bool CActor::blockLosesFloor() { return false; }
 // Switches, doors, noise objects and water bodies.
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
@@ -28,9 +23,8 @@ void CActor::stopCinematicAtOnce() {}
 // The hero's timed action and hiding flags, and the alert meter.
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
-// Switches and blocks as the hero meets them.
+// Switches as the hero meets them.
 void CActor::flipSwitchBack() {}  // stand-in until zones lands
-bool CActor::isHeroAgainstBlock(CActor*, int32_t) { return false; }  // stand-in until blocks lands
 // The guard model's post and plane.
 bool CEnemy::hasFixedPost() { return false; }  // stand-in until guards lands
 bool CEnemy::isOnHeroPlane() { return true; }  // stand-in until guards lands

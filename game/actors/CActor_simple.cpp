@@ -40,6 +40,9 @@ void CActor::updateByType() {
     case 23: case 25: case 26: case 30:
       updateHidingSpotQueued({2, 3, 5});
       break;
+    case 68:
+      updatePushBlock();
+      break;
     case 86:
       updateTrapDoor();
       break;
@@ -57,6 +60,9 @@ void CActor::enterTypeState() {
     return;
   }
   switch (actorType) {
+    case 68:
+      enterBlockState(state);
+      break;
     case 69:
       enterSpawnerState(state);
       break;

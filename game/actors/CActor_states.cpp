@@ -51,7 +51,7 @@ bool CActor::onCommand(int32_t code, CActor* sender) {
       applyZone();
     }
   } else if (actorType == 68) {
-    removeBlockFootprint();
+    clearBlockFootprint();
     finish();
     setFlag(kFlagDisabled);
     done = 1;

@@ -236,6 +236,10 @@ class CHero : public CActor {
   int32_t slopeBottomX();
   int32_t slopeBottomY();
 
+  // ---- Gripping, dragging and riding blocks (CHero_grip.cpp) ---------------------
+  // Left and right while gripping (animations 29 and 26): the drag starts.
+  void handleDragInput();
+
   // ---- Fields (after CActor's, in this order) ----------------------------------
   CActor* slopeActor;
   CActor* interactTarget;

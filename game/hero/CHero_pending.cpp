@@ -61,9 +61,6 @@ void CHero::updatePassage() {}
 void CHero::applyAnimationInteraction(int32_t) {}
 void CHero::checkConcealment() {}
 
-// ---- Gripping, dragging and riding blocks ---------------------------------------------------------------
-void CHero::updateGrab() {}
-
 // ---- Level-object operations ---------------------------------------------------------------------------------
 namespace herolinks {
 

@@ -130,8 +130,11 @@ Bytes oggClip(double seconds, uint32_t rate, uint16_t channels) {
   std::lock_guard<std::mutex> g(mutex);
   auto key = std::make_tuple(seconds, rate, channels);
   if (auto it = made.find(key); it != made.end()) return it->second;
-  std::string command = std::string(NF_OGG_CLIP_MAKER) + " " + std::to_string(oggClipFrames(seconds, rate)) + " " +
-                        std::to_string(rate) + " " + std::to_string(channels);
+  std::string command = NF_OGG_CLIP_MAKER;
+  for (const uint64_t arg : {oggClipFrames(seconds, rate), uint64_t{rate}, uint64_t{channels}}) {
+    command += ' ';
+    command += std::to_string(arg);
+  }
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot run the Ogg clip helper");
   Bytes out;

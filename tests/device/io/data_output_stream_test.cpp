@@ -90,7 +90,7 @@ TEST_P(DataOutputStreamTest, WriteUtfRefusesTextsPastTheLengthField) {
       {std::u16string(21845, u'\u20AC'), 0, 65537},
       {std::u16string(65536, u'a'), cid::java_io_UTFDataFormatException, 0},
       {std::u16string(32768, u'\u00E9'), cid::java_io_UTFDataFormatException, 0},
-      {std::u16string(32767, u'\0') + u"\u0800", cid::java_io_UTFDataFormatException, 0},
+      {std::u16string(32767, u'\0').append(1, u'\u0800'), cid::java_io_UTFDataFormatException, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());

@@ -247,6 +247,13 @@ TEST_F(HeroCombatTest, PushingAStillBlockSwallowsFire) {
   block->vx = 256;  // a moving block does not
   EXPECT_TRUE(hero->tryContextAction());
   EXPECT_EQ(g->callsOf(GuardCall::kHit), (Calls{{36, 100}}));
+
+  // Standing right beside a block on its floor band uses the key up too.
+  start(200);
+  add(68, 260, herofix::kFloorY);
+  g = guard(190);
+  EXPECT_TRUE(hero->tryContextAction());
+  EXPECT_EQ(g->callCount, 0);
 }
 
 // ---- Interactive objects ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The touch layer's mechanism: recorded points, key zones, menu zones,
 // buttons, the stick and the update's handling of a change of screen.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "game/framework/array_literals.h"
@@ -372,8 +373,10 @@ TEST_F(TouchThreads, StylusThreadAndGameThreadShareThePoint) {
       while (presses.load() <= i && !stop.load()) std::this_thread::yield();
     }
   });
-  int64_t spins = 0;
-  while (presses.load() < kTaps && spins++ < 50000000) {
+  // A bound for a thread that never delivers, far above what a loaded
+  // machine needs (the stylus thread may wait long for its turn).
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (presses.load() < kTaps && std::chrono::steady_clock::now() < giveUp) {
     CTouch::Pointer p = touch()->readPointer();
     if (p.x != p.y) torn = true;
     frame();
