@@ -3,7 +3,6 @@
 // action and hiding flags, and the alert meter. Each does the least its callers rely on:
 // nothing, or the answer of an actor without that behaviour.
 #include "game/actors/CActor.h"
-#include "game/actors/CEnemy.h"
 
 // Zones and the mission clock.
 void CActor::applyZone() {}
@@ -25,6 +24,3 @@ bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
 // Switches as the hero meets them.
 void CActor::flipSwitchBack() {}  // stand-in until zones lands
-// The guard model's post and plane.
-bool CEnemy::hasFixedPost() { return false; }  // stand-in until guards lands
-bool CEnemy::isOnHeroPlane() { return true; }  // stand-in until guards lands

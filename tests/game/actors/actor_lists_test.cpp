@@ -100,10 +100,11 @@ TEST_F(ActorLists, FindEnemyAnswersTheFirstMatchingGuard) {
   setTypeFlags(40, 0x01);
   installSprite(40, actorfix::spriteOf({{{{-10, -40, 20, 40}}}}, {{{0, 1}}}));
   startLevel({
-      record(40, 100, 100, 0x08, 40),                // 0 the searching actor
-      record(9, 104, 100, 0x08, 40, 0, {0, -1}),     // 1
-      record(9, 110, 100, 0x08, 40, 0, {0, -1}),     // 2
-      record(9, 600, 100, 0x08, 40, 0, {0, -1}),     // 3
+      // Guards stand on the last pixel row of a tile (y 119).
+      record(40, 100, 119, 0x08, 40),                // 0 the searching actor
+      record(9, 104, 119, 0x08, 40, 0, {0, -1}),     // 1
+      record(9, 110, 119, 0x08, 40, 0, {0, -1}),     // 2
+      record(9, 600, 119, 0x08, 40, 0, {0, -1}),     // 3
   });
   for (int32_t i = 0; i < 4; ++i) actor(i)->updateBoxes();
   CActor::buildActiveLists(0, 0);

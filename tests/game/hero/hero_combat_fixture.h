@@ -98,8 +98,9 @@ class HeroCombatTest : public HeroTest {
     return a;
   }
 
-  SpyGuard* guard(int32_t x, int32_t y = herofix::kFloorY, int32_t param2 = 0) {
-    SpyGuard* g = add<SpyGuard>(CActor::kEnemyType, x, y, {0, 0, param2});
+  // A guard of a kind (parameter 0) carrying an item kind (parameter 2).
+  SpyGuard* guard(int32_t x, int32_t y = herofix::kFloorY, int32_t param2 = 0, int32_t kind = 0) {
+    SpyGuard* g = add<SpyGuard>(CActor::kEnemyType, x, y, {kind, 0, param2});
     g->callCount = 0;
     statics()->CActor.interactiveList->elements()[statics()->CActor.interactiveCount++] = g;
     return g;

@@ -68,6 +68,26 @@ TEST_F(HeroCombatTest, GuardBehindIsTakenDownOrFoughtByItsItem) {
   }
 }
 
+TEST_F(HeroCombatTest, FixedPostGuardOffTheHerosPlaneIsLeftAlone) {
+  struct Case {
+    int32_t kind, plane, dx;
+    bool touched;
+  } cases[] = {
+      {5, 1, -10, false}, {8, 1, 30, false},  // behind and in front, off the plane
+      {5, 2, -10, true},  {8, 2, 30, true},   // on the plane
+      {0, 1, -10, true},                      // a patrolling guard
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " plane " << c.plane << " dx " << c.dx);
+    start(200);
+    hero->setPlane(c.plane);
+    SpyGuard* g = guard(200 + c.dx, herofix::kFloorY, 0, c.kind);
+    EXPECT_TRUE(hero->tryContextAction());
+    EXPECT_EQ(g->callCount != 0, c.touched);
+    EXPECT_EQ(hero->anim != 54, c.touched);
+  }
+}
+
 TEST_F(HeroCombatTest, GuardInFrontByReachAlertAndPose) {
   struct Case {
     const char* name;
