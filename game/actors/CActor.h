@@ -304,6 +304,66 @@ class CActor : public Object {
   // The block's entry action of state s.
   void enterBlockState(int32_t s);
 
+  // ---- Thrown, breakable and hanging objects (CActor_thrown.cpp) ------------------
+  // State -1 of an object released from a container: it rises by its timer
+  // (decreased first) and rests in state 0 (stored) when the timer reaches 0.
+  // False when the object is not popping up.
+  bool stepPopUp();
+  void enterThrowableState(int32_t s);
+  // One frame of a type-57 object (the update, and the throw preview's step).
+  void stepThrowable();
+  // The flight of a thrown or aimed object: wall bounce, floor bounce, rest.
+  void throwableFlightStep();
+  // The carried object is put at the hand point (x, y) ready to be thrown;
+  // false when that point lies in a wall (or nothing is carried).
+  static bool placeCarriedObject(int32_t px, int32_t py);
+  // Launches the carried object; false when nothing is carried.
+  static bool throwCarriedObject(CHero* hero);
+  void updateBreakable();
+  void updateBlast();
+  void enterExplosiveState(int32_t s);
+  void updateExplosive();
+  void enterHeavyThrowableState(int32_t s);
+  void updateHeavyThrowable();
+  void updateSwing();
+  void updateFloorTrap();
+
+  // ---- Pick-ups and terminals (CActor_pickups.cpp) -------------------------------
+  // Taken at once after popping up (state 0, timer 0), else by the hero's box.
+  bool isCollectedByHero();
+  void updateCollectable();
+  void updateItem9Pickup();
+  void updateItem4Object();
+  void enterSupplyState(int32_t s);
+  void updateSupplyOrTerminal();
+  void collectSupply();
+  void updateTimedTerminal();
+  void enterMinigameTerminalState(int32_t s);
+  void updateMinigameTerminal();
+
+  // ---- Watchers and sweeping beams (CActor_watchers.cpp) ---------------------------
+  void enterWatcherState(int32_t s);
+  void updateWatcher();
+  void updateSweep();
+
+  // ---- Projectiles, launcher and key prompts (CActor_projectiles.cpp) ---------------
+  void enterProjectileState(int32_t s);
+  void updateProjectile();
+  void projectileFlightStep();
+  // The flight animation for a slope (dx, dy): the current one when dy is 0.
+  int32_t projectileAnimForSlope(int32_t dx, int32_t dy);
+  void enterType102State(int32_t s);
+  void updateLauncher();
+  void approachHero();
+  void updateKeyPrompt();
+  // The game key that the prompt's animation shows; -1 none.
+  int32_t promptKey();
+
+  // ---- Operations of other areas that the objects above call ----------------------------
+  // The surface y of the first water body on the update list that holds the
+  // actor (with the margin); -1 in no water.
+  static int32_t findWaterSurface(CActor* actor, int32_t margin);
+
   // ---- Operations the hero's weapons ask of other types ------------------------
   // A type-27 switch flips back to its resting position.
   void flipSwitchBack();

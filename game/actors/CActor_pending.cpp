@@ -11,9 +11,6 @@ void CActor::stopMissionClock() {}
 void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
-// Thrown objects.
-void CActor::launchCarriedObject(CHero*) {}
-void CActor::updateThrowable(CActor*) {}
 // Cinematic tracks.
 void CActor::updateCinematic() {}
 void CActor::startCinematic(int32_t) {}
@@ -22,5 +19,7 @@ void CActor::stopCinematicAtOnce() {}
 // The hero's timed action and hiding flags, and the alert meter.
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }
+// stand-in until zones lands: the water bodies.
+int32_t CActor::findWaterSurface(CActor*, int32_t) { return -1; }
 // Switches as the hero meets them.
 void CActor::flipSwitchBack() {}  // stand-in until zones lands

@@ -31,6 +31,57 @@ void CActor::updateByType() {
     case 6:
       updateCameraRegion();
       break;
+    case 12:
+      updateWatcher();
+      break;
+    case 46:
+      updateCollectable();
+      break;
+    case 48: case 49:
+      updateKeyPrompt();
+      break;
+    case 54: case 55:
+      updateBreakable();
+      break;
+    case 56:
+      updateBlast();
+      break;
+    case 57:
+      updateThrowable(this);
+      break;
+    case 58:
+      updateItem9Pickup();
+      break;
+    case 73:
+      updateSupplyOrTerminal();
+      break;
+    case 77:
+      updateItem4Object();
+      break;
+    case 78:
+      updateExplosive();
+      break;
+    case 84:
+      updateSweep();
+      break;
+    case 85:
+      updateMinigameTerminal();
+      break;
+    case 92:
+      updateSwing();
+      break;
+    case 95:
+      updateHeavyThrowable();
+      break;
+    case 101:
+      updateFloorTrap();
+      break;
+    case 102:
+      updateLauncher();
+      break;
+    case 103:
+      updateProjectile();
+      break;
     case 14: case 15: case 16: case 19: case 20: case 22: case 29:
       updateHidingSpot();
       break;
@@ -65,6 +116,30 @@ void CActor::enterTypeState() {
       break;
     case 69:
       enterSpawnerState(state);
+      break;
+    case 12:
+      enterWatcherState(state);
+      break;
+    case 57:
+      enterThrowableState(state);
+      break;
+    case 73:
+      enterSupplyState(state);
+      break;
+    case 78:
+      enterExplosiveState(state);
+      break;
+    case 85:
+      enterMinigameTerminalState(state);
+      break;
+    case 95:
+      enterHeavyThrowableState(state);
+      break;
+    case 102:
+      enterType102State(state);
+      break;
+    case 103:
+      enterProjectileState(state);
       break;
     case 86:
       if (state == 2) setAnim(2);

@@ -258,5 +258,7 @@ void CActor::hitWithAttackBox(int32_t amount) {
     if (!a || a == this || a->actorId == spared) continue;
     if (attackBoxHits(a)) a->onHit(this, kAttackBoxHit, amount);
   }
-  if (CHero* hero = actorStatics().hero; hero && attackBoxHits(hero)) hero->onHit(this, kAttackBoxHit, amount);
+  if (CHero* hero = actorStatics().hero; hero && hero->actorId != spared && attackBoxHits(hero)) {
+    hero->onHit(this, kAttackBoxHit, amount);
+  }
 }

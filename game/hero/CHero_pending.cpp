@@ -65,8 +65,6 @@ void CHero::checkConcealment() {}
 namespace herolinks {
 
 void flipSwitch(CActor*) {}
-void toggleHangingDrop(CActor*) {}
-void throwCarriedObject(CHero*) {}
 
 }  // namespace herolinks
 

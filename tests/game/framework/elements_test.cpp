@@ -197,9 +197,10 @@ TEST_F(Elements, TypeTenDotsTheCarriedObjectsFlight) {
   actors->elements()[2] = object;
   itemValue(hero, 3, 3) = 2;
   object->state = 4;
-  object->x = 500;
-  object->y = 300;
-  object->vx = 256;
+  // The launch puts the object at its hand point; an object that is not a
+  // throwable one does not fly, so every dot is there.
+  object->homeX = 500;
+  object->homeY = 300;
   camera().cameraX = 100;
   camera().cameraY = 100;
   statics()->CGame.frame.frameCount = 7;
@@ -210,9 +211,9 @@ TEST_F(Elements, TypeTenDotsTheCarriedObjectsFlight) {
   EXPECT_EQ(pixel(402, 262), rgb565(102 << 16 | 153));
   EXPECT_EQ(pixel(403, 263), 0);
 
-  // Stopped, not ready to throw, or no carried object: no dots.
+  // No hero, not ready to throw, or no carried object: no dots.
   for (int32_t variant = 0; variant < 3; ++variant) {
-    object->vx = variant == 0 ? 0 : 256;
+    statics()->CActor.hero = variant == 0 ? nullptr : hero;
     object->state = variant == 1 ? 3 : 4;
     itemValue(hero, 3, 3) = variant == 2 ? -1 : 2;
     put(0, {10, 0, 0, 0, 0, 0, 0, 1, 0});
