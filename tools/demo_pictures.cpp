@@ -411,7 +411,8 @@ Bytes prompt() {
 }
 
 // The hero: frames standing, two walking, crouching, hanging; every
-// animation id up to 300 plays one of them.
+// animation id up to 300 plays one of them (the stance of animation 0, in
+// which the demo hero starts, has a frame for each aim).
 Bytes hero() {
   SpriteBuilder b;
   b.palette = standardPalette();
@@ -427,6 +428,11 @@ Bytes hero() {
   b.frame(crouch, -20, -50);
   b.frame(person(0, false, kCoat), -20, -100);
   for (int a = 0; a < 300; ++a) {
+    if (a == 0) {
+      // The raised-weapon stance shows the frame of its aim, 0..6.
+      b.anim({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
+      continue;
+    }
     switch (a % 4) {
       case 1:
         b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});

@@ -279,7 +279,6 @@ class CActor : public Object {
   void paintSurface(Graphics* g, int32_t cx, int32_t cy);
   void stopHeroTimedAction();
   void resetBlock();
-  static void stopCinematicAtOnce();
   void initBlock();
   void activateZoneByAnim();
   static void launchCarriedObject(CHero* hero);
@@ -288,6 +287,30 @@ class CActor : public Object {
   // The carried object's variant, -1 when nothing is carried.
   static int32_t getCarriedVariant();
   static void updateThrowable(CActor* object);
+
+  // ---- Cinematic tracks (CActor_tracks.cpp) ---------------------------------------
+  // Every actor of ids[0..n-1] joins the current cinematic as track i.
+  static void startCinematicList(IntArray* ids, int32_t n);
+  // Puts the actor on key 0 of its track (the owner zone: also its camera step).
+  void placeOnTrack();
+  // The cinematic this actor owns starts, and the actor finishes.
+  void startOwnCinematic();
+  // The level's frame while a cinematic runs: the lists, with the track
+  // actors of ids[0..n-1] listed whatever their activity, and the updates.
+  static void updateCinematicFrame(int32_t cameraX, int32_t cameraY, IntArray* ids, int32_t n);
+  // Leaves the cinematic; skip leaves as it stands, without the clean-up.
+  void endCinematic(bool updateNow, bool skip);
+  static void endCinematicList(IntArray* ids, int32_t n, bool skip);
+  // The owner zone's place and camera timer at one of its keys, by animation.
+  void placeCinematicZone();
+  bool isOwnerZone() const;
+  bool isTrackActor(IntArray* ids, int32_t n);
+  void moveToViewCentre();
+  void followTrack(ByteArray* keys, int32_t n);
+  void endHeroCinematic();
+  // Per-frame actions of the zones a cinematic drives.
+  void updateCinematicCamera();
+  void updateZoneByAnim();
 
   // ---- Pushable blocks (type 68) --------------------------------------------------
   // True when the block can NOT move one step: side is where the hero stands

@@ -95,7 +95,7 @@ void CActor::restartFromCheckpoint() {
   block->CHero.weaponDrawn = 0;
   CGame::clearCollisionMarks();
   CGame::resetAlarm();
-  if (g.screens.cinematicFrame >= 0 && g.screens.cinematicTrack >= 0) stopCinematicAtOnce();
+  if (g.screens.cinematicFrame >= 0 && g.screens.cinematicTrack >= 0) CGame::stopCinematic(true);
   for (int32_t i = 0; i < actorStatics().actorCount; ++i) {
     if (CActor* a = actorAt(i)) a->restoreState();
   }

@@ -12,10 +12,8 @@ void CActor::triggerDoor() {}
 void CActor::paintSwitchHighlight(Graphics*, int32_t, int32_t) {}
 void CActor::paintSurface(Graphics*, int32_t, int32_t) {}
 // Cinematic tracks.
-void CActor::updateCinematic() {}
-void CActor::startCinematic(int32_t) {}
-void CActor::endOwnCinematic() {}
-void CActor::stopCinematicAtOnce() {}
+void CActor::updateCinematicCamera() {}  // stand-in until zones lands
+void CActor::updateZoneByAnim() {}       // stand-in until zones lands
 // The hero's timed action and hiding flags, and the alert meter.
 bool CActor::isHeroUnseen() { return false; }
 bool CActor::isAlertRaised() { return false; }

@@ -146,6 +146,22 @@ class CEnemy : public CActor {
   bool backAway(int32_t tx, int32_t ty, int32_t range);
   void returnToView();
 
+  // ---- Parts of the combat (CEnemy_combat.cpp) -----------------------------------
+  // The side effects of a hit of that kind on a guard it damaged.
+  void applyHitReaction(CActor* attacker, int32_t kind);
+  // Hit kind 14 on a downed guard: thrown ahead to the first free tile.
+  void thrownAgainstWall();
+  // One frame of a falling body and its landing.
+  void fall();
+  // ---- Parts of the pursuit (CEnemy_pursuit.cpp) ----------------------------------
+  // States 90 (attack) and 100 (aim and search) of the alerted guard.
+  void updateAttack();
+  void updateSearch();
+  // What the guard's shot carries against the hero as he stands.
+  int32_t shotAmount(CHero* hero);
+  // The attack state's shot; false when the guard does no more this frame.
+  bool shootAt(CHero* hero, int32_t shootAnim, int32_t amount);
+
   // ---- Fields, in order, after CActor's ------------------------------------
   int32_t alertMode;   // 0 unaware, 1 suspicious, 2 alerted, 3 held by the hero
   CActor* target;      // the actor the guard is after, else null

@@ -217,6 +217,44 @@ class CHero : public CActor {
   void handleGadgetInput();
   void handleAimingInput();
 
+  // ---- Gadgets and items (CHero_gadgets.cpp) ------------------------------------------
+  // What a finished guard or an attack sequence yields (kinds 1..4).
+  void pickUpItem(int32_t kind);
+  // Toggles gadget g (the touch buttons).
+  void selectGadget(int32_t g);
+  // Gadget 3 with the placing angle: the object of item 3 goes to the hand
+  // and, when it fits there, the placing pose starts.
+  void placeGadget3(int32_t angle, int32_t pose);
+  // The object of item 3 at the hand; false when the hand is in a wall.
+  bool placeAtHand();
+  void handleItem4Pose();
+  void updateSpecialShot();
+  // ---- Aiming and the second view (CHero_aim.cpp) -----------------------------------------
+  void adjustAimAngle(int32_t minAngle, int32_t maxAngle, int32_t preset1, int32_t preset2);
+  void handleRaisedWeaponInput();
+  void handleHoldInput();
+  void handleAimOverGuardInput();
+  void handleAimStanceInput();
+  void fireAimedProjectile();
+  // The held guard is hit (kind 14) and let go; the hero steps back (34).
+  void releaseHeldGuard();
+  // ---- Climbing, hanging and swimming input (CHero_climb_input.cpp) ----------------------
+  void handleLadderInput();
+  void handlePoleInput();
+  void handleClimbWallInput();
+  void handleBarsInput();
+  void handlePipeInput();
+  void handleLedgeInput();
+  void handleRopeSwingInput();
+  void resolveSwing();
+  void swingPhysics();
+  void handleHangingObjectInput();
+  void handleStartPoseInput();
+  void handleSwimInput();
+  // Operations of other areas these call (stand-ins in CHero_pending.cpp until
+  // their areas land).
+  bool chooseSwimPose();
+
   // ---- Weapons and damage, attack sequences, context actions (added) ----------
   // Finishes the guard held in a hold pose (38); the hold ends.
   void finishHeldEnemy();
@@ -229,9 +267,8 @@ class CHero : public CActor {
   bool isHoldingActor();
   // Item 4 on the first type-77 object the hero overlaps.
   bool operateGadgetObject();
-  // Of other areas, asked by the ones above: what a guard or a sequence
-  // yields, and the linked slope's bottom end.
-  void pickUpItem(int32_t kind);
+  // Of another area, asked by the contact attacks: the linked slope's
+  // bottom end.
   bool isAtSlopeEnd(bool withSpeed);
   int32_t slopeBottomX();
   int32_t slopeBottomY();

@@ -16,19 +16,10 @@
 #include "game/hero/hero_links.h"
 
 // ---- Aiming and the second view --------------------------------------------------
-void CHero::panSecondView() {}
-void CHero::updateLookAround() { panSecondView(); }
-void CHero::handleAimingInput() {}
 
 // ---- Weapons and damage ------------------------------------------------------------
 
 // ---- Gadgets and items -----------------------------------------------------------------
-void CHero::selectWeapon(int32_t) {}
-bool CHero::useGadgetOnObject() { return false; }
-void CHero::standingGadgetCycle() {}
-void CHero::crouchingGadgetCycle() {}
-void CHero::hiddenGadgetCycle() {}
-void CHero::handleGadgetInput() {}
 
 // ---- Context actions ----------------------------------------------------------------------
 void CHero::checkLeaveHidingSpot() {}
@@ -45,13 +36,13 @@ void CHero::updateFall() {
 }
 void CHero::updateClimbAndJump() {}
 bool CHero::findLedgeAbove() { return false; }
-void CHero::handleClimbingInput() {}
 
 // ---- Slopes and water ----------------------------------------------------------------------------
 CActor* CHero::findSlopeActor() { return slopeActor; }
 void CHero::followSlope() {}
 void CHero::updateAir() {}
 bool CHero::tryJumpOffSlope() { return false; }
+bool CHero::chooseSwimPose() { return false; }  // stand-in until heroc lands
 
 // ---- Hiding spots and passages ----------------------------------------------------------------------
 bool CHero::tryUsePassage() { return false; }
@@ -68,8 +59,7 @@ void flipSwitch(CActor*) {}
 
 }  // namespace herolinks
 
-// Asked by the weapons and the attack sequences of areas still to come.
-void CHero::pickUpItem(int32_t) {}                     // stand-in until heroa lands
+// Asked by the contact attacks of an area still to come.
 bool CHero::isAtSlopeEnd(bool) { return false; }       // stand-in until heroc lands
 int32_t CHero::slopeBottomX() { return x; }            // stand-in until heroc lands
 int32_t CHero::slopeBottomY() { return y; }            // stand-in until heroc lands

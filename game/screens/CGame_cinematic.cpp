@@ -1,7 +1,7 @@
 // Cinematic control: the one cinematic of the level that may run at a time,
 // found by its owning actor, begun, stepped one frame per play frame,
 // stopped after its last frame and skipped to its end at once. The tracks
-// its actors follow are the level objects' own business.
+// its actors follow are the level objects' own business (CActor_tracks.cpp).
 #include <cstdint>
 
 #include "core/array.h"
@@ -25,30 +25,6 @@ IntArray* trackList(int32_t c) {
 
 int32_t cinematicLength(int32_t c) { return intAt(game().loading.cinematicIds, c); }
 
-CActor* actorById(int32_t id) {
-  ObjectArray* actors = getStaticClass()->CActor.actors;
-  if (!actors || id < 0 || id >= actors->length) return nullptr;
-  return static_cast<CActor*>(actors->elements()[id]);
-}
-
-// Every listed actor joins the cinematic as its track.
-void startCinematicList(IntArray* ids) {
-  for (int32_t i = 0; ids && i < ids->length; ++i) {
-    if (CActor* actor = actorById(ids->elements()[i])) actor->startCinematic(i);
-  }
-}
-
-// One frame of the level while a cinematic runs. The actors' tracks are not
-// in the build yet: the level runs its ordinary frame.
-void updateCinematicFrame(int32_t cameraX, int32_t cameraY, IntArray*) {
-  CActor::buildActiveLists(cameraX, cameraY);
-  CActor::updateActive();
-}
-
-// Every track actor leaves the cinematic (immediate: as it stands). Nothing
-// to leave until the actors' tracks are in the build.
-void endCinematicList(IntArray*, bool) {}
-
 }  // namespace
 
 int32_t CGame::findCinematic(int32_t actorId) {
@@ -62,7 +38,7 @@ int32_t CGame::findCinematic(int32_t actorId) {
 
 void CGame::beginCinematic() {
   IntArray* ids = trackList(cinematic());
-  startCinematicList(ids);
+  CActor::startCinematicList(ids, ids ? ids->length : 0);
   CHero* hero = getStaticClass()->CActor.hero;
   heroInCinematic() = hero && containsInt(hero->actorId, trackList(cinematic()));
   state().cinematicSkip = 0;
@@ -80,7 +56,8 @@ void CGame::stepCinematic(int32_t cameraX, int32_t cameraY) {
     return;
   }
   if (cinematicFrame() >= 0) {
-    updateCinematicFrame(cameraX, cameraY, trackList(c));
+    IntArray* ids = trackList(c);
+    CActor::updateCinematicFrame(cameraX, cameraY, ids, ids->length);
   } else {
     beginCinematic();
   }
@@ -90,7 +67,8 @@ void CGame::stepCinematic(int32_t cameraX, int32_t cameraY) {
 }
 
 void CGame::stopCinematic(bool immediate) {
-  endCinematicList(trackList(cinematic()), immediate);
+  IntArray* ids = trackList(cinematic());
+  CActor::endCinematicList(ids, ids ? ids->length : 0, immediate);
   cinematic() = -1;
   cinematicFrame() = -1;
   state().cinematicStarter = -1;

@@ -131,9 +131,9 @@ void setHeroGadget(CHero* h, int32_t gadget) {
 
 int32_t heroItemCount(CHero* h, int32_t item) { return h ? intAt(rowAt<IntArray>(h->inventory, item), 0) : 0; }
 
-// The hero has no gadget toggle of its own yet: the carried object is not
-// put down from the button until it has.
-void heroSelectGadget(CHero*, int32_t) {}
+void heroSelectGadget(CHero* h, int32_t gadget) {
+  if (h) h->selectGadget(gadget);
+}
 
 void heroSelectWeapon(CHero* h, int32_t weapon) {
   if (h) h->selectWeapon(weapon);

@@ -340,7 +340,9 @@ TEST_F(GuardStates, ADisguisedHeroTouchingAFixedPostOnItsPlaneRaisesTheAlarm) {
     ingame().alertMeter = 5;  // a conspicuous hero is not merely watched
     g->update();
     EXPECT_EQ(ingame().alertMeter >= 80, c.alarm);
-    EXPECT_EQ(g->state == 90, c.alarm);
+    // The alarm sends the guard to attack; with the hero hidden it has no
+    // target, so the attack turns into the search in the same frame.
+    EXPECT_EQ(g->state == 100, c.alarm);
     if (c.alarm) {
       EXPECT_EQ(g->alertMode, 2);
     }
@@ -352,7 +354,7 @@ TEST_F(GuardStates, DuringTheAlarmGuardsSearchFromWhereTheyStand) {
     int32_t state, mode;
     bool searches;
   };
-  const Case cases[] = {{0, 0, true},     {11, 0, true},   {40, 1, true},    {80, 1, true},   {90, 2, false},
+  const Case cases[] = {{0, 0, true},     {11, 0, true},   {40, 1, true},    {80, 1, true},
                         {230, 1, false},  {83, 1, false},  {241, 1, false},  {254, 2, false}, {256, 2, false},
                         {257, 2, false},  {11, 1, false},  {70, 0, false},   {250, 0, false}, {252, 0, false},
                         {253, 0, false},  {262, 3, false}, {86, 0, true}};
@@ -370,13 +372,15 @@ TEST_F(GuardStates, DuringTheAlarmGuardsSearchFromWhereTheyStand) {
       EXPECT_EQ(g->targetX, 400);
     }
   }
-  // An attacking guard keeps attacking, from its own position.
+  // An attacking guard that has lost its target searches too, from its own
+  // position, and stays alerted.
   CEnemy* g = setUp2(0, 1200);
   g->alertMode = 2;
   g->state = 90;
   screens().alarmOn = true;
   g->update();
-  EXPECT_EQ(g->state, 90);
+  EXPECT_EQ(g->state, 100);
+  EXPECT_EQ(g->alertMode, 2);
   EXPECT_EQ(g->targetX, 400);
 }
 

@@ -148,3 +148,53 @@ TEST_F(HeroTest, ADoublePressInPostureModeRollsTowardTheKey) {
   EXPECT_TRUE(hero->facingLeft);
   EXPECT_EQ(hero->anim, 39);
 }
+
+// Fire reaches the gadget use (here item 4 used up at a type-77 object,
+// which posts notice 92) crouching whatever the disguise, standing only
+// undisguised.
+TEST_F(HeroTest, FireInDisguiseReachesTheGadgetsOnlyCrouching) {
+  struct Case {
+    int32_t anim;
+    bool disguised;
+    bool notice;
+  };
+  for (const Case& c : {Case{54, false, true}, Case{54, true, false}, Case{49, false, true}, Case{49, true, true}}) {
+    startHero(220, herofix::kFloorY, c.anim);
+    for (int32_t slot = 0; slot < 40; ++slot) CGame::removeElement(slot);
+    hero->disguised = c.disguised;
+    hero->gadgetContext = 4;
+    hero->setItemValue(4, 0, 0);
+    keys(key(5));
+    hero->handleInput();
+    bool posted = false;
+    for (const auto& e : liveElements()) posted = posted || (e[0] == 9 && e[1] == 92);
+    EXPECT_EQ(posted, c.notice) << c.anim << " " << c.disguised;
+  }
+}
+
+// The dispatch reaches the handlers of the other areas by animation: the
+// placing pose, the raised weapon, a ladder and swimming each answer a key.
+TEST_F(HeroTest, TheDispatchReachesGadgetsAimingClimbingAndSwimming) {
+  startHero(220, herofix::kFloorY, 120);
+  hero->aimAngle = 0;
+  keys(0, key(kUp));
+  hero->handleInput();
+  EXPECT_EQ(hero->aimAngle, -2);
+
+  startHero(220, herofix::kFloorY, 74);
+  hero->aimAngle = 90;
+  keys(key(kUp));
+  hero->handleInput();
+  EXPECT_EQ(hero->aimAngle, 88);
+
+  tile(5, 6) = herofix::kLadder;  // at the head
+  startHero(220, 359, -8);
+  keys(0, key(kUp));
+  hero->handleInput();
+  EXPECT_EQ(hero->anim, 4);
+
+  startHero(220, 359, 216);
+  keys(0, key(kDown));
+  hero->handleInput();
+  EXPECT_EQ(hero->anim, 218);
+}
