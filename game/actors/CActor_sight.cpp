@@ -161,6 +161,9 @@ bool CActor::hasLineOfSight(bool enabled, CActor* target) {
   return rayCast(x, eyeY, target->x, feet, kSightLine) == 0 || rayCast(x, eyeY, target->x, chest, kSightLine) == 0;
 }
 
+// The alarm's view of the hero: hidden, concealed or in water.
+bool CActor::isHeroUnseen() { return CGame::isHeroUnseen(); }
+
 bool CActor::canSee(CActor* other) {
   const bool inRange = isInViewRange(isInFront(other), actorType == 12 ? kWatcherRange : 0, other);
   if (isHeroUnseen() || !inRange) return false;

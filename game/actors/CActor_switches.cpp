@@ -15,6 +15,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_links.h"
 
 using namespace actors;
 
@@ -696,4 +697,9 @@ void CActor::updatePassage() {
     default:
       break;
   }
+}
+
+// The hero's use of a switch.
+void herolinks::flipSwitch(CActor* switchObject) {
+  if (switchObject) switchObject->flipSwitch();
 }

@@ -13,7 +13,8 @@
 //   CHero_paint.cpp   painting and the overlay effects
 //   CHero_input.cpp   input by state
 //   CHero_move.cpp    movement against the tile map, edges, walking input
-//   CHero_pending.cpp the hero's operations of areas still to be built
+//   CHero_gadgets, _aim, _climb_input, _weapons, _attack, _context, _climb,
+//   _water, _hiding, _grip: the hero's other areas, one file each
 
 #include <cstdint>
 
@@ -158,13 +159,13 @@ class CHero : public CActor {
   static bool isSolid(int32_t tile) { return (tile & 0xC0) != 0; }
   static bool isBlocking(int32_t tile) { return (tile & ~63) != 0; }
 
-  // ---- Operations of the hero's other areas (CHero_pending.cpp) ------------------
+  // ---- Operations of the hero's other areas (their own files) ------------------
   // Aiming and the second view.
   void panSecondView();
   void updateLookAround();
   void finishAimTurn();
   // Weapons and damage.
-  void updateHealth();
+  bool updateHealth();
   void resolveShot();
   bool useSpecialWeapon(int32_t returnAnim);
   void fire(int32_t returnAnim);
@@ -277,10 +278,14 @@ class CHero : public CActor {
   void handleHangingObjectInput();
   void handleStartPoseInput();
   void handleSwimInput();
-  // Operations of other areas these call (stand-ins in CHero_pending.cpp until
-  // their areas land).
+  // Operations of other areas these call.
   bool operateGadgetObject();
   void finishHeldEnemy();
+
+  // ---- Attack sequences and context actions (CHero_attack.cpp, CHero_context.cpp) ----
+  // Loads the sequence table and keys of a kind and starts its first pair.
+  void startAttackSequence(CActor* guard, int32_t kind);
+  bool isHoldingActor();
   // ---- Gripping, dragging and riding blocks (CHero_grip.cpp) ---------------------
   // Left and right while gripping (animations 29 and 26): the drag starts.
   void handleDragInput();

@@ -9,7 +9,6 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
-#include "game/hero/hero_links.h"
 
 namespace {
 
@@ -326,8 +325,8 @@ bool CHero::raysUpMeet(int32_t tile) {
   const int32_t top = y + rectAt(boxRel, 1);
   const int32_t rightX = rectAt(box, 2);
   const int32_t leftX = rectAt(box, 0);
-  if (herolinks::rayCast(rightX, top, rightX, top - 120, tile) != tile) return false;
-  if (herolinks::rayCast(leftX, top, leftX, top - 120, tile) != tile) return false;
+  if (rayCast(rightX, top, rightX, top - 120, tile) != tile) return false;
+  if (rayCast(leftX, top, leftX, top - 120, tile) != tile) return false;
   ledgeX = x;
   ledgeY = (getStaticClass()->CActor.hitY / 40) * 40 - rectAt(boxRel, 1) + 20;
   return true;

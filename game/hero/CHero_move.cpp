@@ -11,7 +11,6 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
-#include "game/hero/hero_links.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void CHero::moveWithCollision() {
   const int32_t top = rectAt(boxRel, 1);
   const int32_t bottom = rectAt(boxRel, 3);
   const int32_t middle = (rectAt(box, 0) + rectAt(box, 2)) / 2;
-  if (herolinks::rayCast(middle, y + top, middle, y + bottom, kDeadly) == kDeadly && !in(anim, {48, -29, 47})) {
+  if (rayCast(middle, y + top, middle, y + bottom, kDeadly) == kDeadly && !in(anim, {48, -29, 47})) {
     hitPoints = 0;
   }
 
@@ -230,13 +229,13 @@ bool CHero::handleWalkOffEdge(bool automatic) {
   bool decided = false;
   if (!automatic) {
     const int32_t fx = x + mirrorX(right + 28);
-    if (herolinks::rayCast(fx, y - 20, fx, y + 120, -64) == 0 && !stopsDrop(tileAt(right + 28, 1))) {
+    if (rayCast(fx, y - 20, fx, y + 120, -64) == 0 && !stopsDrop(tileAt(right + 28, 1))) {
       setX(x + mirrorX(28));
       free = true;
       decided = true;
     } else if (in(anim, {-3, 49, 52})) {
       const int32_t bx = x + mirrorX(left - 28);
-      if (herolinks::rayCast(bx, y, bx, y + 120, -64) != 0 || stopsDrop(tileAt(left - 28, 1))) return false;
+      if (rayCast(bx, y, bx, y + 120, -64) != 0 || stopsDrop(tileAt(left - 28, 1))) return false;
       setX(x - mirrorX(28));
       turnAround();
       free = true;
@@ -246,7 +245,7 @@ bool CHero::handleWalkOffEdge(bool automatic) {
   if (!decided) {
     if (!edge) return false;
     const int32_t ex = x + mirrorX(right);
-    free = herolinks::rayCast(ex, y, ex, y + 200, -64) == 0 && !stopsDrop(tileAt(right + 28, 1)) &&
+    free = rayCast(ex, y, ex, y + 200, -64) == 0 && !stopsDrop(tileAt(right + 28, 1)) &&
            !stopsDrop(tileAt(right, 1));
   }
 

@@ -12,7 +12,6 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "game/hero/hero_game.h"
-#include "game/hero/hero_links.h"
 
 namespace {
 
@@ -301,7 +300,7 @@ void CHero::paintShotAndAim(javax_microedition_lcdui_Graphics* g, int32_t camX, 
   const int32_t cosine = CGame::sinDeg(aimAngle, false);
   const int32_t endX = hx + ((range * mirrorX(sine)) >> 8);
   const int32_t endY = hy + ((-(range * cosine)) >> 8);
-  herolinks::traceShot(this, hx << 8, hy << 8, endX << 8, endY << 8);
+  traceShot(this, hx << 8, hy << 8, endX << 8, endY << 8);
   g->setColor(0x00FF00);
   if (aiming && !firing) {
     const CActor_Statics& s = getStaticClass()->CActor;

@@ -73,6 +73,15 @@ TEST_F(ActorSight, AWatcherSeesInFrontWithinRangeAndUnblocked) {
   watcher->facingLeft = 0;
   hero->setPosition(700, 200);  // behind the wall in column 15
   EXPECT_FALSE(watcher->canSee(hero));
+  hero->setPosition(500, 200);
+  // A hidden, concealed or swimming hero is not seen.
+  for (bool CGame_Statics::InGame::*flag : {&CGame_Statics::InGame::heroHidden, &CGame_Statics::InGame::heroConcealed,
+                                             &CGame_Statics::InGame::heroInWater}) {
+    getStaticClass()->CGame.ingame.*flag = true;
+    EXPECT_FALSE(watcher->canSee(hero));
+    getStaticClass()->CGame.ingame.*flag = false;
+  }
+  EXPECT_TRUE(watcher->canSee(hero));
   hero->setPosition(1400, 200);
   EXPECT_FALSE(watcher->isInViewRange(true, 1240, hero));
   EXPECT_TRUE(watcher->isInViewRange(true, 1301, hero));

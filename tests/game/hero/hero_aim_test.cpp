@@ -149,9 +149,10 @@ TEST_F(HeroAimTest, HoldingAGuardOnFloorKeepsIt) {
   hero->handleInput();
   EXPECT_EQ(hero->anim, 33);  // the walk with the guard stops
   keys(key(kFire));
-  hero->handleInput();  // the finishing blow is the weapons' own
-  EXPECT_EQ(hero->sequenceEnemy, g);
-  EXPECT_EQ(g->state, 0);
+  hero->handleInput();  // the finishing blow (38): the hold ends
+  EXPECT_EQ(hero->anim, 38);
+  EXPECT_EQ(hero->sequenceEnemy, nullptr);
+  EXPECT_EQ(g->hitPoints, 0);
 }
 
 TEST_F(HeroAimTest, TheWeaponKeyAimsOverTheHeldGuardWithWeaponOne) {
