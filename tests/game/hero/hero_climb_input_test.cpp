@@ -21,7 +21,7 @@ constexpr int kUpRight = 9;
 constexpr uint16_t kStandUp = 0x0003;
 }  // namespace
 
-class HeroClimbTest : public HeroTest {
+class HeroClimbInputTest : public HeroTest {
  protected:
   // The hero in animation a at (x, y), after its set-up, with its box
   // {-20, -80, 20, 0}.
@@ -46,13 +46,13 @@ class HeroClimbTest : public HeroTest {
   }
 };
 
-TEST_F(HeroClimbTest, TheFixtureBox) {
+TEST_F(HeroClimbInputTest, TheFixtureBox) {
   at(220, herofix::kFloorY, 54);
   const int32_t* b = hero->boxRel->elements();
   EXPECT_EQ((std::vector<int32_t>{b[0], b[1], b[2], b[3]}), (std::vector<int32_t>{-20, -80, 20, 0}));
 }
 
-TEST_F(HeroClimbTest, OnALadderUpAndDownClimbInStepsAndStopAtItsEnds) {
+TEST_F(HeroClimbInputTest, OnALadderUpAndDownClimbInStepsAndStopAtItsEnds) {
   column(5, 5, 9, herofix::kLadder);
   struct Case {
     int32_t y;
@@ -77,7 +77,7 @@ TEST_F(HeroClimbTest, OnALadderUpAndDownClimbInStepsAndStopAtItsEnds) {
   }
 }
 
-TEST_F(HeroClimbTest, ADoublePressOfDownSlidesDownTheLadder) {
+TEST_F(HeroClimbInputTest, ADoublePressOfDownSlidesDownTheLadder) {
   column(5, 5, 9, herofix::kLadder);
   at(220, 299, -8);
   press(key(kDown), key(kDown));
@@ -86,7 +86,7 @@ TEST_F(HeroClimbTest, ADoublePressOfDownSlidesDownTheLadder) {
   EXPECT_EQ(hero->anim, 1);
 }
 
-TEST_F(HeroClimbTest, TheClimbEndsOnTheFloorOrOverTheTop) {
+TEST_F(HeroClimbInputTest, TheClimbEndsOnTheFloorOrOverTheTop) {
   column(5, 5, 9, herofix::kLadder);
   at(220, herofix::kFloorY, 4);
   hero->vy = 2560;
@@ -102,7 +102,7 @@ TEST_F(HeroClimbTest, TheClimbEndsOnTheFloorOrOverTheTop) {
   EXPECT_FALSE(hero->facingLeft);
 }
 
-TEST_F(HeroClimbTest, JumpingOffALadderNeedsAFreeColumnBeside) {
+TEST_F(HeroClimbInputTest, JumpingOffALadderNeedsAFreeColumnBeside) {
   column(5, 5, 9, herofix::kLadder);
   at(220, 339, -8);
   press(0, key(kLeft));
@@ -118,7 +118,7 @@ TEST_F(HeroClimbTest, JumpingOffALadderNeedsAFreeColumnBeside) {
   EXPECT_FALSE(hero->noLadderCatch);
 }
 
-TEST_F(HeroClimbTest, OnAPoleDownSlidesAndUpClimbsOffAtTheTop) {
+TEST_F(HeroClimbInputTest, OnAPoleDownSlidesAndUpClimbsOffAtTheTop) {
   struct Case {
     int32_t y;
     int keyHeld;
@@ -152,7 +152,7 @@ TEST_F(HeroClimbTest, OnAPoleDownSlidesAndUpClimbsOffAtTheTop) {
   EXPECT_EQ(hero->anim, 19);
 }
 
-TEST_F(HeroClimbTest, OnAClimbableWall) {
+TEST_F(HeroClimbInputTest, OnAClimbableWall) {
   struct Case {
     int32_t anim;
     uint16_t ahead;  // the tile beside the head (column 6, row 5)
@@ -191,7 +191,7 @@ TEST_F(HeroClimbTest, OnAClimbableWall) {
   EXPECT_EQ(hero->anim, 58);
 }
 
-TEST_F(HeroClimbTest, HangingFromBarsDropsOrClimbsUp) {
+TEST_F(HeroClimbInputTest, HangingFromBarsDropsOrClimbsUp) {
   column(5, 7, 7, herofix::kColumn);
   at(220, 359, 83);  // the top at 279, under the bar
   press(key(kDown));
@@ -213,7 +213,7 @@ TEST_F(HeroClimbTest, HangingFromBarsDropsOrClimbsUp) {
   EXPECT_EQ(hero->anim, 83);
 }
 
-TEST_F(HeroClimbTest, ClimbingUpFromBarsCentresOnTheTileWhenAWallIsNear) {
+TEST_F(HeroClimbInputTest, ClimbingUpFromBarsCentresOnTheTileWhenAWallIsNear) {
   column(5, 7, 7, herofix::kColumn);
   tile(4, 5) = herofix::kSolid;  // beside the way up, behind the back edge
   at(215, 359, 83);
@@ -222,7 +222,7 @@ TEST_F(HeroClimbTest, ClimbingUpFromBarsCentresOnTheTileWhenAWallIsNear) {
   EXPECT_EQ(hero->x, 220);
 }
 
-TEST_F(HeroClimbTest, UnderAPipeUpClimbsOntoItAndDownLetsGo) {
+TEST_F(HeroClimbInputTest, UnderAPipeUpClimbsOntoItAndDownLetsGo) {
   column(4, 7, 7, herofix::kPipe);
   column(5, 7, 7, herofix::kPipe);
   column(6, 7, 7, herofix::kPipe);
@@ -249,7 +249,7 @@ TEST_F(HeroClimbTest, UnderAPipeUpClimbsOntoItAndDownLetsGo) {
   EXPECT_EQ(hero->anim, -7);
 }
 
-TEST_F(HeroClimbTest, AtALedgeUpOrTowardClimbsWhereThereIsRoom) {
+TEST_F(HeroClimbInputTest, AtALedgeUpOrTowardClimbsWhereThereIsRoom) {
   struct Case {
     bool facingLeft;
     int key;
@@ -280,7 +280,7 @@ TEST_F(HeroClimbTest, AtALedgeUpOrTowardClimbsWhereThereIsRoom) {
   EXPECT_EQ(hero->anim, -29);
 }
 
-TEST_F(HeroClimbTest, LettingGoOfALedgeOverADeadlyTileKills) {
+TEST_F(HeroClimbInputTest, LettingGoOfALedgeOverADeadlyTileKills) {
   tile(5, 8) = herofix::kDeadly;
   at(220, 359, -29);
   press(key(kDown));
@@ -295,7 +295,7 @@ TEST_F(HeroClimbTest, LettingGoOfALedgeOverADeadlyTileKills) {
   EXPECT_EQ(hero->anim, 31);
 }
 
-TEST_F(HeroClimbTest, LettingGoStepsBackOutOfTheWallAhead) {
+TEST_F(HeroClimbInputTest, LettingGoStepsBackOutOfTheWallAhead) {
   tile(5, 8) = herofix::kSolid;  // at the feet, ahead of the hero
   at(185, 359, -29);             // the front edge at 205
   press(key(kDown));
@@ -308,7 +308,7 @@ TEST_F(HeroClimbTest, LettingGoStepsBackOutOfTheWallAhead) {
   EXPECT_EQ(hero->anim, 31);
 }
 
-TEST_F(HeroClimbTest, TheRopeSwingStartsFromRestWithAmplitudeOne) {
+TEST_F(HeroClimbInputTest, TheRopeSwingStartsFromRestWithAmplitudeOne) {
   for (int32_t largest : {0, 1, 5}) {
     at(220, 299, 130);
     rope(largest);
@@ -331,7 +331,7 @@ TEST_F(HeroClimbTest, TheRopeSwingStartsFromRestWithAmplitudeOne) {
   }
 }
 
-TEST_F(HeroClimbTest, PushingTheSwingChangesItsAmplitudeOncePerHalfSwing) {
+TEST_F(HeroClimbInputTest, PushingTheSwingChangesItsAmplitudeOncePerHalfSwing) {
   struct Case {
     int32_t amplitude, direction, largest;
     bool latched;
@@ -362,7 +362,7 @@ TEST_F(HeroClimbTest, PushingTheSwingChangesItsAmplitudeOncePerHalfSwing) {
   }
 }
 
-TEST_F(HeroClimbTest, WithoutKeysTheSwingDiesDownEveryThirtyOneFrames) {
+TEST_F(HeroClimbInputTest, WithoutKeysTheSwingDiesDownEveryThirtyOneFrames) {
   at(220, 299, 188);
   rope(5);
   hero->swingAmplitude = 2;
@@ -384,7 +384,7 @@ TEST_F(HeroClimbTest, WithoutKeysTheSwingDiesDownEveryThirtyOneFrames) {
   EXPECT_EQ(hero->stateTimer, 41);
 }
 
-TEST_F(HeroClimbTest, TheSwingTurnsAtTheTopAndRestartsAtTheBottom) {
+TEST_F(HeroClimbInputTest, TheSwingTurnsAtTheTopAndRestartsAtTheBottom) {
   at(220, 299, 188);
   rope(5);
   hero->swingAmplitude = 2;
@@ -406,7 +406,7 @@ TEST_F(HeroClimbTest, TheSwingTurnsAtTheTopAndRestartsAtTheBottom) {
   EXPECT_EQ(hero->vx, -1500);
 }
 
-TEST_F(HeroClimbTest, LeavingTheRope) {
+TEST_F(HeroClimbInputTest, LeavingTheRope) {
   struct Case {
     int32_t anim;
     int key;
@@ -431,7 +431,7 @@ TEST_F(HeroClimbTest, LeavingTheRope) {
   }
 }
 
-TEST_F(HeroClimbTest, HoldingAHangingObject) {
+TEST_F(HeroClimbInputTest, HoldingAHangingObject) {
   struct Case {
     bool facingLeft;
     int key;
@@ -457,7 +457,7 @@ TEST_F(HeroClimbTest, HoldingAHangingObject) {
   }
 }
 
-TEST_F(HeroClimbTest, TheStartPoses) {
+TEST_F(HeroClimbInputTest, TheStartPoses) {
   at(220, herofix::kFloorY, -22);
   press(0, key(kLeft));
   EXPECT_EQ(hero->anim, -19);
@@ -484,7 +484,7 @@ TEST_F(HeroClimbTest, TheStartPoses) {
   EXPECT_FALSE(hero->facingLeft);
 }
 
-TEST_F(HeroClimbTest, SwimmingUpDivesUnderTheSurfaceAndStopsAtIt) {
+TEST_F(HeroClimbInputTest, SwimmingUpDivesUnderTheSurfaceAndStopsAtIt) {
   // Under the surface: up dives upward.
   at(220, 359, 216);
   herogame::waterLine() = 200;
@@ -503,7 +503,7 @@ TEST_F(HeroClimbTest, SwimmingUpDivesUnderTheSurfaceAndStopsAtIt) {
   EXPECT_EQ(hero->anim, 216);
 }
 
-TEST_F(HeroClimbTest, SwimmingClimbsOutOnlyExactlyAtTheSurface) {
+TEST_F(HeroClimbInputTest, SwimmingClimbsOutOnlyExactlyAtTheSurface) {
   tile(6, 5) = herofix::kSolid;  // the bank ahead, one tile up
   for (int32_t w : {290, 291, 289}) {
     at(220, 359, 215);
@@ -527,7 +527,7 @@ TEST_F(HeroClimbTest, SwimmingClimbsOutOnlyExactlyAtTheSurface) {
   EXPECT_NE(hero->anim, 62);
 }
 
-TEST_F(HeroClimbTest, SwimmingReachesALadderAtTheHead) {
+TEST_F(HeroClimbInputTest, SwimmingReachesALadderAtTheHead) {
   column(5, 5, 7, herofix::kLadder);
   at(215, 359, 216);
   herogame::waterLine() = 200;
@@ -537,7 +537,7 @@ TEST_F(HeroClimbTest, SwimmingReachesALadderAtTheHead) {
   EXPECT_EQ(hero->x, 220);
 }
 
-TEST_F(HeroClimbTest, SwimmingSidewaysDownAndIdle) {
+TEST_F(HeroClimbInputTest, SwimmingSidewaysDownAndIdle) {
   herogame::waterLine() = 100;
   at(220, 299, 216);
   herogame::waterLine() = 100;
