@@ -263,19 +263,7 @@ void CHero::init() {
   setAnim(anim);
   if (isGroundPose()) dropToFloorAt((boxRel->elements()[0] + boxRel->elements()[2]) / 2);
   setPlane(2);
-  interactTarget = nullptr;
-  passageObject = nullptr;
-  grabbedBody = nullptr;
-  sequenceEnemy = nullptr;
-  gadgetObject = nullptr;
-  slopeActor = nullptr;
-  airGrabActor = nullptr;
-  boundingObject = nullptr;
-  carriedActor = nullptr;
-  shotProjectile = nullptr;
-  shotProjectile2 = nullptr;
-  mashObject = nullptr;
-  actionEnabler = nullptr;
+  clearActorLinks();
 }
 
 // ---- Checkpoint ----------------------------------------------------------------
