@@ -17,6 +17,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "tests/fuzz/actor_fuzz_world.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/actor_writers.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int32_t kTypes = 125;
 constexpr int32_t kMaxFrames = 400;
-
-ByteArray* bytesOf(const testdata::Bytes& b) {
-  ByteArray* a = newByteArray(static_cast<int32_t>(b.size()));
-  for (size_t i = 0; i < b.size(); ++i) a->elements()[i] = static_cast<int8_t>(b[i]);
-  return a;
-}
 
 testdata::ActorRecord record(int16_t type, int16_t x, int16_t y, int16_t anim = 0,
                              std::vector<int16_t> params = {}) {
@@ -52,35 +47,16 @@ ByteArray* levelActors() {
   block.secondCount = static_cast<int16_t>(block.records.size());
   testdata::Bytes bytes;
   testdata::putActorBlock(bytes, block);
-  return bytesOf(bytes);
+  return fuzzBytesOf(bytes);
 }
 
 void start() {
   static bool started = false;
   if (started) return;
   started = true;
-  gameDataFuzzStart();
-  ASpriteEx::staticInit();
-  CActor::initStatics();
-  CEnemy::staticInit();
-  StaticClass* b = getStaticClass();
-  CGame_Statics& c = b->CGame;
-  c.tables.viewRect = newIntArray(4);
-  c.tables.viewRect->elements()[2] = 800;
-  c.tables.viewRect->elements()[3] = 420;
-  const int32_t sizes[] = {40, 9};
-  c.tables.elements = newMultiArray("[[I", sizes, 2);
-  c.tables.elementSlots = 40;
-  c.tables.elementSize = 9;
-  c.tables.elementActiveIndex = 7;
-  c.tables.elementPassIndex = 8;
-  c.tables.saveData = newByteArray(210);
-  c.screens.sprites = newObjectArray(nullptr, 110);
-  CActor_Statics& a = b->CActor;
-  a.typeCount = kTypes;
-  a.typeLayer = newByteArray(kTypes);
-  a.typeFlags = newByteArray(kTypes);
-  for (int32_t i = 0; i < kTypes; ++i) a.typeLayer->elements()[i] = 30;
+  startActorWorld();
+  setActorTypeTables(
+      kTypes, [](int32_t) -> int8_t { return 30; }, [](int32_t) -> int8_t { return 0; });
   // A 30 x 15 map with a floor and a row of footprints above it.
   testdata::MapData map;
   map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
