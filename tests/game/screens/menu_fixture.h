@@ -15,6 +15,17 @@
 #include "tests/game/framework/sprite_fixture.h"
 #include "tests/support/menu_writers.h"
 
+// A menu item whose alternative target is its target.
+inline testdata::MenuItemRecord menuItem(uint16_t text, int8_t target, uint8_t softKeys = 0x16, int8_t visibility = 1) {
+  testdata::MenuItemRecord r;
+  r.textId = text;
+  r.softKeys = softKeys;
+  r.visibility = visibility;
+  r.target = target;
+  r.alternative = target;
+  return r;
+}
+
 class MenuTest : public SpriteTest {
  protected:
   void SetUp() override {

@@ -12,16 +12,6 @@ namespace {
 using testdata::MenuItemRecord;
 using testdata::MenuRecord;
 
-MenuItemRecord item(uint16_t text, int8_t target, int8_t visibility = 1, uint8_t softKeys = 0x16) {
-  MenuItemRecord r;
-  r.textId = text;
-  r.softKeys = softKeys;
-  r.visibility = visibility;
-  r.target = target;
-  r.alternative = target;
-  return r;
-}
-
 // A record of a menu of count items from first.
 MenuRecord menuOf(int8_t layout, int8_t first, int8_t count) { return {0, layout, first, count}; }
 
@@ -68,8 +58,8 @@ TEST_F(MenuModel, BuildingAMenuSkipsAHiddenFirstItemAndOpensOnTheSelectionsPage)
   // Menu 0: the first of three items hidden (kind 0, no game started).
   // Menu 1: a special list of nine items.
   loadMenus({menuOf(0, 0, 3), menuOf(0, 3, 9), menuOf(7, 0, 3)},
-            {item(1, 0, 0), item(2, 0), item(3, 0), item(4, 0), item(5, 0), item(6, 0), item(7, 0), item(8, 0),
-             item(9, 0), item(10, 0), item(11, 0), item(12, 0)});
+            {menuItem(1, 0, 0x16, 0), menuItem(2, 0), menuItem(3, 0), menuItem(4, 0), menuItem(5, 0), menuItem(6, 0), menuItem(7, 0), menuItem(8, 0),
+             menuItem(9, 0), menuItem(10, 0), menuItem(11, 0), menuItem(12, 0)});
   s().currentMenu = 0;
   g_().menus.menuSelection = 0;
   CGame::buildMenuList();
@@ -98,7 +88,7 @@ TEST_F(MenuModel, BuildingAMenuSkipsAHiddenFirstItemAndOpensOnTheSelectionsPage)
 }
 
 TEST_F(MenuModel, TheStandardListWrapsAtBothEndsAndScrollsToShowTheSelection) {
-  loadMenus({menuOf(0, 0, 5)}, {item(1, 0), item(2, 0), item(3, 0), item(4, 0), item(5, 0)});
+  loadMenus({menuOf(0, 0, 5)}, {menuItem(1, 0), menuItem(2, 0), menuItem(3, 0), menuItem(4, 0), menuItem(5, 0)});
   s().currentMenu = 0;
   CGame::buildMenuList();
   frame();  // builds the list rows
@@ -120,7 +110,7 @@ TEST_F(MenuModel, TheStandardListWrapsAtBothEndsAndScrollsToShowTheSelection) {
 TEST_F(MenuModel, TheSpecialListSkipsHiddenItemsStopsOnLockedOnesAndNeverLoopsForever) {
   // Items: 0 open, 1 hidden (kind 0), 2 locked (kind 4), 3 open.
   loadMenus({menuOf(0, 0, 4), menuOf(0, 4, 3)},
-            {item(1, 0), item(2, 0, 0), item(3, 0, 4), item(4, 0), item(5, 0, 0), item(6, 0, 0), item(7, 0, 0)});
+            {menuItem(1, 0), menuItem(2, 0, 0x16, 0), menuItem(3, 0, 0x16, 4), menuItem(4, 0), menuItem(5, 0, 0x16, 0), menuItem(6, 0, 0x16, 0), menuItem(7, 0, 0x16, 0)});
   s().currentMenu = 0;
   CGame::buildMenuList();
   CGame::moveMenuSelection(1);
@@ -147,7 +137,7 @@ TEST_F(MenuModel, TheSpecialListSkipsHiddenItemsStopsOnLockedOnesAndNeverLoopsFo
 
 TEST_F(MenuModel, GoingToMenusPushesTheStackAndGoingBackRestoresMenuAndSelection) {
   loadMenus({menuOf(0, 0, 2), menuOf(0, 2, 2), menuOf(0, 4, 2)},
-            {item(1, 1), item(2, 2), item(3, 2), item(4, 31), item(5, 31), item(6, 31)});
+            {menuItem(1, 1), menuItem(2, 2), menuItem(3, 2), menuItem(4, 31), menuItem(5, 31), menuItem(6, 31)});
   s().currentMenu = 0;
   CGame::buildMenuList();
   g_().menus.menuSelection = 1;
@@ -177,7 +167,7 @@ TEST_F(MenuModel, GoingToMenusPushesTheStackAndGoingBackRestoresMenuAndSelection
 }
 
 TEST_F(MenuModel, LeavingTheSoundQuestionAlwaysLeadsToTheTitleWithTheAnsweredSound) {
-  loadMenus({menuOf(7, 0, 2), menuOf(1, 2, 1), menuOf(0, 3, 1)}, {item(1, 2), item(2, 2), item(3, 2), item(4, 0)});
+  loadMenus({menuOf(7, 0, 2), menuOf(1, 2, 1), menuOf(0, 3, 1)}, {menuItem(1, 2), menuItem(2, 2), menuItem(3, 2), menuItem(4, 0)});
   for (bool yes : {false, true}) {
     s().currentMenu = 0;
     m().menuStackDepth = 0;
@@ -242,7 +232,7 @@ TEST_F(MenuModel, OptionTogglesFlipTheirSwitchesWithoutEnteringAMenu) {
 }
 
 TEST_F(MenuModel, LeavingTheDifficultyAndLevelMenusSetsUpTheGame) {
-  std::vector<MenuItemRecord> items(4, item(1, 2));
+  std::vector<MenuItemRecord> items(4, menuItem(1, 2));
   std::vector<MenuRecord> menus(19, menuOf(0, 0, 3));
   loadMenus(menus, items);
   // Menu 6 on a fresh save: a new game on the chosen difficulty.
@@ -275,7 +265,7 @@ TEST_F(MenuModel, LeavingTheDifficultyAndLevelMenusSetsUpTheGame) {
 
 TEST_F(MenuModel, BackFromTheAfterLevelMenuWithoutPromotionPagesReturnsToTheMainMenus) {
   std::vector<MenuRecord> menus(16, menuOf(0, 0, 1));
-  loadMenus(menus, {item(1, 31)});
+  loadMenus(menus, {menuItem(1, 31)});
   s().currentMenu = 4;
   CGame::gotoMenu(15);
   g_().frame.gameState = 13;
@@ -288,7 +278,7 @@ TEST_F(MenuModel, MenuFourSelectsTheRememberedRowAgain) {
   std::vector<MenuRecord> menus(5, menuOf(0, 0, 1));
   menus[4] = menuOf(0, 1, 4);
   // Menu 4's item 1 (its offset 1) is hidden, item 2 open.
-  loadMenus(menus, {item(1, 4), item(2, 0), item(3, 0, 0), item(4, 0), item(5, 0)});
+  loadMenus(menus, {menuItem(1, 4), menuItem(2, 0), menuItem(3, 0, 0x16, 0), menuItem(4, 0), menuItem(5, 0)});
   s().currentMenu = 1;
   m().menuReturnRow = 1;
   CGame::gotoMenu(4);
@@ -301,7 +291,7 @@ TEST_F(MenuModel, MenuFourSelectsTheRememberedRowAgain) {
 }
 
 TEST_F(MenuModel, MenuIdsAndItemsOutsideTheTablesReadAsEmptyRecords) {
-  loadMenus({menuOf(0, 100, 50), menuOf(7, -3, 5)}, {item(1, 90), item(2, 100)});
+  loadMenus({menuOf(0, 100, 50), menuOf(7, -3, 5)}, {menuItem(1, 90), menuItem(2, 100)});
   for (int32_t target : {0, 1, 2, 40, 90, 100, -5, 127}) {
     s().currentMenu = 0;
     CGame::gotoMenu(target);

@@ -10,16 +10,6 @@ namespace {
 using testdata::MenuItemRecord;
 using testdata::MenuRecord;
 
-MenuItemRecord item(uint16_t text, int8_t target, uint8_t softKeys = 0x16, int8_t visibility = 1) {
-  MenuItemRecord r;
-  r.textId = text;
-  r.softKeys = softKeys;
-  r.visibility = visibility;
-  r.target = target;
-  r.alternative = target;
-  return r;
-}
-
 class MenuUpdate : public MenuTest {
  protected:
   // Menus 0..29 of one item each (item i, its target i), then the menus the
@@ -28,7 +18,7 @@ class MenuUpdate : public MenuTest {
     std::vector<MenuRecord> records(30);
     for (int8_t i = 0; i < 30; ++i) records[static_cast<size_t>(i)] = {0, 0, i, 1};
     for (const auto& [id, rec] : menus) records[static_cast<size_t>(id)] = rec;
-    if (items.size() < 60) items.resize(60, item(1, 0));
+    if (items.size() < 60) items.resize(60, menuItem(1, 0));
     loadMenus(records, items);
   }
   void enter(int32_t menuId) {
@@ -40,10 +30,10 @@ class MenuUpdate : public MenuTest {
 
 TEST_F(MenuUpdate, OnlyTheHighestKeyCountsAndAConfirmRunsAfterItsTransition) {
   // Menu 5: three items leading to menus 6, 7 and 8.
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(1, 6);
-  items[41] = item(2, 7);
-  items[42] = item(3, 8);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(1, 6);
+  items[41] = menuItem(2, 7);
+  items[42] = menuItem(3, 8);
   menusWith({{5, {0, 0, 40, 3}}}, items);
   enter(5);
   frame({1, 2});  // up and down: down
@@ -66,9 +56,9 @@ TEST_F(MenuUpdate, OnlyTheHighestKeyCountsAndAConfirmRunsAfterItsTransition) {
 }
 
 TEST_F(MenuUpdate, LockedItemsAndMissingSoftKeysDoNothing) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(1, 6, 0x1B, 4);  // locked (collection not reached), no right soft key
-  items[41] = item(2, 7, 0xB6);     // no left soft key
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(1, 6, 0x1B, 4);  // locked (collection not reached), no right soft key
+  items[41] = menuItem(2, 7, 0xB6);     // no left soft key
   menusWith({{5, {0, 0, 40, 2}}}, items);
   s().currentMenu = 4;
   CGame::gotoMenu(5);
@@ -84,8 +74,8 @@ TEST_F(MenuUpdate, LockedItemsAndMissingSoftKeysDoNothing) {
 }
 
 TEST_F(MenuUpdate, TheRightSoftKeyOnThePauseMenuResumesTheLevel) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  for (int32_t i = 39; i < 43; ++i) items[static_cast<size_t>(i)] = item(1, 31);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  for (int32_t i = 39; i < 43; ++i) items[static_cast<size_t>(i)] = menuItem(1, 31);
   menusWith({{19, {0, 0, 39, 4}}}, items);
   g_().loading.currentLevel = 1;
   g_().frame.gameState = 8;
@@ -99,8 +89,8 @@ TEST_F(MenuUpdate, TheRightSoftKeyOnThePauseMenuResumesTheLevel) {
 }
 
 TEST_F(MenuUpdate, TheRecordsListWrapsItsDifficultyAndStartsAtTheTop) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(1, 31, 0xB6);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(1, 31, 0xB6);
   menusWith({{13, {0, 5, 40, 1}}}, items);
   setSave(190, 12);
   setSave(198, 3);
@@ -122,8 +112,8 @@ TEST_F(MenuUpdate, TheRecordsListWrapsItsDifficultyAndStartsAtTheTop) {
 }
 
 TEST_F(MenuUpdate, ScrollingTextFreezesOnUpAndRunsThreeTimesAsFastOnDown) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(1, 31, 0xB6);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(1, 31, 0xB6);
   menusWith({{12, {0, 3, 40, 1}}}, items);
   enter(12);
   s().menuScroll = 0;
@@ -138,8 +128,8 @@ TEST_F(MenuUpdate, ScrollingTextFreezesOnUpAndRunsThreeTimesAsFastOnDown) {
 }
 
 TEST_F(MenuUpdate, TheTitleWaitsForFireAndAQuitPassesStraightOnToItsTarget) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(186, 4);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(186, 4);
   menusWith({{1, {0, 1, 40, 1}}}, items);
   enter(1);
   g_().menus.titlePhase = 0;
@@ -173,9 +163,9 @@ TEST_F(MenuUpdate, TheTitleWaitsForFireAndAQuitPassesStraightOnToItsTarget) {
 }
 
 TEST_F(MenuUpdate, AQuestionAnswersWithItsFirstRowAndGoesBackWithItsSecond) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(35, 3, 0x26);
-  items[41] = item(1, 31);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(35, 3, 0x26);
+  items[41] = menuItem(1, 31);
   menusWith({{22, {0, 7, 40, 2}}, {3, {0, 6, 50, 1}}}, items);
   s().currentMenu = 4;
   CGame::gotoMenu(22);
@@ -192,8 +182,8 @@ TEST_F(MenuUpdate, AQuestionAnswersWithItsFirstRowAndGoesBackWithItsSecond) {
 }
 
 TEST_F(MenuUpdate, ConfirmingAnItemWhoseTargetKindHidesItEntersTheAlternative) {
-  std::vector<MenuItemRecord> items(60, item(1, 0));
-  items[40] = item(1, 6);
+  std::vector<MenuItemRecord> items(60, menuItem(1, 0));
+  items[40] = menuItem(1, 6);
   items[40].alternative = 7;
   items[40].targetKind = 6;  // saved progress: none, so hidden
   menusWith({{5, {0, 0, 40, 1}}}, items);
