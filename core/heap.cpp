@@ -252,113 +252,129 @@ NF_HEAP_INLINE uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) cons
 // ---------------------------------------------------------------------------
 // Best-fit index
 
+namespace {
+// Windows of 512 bytes at most: one spans a word of the free-start bitmap.
+constexpr uint32_t kMaxWindowShift = 9;
+
+// The window of a bin: the largest power of two no greater than the least
+// distance between the starts of two free blocks of its size (the size and
+// a used block of kMinBlock bytes between them), at most 512 bytes.
+uint32_t windowShift(size_t bin) {
+  const auto distance = static_cast<uint64_t>(bin) * kHeapAlign + kMinBlock;
+  const auto shift = static_cast<uint32_t>(63 - __builtin_clzll(distance));
+  return std::min<uint32_t>(shift, kMaxWindowShift);
+}
+
+inline size_t wordsFor(size_t bits) { return (bits + 63) / 64; }
+}  // namespace
+
 bool MemoryManager::allocIndex() {
-  m_chunks = (static_cast<size_t>(m_size) + (size_t{1} << kChunkShift) - 1) >> kChunkShift;
-  m_chunkWords = (m_chunks + 63) / 64;
-  m_summaryWords = (m_chunkWords + 63) / 64;
-  m_binCounts = static_cast<uint8_t*>(std::calloc(kFitBins * m_chunks, 1));
-  m_binChunks = static_cast<uint64_t*>(std::calloc(kFitBins * m_chunkWords, sizeof(uint64_t)));
-  m_binSummary = static_cast<uint64_t*>(std::calloc(kFitBins * m_summaryWords, sizeof(uint64_t)));
-  if (m_binCounts != nullptr && m_binChunks != nullptr && m_binSummary != nullptr) return true;
-  freeIndex();
-  return false;
+  static_assert((1u << kMaxWindowShift) / kHeapAlign <= 64, "a window spans one word of the free-start bitmap at most");
+  size_t words = 0;
+  for (size_t bin = 0; bin < static_cast<size_t>(kFitBins); ++bin) {
+    const size_t level0 = wordsFor((static_cast<size_t>(m_size) + (size_t{1} << windowShift(bin)) - 1) >> windowShift(bin));
+    const size_t level1 = wordsFor(level0);
+    words += level0 + level1 + wordsFor(level1);
+  }
+  m_binWords = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  if (m_binWords == nullptr) return false;
+  uint64_t* next = m_binWords;
+  for (size_t bin = 0; bin < static_cast<size_t>(kFitBins); ++bin) {
+    BinMap& m = m_bins[bin];
+    m.shift = windowShift(bin);
+    const size_t level0 = wordsFor((static_cast<size_t>(m_size) + (size_t{1} << m.shift) - 1) >> m.shift);
+    const size_t level1 = wordsFor(level0);
+    m.level0 = next;
+    m.level1 = next + level0;
+    m.level2 = next + level0 + level1;
+    m.total = 0;
+    next += level0 + level1 + wordsFor(level1);
+  }
+  return true;
 }
 
 void MemoryManager::freeIndex() {
-  std::free(m_binCounts);
-  std::free(m_binChunks);
-  std::free(m_binSummary);
-  m_binCounts = nullptr;
-  m_binChunks = nullptr;
-  m_binSummary = nullptr;
-  m_chunks = 0;
-  m_chunkWords = 0;
-  m_summaryWords = 0;
-  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
+  std::free(m_binWords);
+  m_binWords = nullptr;
+  std::fill(std::begin(m_bins), std::end(m_bins), BinMap{});
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
   m_fitLarge.clear();
 }
 
-NF_HEAP_INLINE void MemoryManager::chunkAdd(size_t bin, uint32_t offset) {
-  const size_t chunk = offset >> kChunkShift;
-  if (m_binCounts[bin * m_chunks + chunk]++ == 0) {
-    m_binChunks[bin * m_chunkWords + (chunk >> 6)] |= uint64_t{1} << (chunk & 63);
-    m_binSummary[bin * m_summaryWords + (chunk >> 12)] |= uint64_t{1} << ((chunk >> 6) & 63);
-  }
+NF_HEAP_INLINE void MemoryManager::windowSet(size_t bin, size_t window) {
+  const BinMap& m = m_bins[bin];
+  m.level0[window >> 6] |= uint64_t{1} << (window & 63);
+  m.level1[window >> 12] |= uint64_t{1} << ((window >> 6) & 63);
+  m.level2[window >> 18] |= uint64_t{1} << ((window >> 12) & 63);
 }
 
-NF_HEAP_INLINE void MemoryManager::chunkRemove(size_t bin, uint32_t offset) {
-  const size_t chunk = offset >> kChunkShift;
-  if (--m_binCounts[bin * m_chunks + chunk] == 0) {
-    uint64_t& word = m_binChunks[bin * m_chunkWords + (chunk >> 6)];
-    word &= ~(uint64_t{1} << (chunk & 63));
-    if (word == 0) m_binSummary[bin * m_summaryWords + (chunk >> 12)] &= ~(uint64_t{1} << ((chunk >> 6) & 63));
-  }
+NF_HEAP_INLINE void MemoryManager::windowClear(size_t bin, size_t window) {
+  const BinMap& m = m_bins[bin];
+  uint64_t& word = m.level0[window >> 6];
+  word &= ~(uint64_t{1} << (window & 63));
+  if (word != 0) return;
+  uint64_t& summary = m.level1[window >> 12];
+  summary &= ~(uint64_t{1} << ((window >> 6) & 63));
+  if (summary == 0) m.level2[window >> 18] &= ~(uint64_t{1} << ((window >> 12) & 63));
 }
 
-NF_HEAP_INLINE void MemoryManager::binAdd(size_t bin, uint32_t offset) {
-  FitBin& b = m_bins[bin];
-  if (b.total == 0) m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
-  if (b.chunked) {
-    chunkAdd(bin, offset);
-  } else if (b.total == kBinLowest) [[unlikely]] {
-    // Too many to keep at hand alone: the chunk counts take over.
-    for (uint32_t i = 0; i < kBinLowest; ++i) chunkAdd(bin, b.lowest[i]);
-    chunkAdd(bin, offset);
-    b.chunked = 1;
-  }
-  // The blocks at hand stay the bin's lowest: the new one joins them when
-  // it lies below the highest of them, or when they are the whole bin.
-  // They are kept from the highest down, so the lowest leaves from the end.
-  uint32_t n = b.atHand;
-  const bool whole = n == b.total;
-  ++b.total;
-  if (n == 0 ? !whole : offset > b.lowest[0] && !(whole && n < kBinLowest)) return;
-  if (n < kBinLowest) {
-    b.atHand = static_cast<uint16_t>(n + 1);
-    while (n > 0 && b.lowest[n - 1] < offset) {
-      b.lowest[n] = b.lowest[n - 1];
-      --n;
-    }
-    b.lowest[n] = offset;
-  } else {
-    uint32_t i = 0;  // the highest drops out
-    while (i + 1 < kBinLowest && b.lowest[i + 1] > offset) {
-      b.lowest[i] = b.lowest[i + 1];
-      ++i;
-    }
-    b.lowest[i] = offset;
-  }
+// The in-use bit changes without a branch: bins often swing between empty
+// and one block, which no predictor follows.
+NF_HEAP_INLINE void MemoryManager::binAdd(size_t bin, size_t offset) {
+  BinMap& m = m_bins[bin];
+  ++m.total;
+  m_fitBinsInUse[bin >> 6] |= uint64_t{1} << (bin & 63);
+  windowSet(bin, offset >> m.shift);
 }
 
-NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, uint32_t offset) {
-  FitBin& b = m_bins[bin];
-  const uint32_t n = b.atHand;
-  for (uint32_t i = n; i-- > 0;) {
-    if (b.lowest[i] != offset) continue;
-    for (uint32_t j = i + 1; j < n; ++j) b.lowest[j - 1] = b.lowest[j];
-    b.atHand = static_cast<uint16_t>(n - 1);
-    break;
+NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, size_t offset) {
+  BinMap& m = m_bins[bin];
+  const uint32_t left = --m.total;
+  m_fitBinsInUse[bin >> 6] &= ~(static_cast<uint64_t>(left == 0) << (bin & 63));
+  windowClear(bin, offset >> m.shift);
+}
+
+// The lowest marked window, then the first free block of the bin's size
+// that starts in it.
+NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) const {
+  const BinMap& m = m_bins[bin];
+  size_t top = 0;
+  while (m.level2[top] == 0) ++top;  // one word unless the heap exceeds 8 MB
+  const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(m.level2[top]));
+  const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(m.level1[summary]));
+  const size_t window = (word << 6) + static_cast<size_t>(__builtin_ctzll(m.level0[word]));
+  const size_t first = window << (m.shift - 3);  // its first free-start bit
+  const auto size = static_cast<int64_t>(bin) * kHeapAlign;
+  for (uint64_t bits = m_freeBits[first >> 6] >> (first & 63); bits != 0; bits &= bits - 1) {
+    uint8_t* block = m_base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+    if (sizeWord(block) == size) [[likely]] return block;
   }
-  if (--b.total == 0) m_fitBinsInUse[bin >> 6] &= ~(uint64_t{1} << (bin & 63));
-  if (b.chunked) {
-    chunkRemove(bin, offset);
-    if (b.total <= kBinLowest / 2 && b.atHand == b.total) [[unlikely]] {
-      // All at hand again: back to the short form.
-      for (uint32_t i = 0; i < b.atHand; ++i) chunkRemove(bin, b.lowest[i]);
-      b.chunked = 0;
-    }
-  }
+  std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n", static_cast<long long>(size));
+  std::abort();
+}
+
+// Large blocks: out of line, as they are rare.
+__attribute__((noinline)) void MemoryManager::largeInsert(uint64_t key) {
+  m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
+}
+
+__attribute__((noinline)) void MemoryManager::largeRemove(uint64_t key) {
+  const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
+  if (it != m_fitLarge.end() && *it == key) m_fitLarge.erase(it);
+}
+
+__attribute__((noinline)) uint8_t* MemoryManager::largeFit(int32_t need) const {
+  const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), fitKey(std::max(need, kFitBinMax + 1), 0));
+  return it == m_fitLarge.end() ? nullptr : m_base + static_cast<uint32_t>(*it);
 }
 
 NF_HEAP_INLINE void MemoryManager::indexInsert(const uint8_t* block) {
   const int64_t size = sizeWord(block);
   const auto offset = static_cast<size_t>(block - m_base);
-  if (size <= kFitBinMax) {
-    binAdd(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
+  if (size <= kFitBinMax) [[likely]] {
+    binAdd(static_cast<size_t>(size) / kHeapAlign, offset);
   } else {
-    const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
-    m_fitLarge.insert(std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key), key);
+    largeInsert(fitKey(size, static_cast<uint32_t>(offset)));
   }
 }
 
@@ -366,19 +382,17 @@ NF_HEAP_INLINE void MemoryManager::indexInsert(const uint8_t* block) {
 NF_HEAP_INLINE void MemoryManager::indexRemove(const uint8_t* block) {
   const int64_t size = sizeWord(block);
   const auto offset = static_cast<size_t>(block - m_base);
-  if (size <= kFitBinMax) {
-    binRemove(static_cast<size_t>(size) / kHeapAlign, static_cast<uint32_t>(offset));
+  if (size <= kFitBinMax) [[likely]] {
+    binRemove(static_cast<size_t>(size) / kHeapAlign, offset);
   } else {
-    const uint64_t key = fitKey(size, static_cast<uint32_t>(offset));
-    const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), key);
-    if (it != m_fitLarge.end() && *it == key) m_fitLarge.erase(it);
+    largeRemove(fitKey(size, static_cast<uint32_t>(offset)));
   }
 }
 
 // A large block that stays large changes its key in place: the entries
 // between its old and new place shift by one (one move, where a removal and
 // an insertion would make two).
-void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
+__attribute__((noinline)) void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
   const auto begin = m_fitLarge.begin();
   const auto end = m_fitLarge.end();
   const auto it = std::lower_bound(begin, end, oldKey);
@@ -392,43 +406,24 @@ void MemoryManager::indexMoveLarge(uint64_t oldKey, uint64_t newKey) {
   }
 }
 
-NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) {
-  FitBin& b = m_bins[bin];
-  if (b.atHand == 0) [[unlikely]] refillLowest(bin);
-  return m_base + b.lowest[b.atHand - 1];
-}
-
-// Only a chunk-counted bin runs out of blocks at hand while it holds some.
-// Its lowest chunk's blocks of the size, in address order, are the lowest.
-void MemoryManager::refillLowest(size_t bin) {
-  FitBin& b = m_bins[bin];
-  const uint64_t* summary = m_binSummary + bin * m_summaryWords;
-  size_t s = 0;
-  while (summary[s] == 0) ++s;  // the bin is not empty
-  const size_t word = (s << 6) + static_cast<size_t>(__builtin_ctzll(summary[s]));
-  const size_t chunk = (word << 6) + static_cast<size_t>(__builtin_ctzll(m_binChunks[bin * m_chunkWords + word]));
-  const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-  constexpr size_t kWordsPerChunk = (size_t{1} << kChunkShift) / kHeapAlign / 64;
-  const size_t first = chunk * kWordsPerChunk;
-  uint32_t found[kBinLowest];
-  uint16_t n = 0;
-  for (size_t w = first; w < first + kWordsPerChunk && n < kBinLowest; ++w) {
-    for (uint64_t bits = m_freeBits[w]; bits != 0 && n < kBinLowest; bits &= bits - 1) {
-      const size_t offset = ((w << 6) + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
-      if (sizeWord(m_base + offset) == size) found[n++] = static_cast<uint32_t>(offset);
-    }
-  }
-  for (uint16_t i = 0; i < n; ++i) b.lowest[i] = found[n - 1 - i];
-  b.atHand = n;
-}
-
+// Clears only the words the summaries name, so the pages of bins never
+// used stay untouched.
 void MemoryManager::clearIndex() {
-  if (m_binCounts != nullptr) {
-    std::fill(m_binCounts, m_binCounts + kFitBins * m_chunks, 0);
-    std::fill(m_binChunks, m_binChunks + kFitBins * m_chunkWords, 0);
-    std::fill(m_binSummary, m_binSummary + kFitBins * m_summaryWords, 0);
+  for (BinMap& m : m_bins) {
+    if (m.level0 == nullptr) continue;
+    const size_t level1 = wordsFor(wordsFor((static_cast<size_t>(m_size) + (size_t{1} << m.shift) - 1) >> m.shift));
+    for (size_t top = 0; top < wordsFor(level1); ++top) {
+      for (uint64_t tops = m.level2[top]; tops != 0; tops &= tops - 1) {
+        const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(tops));
+        for (uint64_t words = m.level1[summary]; words != 0; words &= words - 1) {
+          m.level0[(summary << 6) + static_cast<size_t>(__builtin_ctzll(words))] = 0;
+        }
+        m.level1[summary] = 0;
+      }
+      m.level2[top] = 0;
+    }
+    m.total = 0;
   }
-  std::fill(std::begin(m_bins), std::end(m_bins), FitBin{});
   std::fill(std::begin(m_fitBinsInUse), std::end(m_fitBinsInUse), 0);
   m_fitLarge.clear();
 }
@@ -470,10 +465,9 @@ NF_HEAP_INLINE void* MemoryManager::findBestFit(int32_t need) {
     size_t w = first >> 6;
     uint64_t bins = m_fitBinsInUse[w] & (~uint64_t{0} << (first & 63));
     while (bins == 0 && ++w < std::size(m_fitBinsInUse)) bins = m_fitBinsInUse[w];
-    if (bins != 0) return binLowest((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)));
+    if (bins != 0) [[likely]] return binLowest((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)));
   }
-  const auto it = std::lower_bound(m_fitLarge.begin(), m_fitLarge.end(), fitKey(std::max(need, kFitBinMax + 1), 0));
-  return it == m_fitLarge.end() ? nullptr : m_base + static_cast<uint32_t>(*it);
+  return largeFit(need);
 }
 
 void* MemoryManager::bestFit(int32_t need) {
@@ -1051,47 +1045,43 @@ bool MemoryManager::checkIndex(char* why, size_t whyBytes) const {
   }
   if (bits != listed.size()) return invariantFault(why, whyBytes, "%zu free-start bits for %zu free blocks", bits, listed.size());
 
-  // The bins against the free list: per bin, the blocks at hand are its
-  // lowest listed blocks of its size; a short bin has them all and no chunk
-  // marked; a chunk-counted bin marks the chunks where its listed blocks
-  // start, each counting exactly those. Totals, summaries and in-use bits
-  // agree.
+  // The bins against the free list: per bin, the total and the in-use bit
+  // agree with its listed blocks; each listed block's window is marked on
+  // all three levels; every summary bit stands for a non-empty word below
+  // it and every non-empty word of the upper levels has its summary bit; and
+  // the marked windows that the summaries reach are exactly as many as the
+  // blocks (so none is marked without a block, and no two blocks share one).
   std::sort(listed.begin(), listed.end());
   std::vector<uint64_t> indexed;
   for (size_t bin = 0; bin < static_cast<size_t>(kFitBins); ++bin) {
     const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-    const FitBin& b = m_bins[bin];
+    const BinMap& m = m_bins[bin];
     const auto from = std::lower_bound(listed.begin(), listed.end(), fitKey(size, 0));
     const auto to = std::lower_bound(from, listed.end(), fitKey(size + 1, 0));
     const auto blocks = static_cast<size_t>(to - from);
-    if (b.total != blocks) return invariantFault(why, whyBytes, "bin %zu totals %u, holds %zu", bin, b.total, blocks);
+    if (m.total != blocks) return invariantFault(why, whyBytes, "bin %zu totals %u, holds %zu", bin, m.total, blocks);
     const bool inUse = (m_fitBinsInUse[bin >> 6] >> (bin & 63)) & 1;
     if (inUse != (blocks != 0)) return invariantFault(why, whyBytes, "bin %zu in-use bit %d with %zu blocks", bin, inUse, blocks);
-    if (b.atHand > kBinLowest || b.atHand > blocks) return invariantFault(why, whyBytes, "bin %zu has %u at hand of %zu", bin, b.atHand, blocks);
-    for (size_t i = 0; i < b.atHand; ++i) {
-      const uint32_t atHand = b.lowest[b.atHand - 1 - i];
-      if (atHand != static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]))
-        return invariantFault(why, whyBytes, "bin %zu has +%u at hand as its block %zu, not +%u", bin, atHand, i,
-                              static_cast<uint32_t>(from[static_cast<ptrdiff_t>(i)]));
+    for (auto it = from; it != to; ++it) {
+      const size_t window = static_cast<uint32_t>(*it) >> m.shift;
+      if (((m.level0[window >> 6] >> (window & 63)) & 1) == 0 || ((m.level1[window >> 12] >> ((window >> 6) & 63)) & 1) == 0 ||
+          ((m.level2[window >> 18] >> ((window >> 12) & 63)) & 1) == 0)
+        return invariantFault(why, whyBytes, "bin %zu does not mark the window of its block +%u", bin, static_cast<uint32_t>(*it));
     }
-    if (!b.chunked && b.atHand != blocks) return invariantFault(why, whyBytes, "short bin %zu has %u of %zu at hand", bin, b.atHand, blocks);
-    size_t counted = 0;
-    for (size_t w = 0; w < m_chunkWords; ++w) {
-      const uint64_t word = m_binChunks[bin * m_chunkWords + w];
-      const bool summarised = (m_binSummary[bin * m_summaryWords + (w >> 6)] >> (w & 63)) & 1;
-      if (summarised != (word != 0)) return invariantFault(why, whyBytes, "bin %zu summary wrong for word %zu", bin, w);
-      if (word != 0 && !b.chunked) return invariantFault(why, whyBytes, "short bin %zu marks chunks", bin);
-      for (uint64_t bits = word; bits != 0; bits &= bits - 1) {
-        const size_t chunk = (w << 6) + static_cast<size_t>(__builtin_ctzll(bits));
-        const size_t count = m_binCounts[bin * m_chunks + chunk];
-        const auto lo = std::lower_bound(from, to, fitKey(size, static_cast<uint32_t>(chunk << kChunkShift)));
-        const auto hi = std::lower_bound(lo, to, fitKey(size, static_cast<uint32_t>((chunk + 1) << kChunkShift)));
-        if (count == 0 || static_cast<size_t>(hi - lo) != count)
-          return invariantFault(why, whyBytes, "bin %zu chunk %zu counts %zu blocks, holds %zu", bin, chunk, count, static_cast<size_t>(hi - lo));
-        counted += count;
+    const size_t level0Words = wordsFor((static_cast<size_t>(m_size) + (size_t{1} << m.shift) - 1) >> m.shift);
+    const size_t level1Words = wordsFor(level0Words);
+    size_t marked = 0;
+    for (size_t summary = 0; summary < level1Words; ++summary) {
+      const bool summarised = (m.level2[summary >> 6] >> (summary & 63)) & 1;
+      if (summarised != (m.level1[summary] != 0)) return invariantFault(why, whyBytes, "bin %zu summary wrong for level-1 word %zu", bin, summary);
+      for (uint64_t words = m.level1[summary]; words != 0; words &= words - 1) {
+        const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(words));
+        if (word >= level0Words || m.level0[word] == 0)
+          return invariantFault(why, whyBytes, "bin %zu summary marks the empty word %zu", bin, word);
+        marked += static_cast<size_t>(__builtin_popcountll(m.level0[word]));
       }
     }
-    if (b.chunked && counted != blocks) return invariantFault(why, whyBytes, "bin %zu counts %zu of %zu blocks in chunks", bin, counted, blocks);
+    if (marked != blocks) return invariantFault(why, whyBytes, "bin %zu marks %zu windows for %zu blocks", bin, marked, blocks);
     indexed.insert(indexed.end(), from, to);
   }
   if (!std::is_sorted(m_fitLarge.begin(), m_fitLarge.end())) return invariantFault(why, whyBytes, "large blocks out of order");

@@ -178,28 +178,29 @@ class MemoryManager {
   uint8_t* freeStartBelow(const uint8_t* block) const;
 
   // The best-fit index: every free block by (size, address). Blocks up to
-  // kFitBinMax bytes sit in exact-size bins. A bin keeps its few lowest
-  // blocks in address order at hand; while that is the whole bin (it holds
-  // at most kBinLowest blocks), nothing else. A bin that grows beyond that
-  // also records, for every 4 KB chunk of the heap, how many of its blocks
-  // start there, with a bitmap of the chunks that hold any (and a summary
-  // bit per word of it): when the blocks at hand are used up, the next
-  // lowest is the first block of that size in the bin's lowest chunk, found
-  // through the free-start bitmap. No sift, no stale entries, and the work
-  // of an operation bounded by the chunk. It goes back to the short form
-  // once it holds no more than half of kBinLowest, all of them at hand.
-  // Larger blocks, few by nature (at most one per 2 KB of heap), sit in a
-  // sorted array of (size << 32 | offset).
+  // kFitBinMax bytes sit in exact-size bins. A bin is a bitmap over the heap
+  // cut into windows of a power of two bytes, no larger than the distance
+  // between two free blocks of the bin's size (they never touch, so a used
+  // block of kMinBlock bytes at least lies between them) and at most 512
+  // bytes: a window holds at most one block of the size, and its bit says
+  // whether it does. Two summary levels above it (a bit per word of the
+  // level below) find the lowest such window in three steps; the block in
+  // it is the first free start there of the bin's size, read from the
+  // free-start bitmap (a window spans one word of it at most). Larger
+  // blocks, few by nature (at most one per 2 KB of heap), sit in a sorted
+  // array of (size << 32 | offset).
   void indexInsert(const uint8_t* block);
   void indexRemove(const uint8_t* block);
-  void binAdd(size_t bin, uint32_t offset);
-  void binRemove(size_t bin, uint32_t offset);
-  void chunkAdd(size_t bin, uint32_t offset);
-  void chunkRemove(size_t bin, uint32_t offset);
+  void binAdd(size_t bin, size_t offset);
+  void binRemove(size_t bin, size_t offset);
   // The lowest free block of the exact-size bin (which holds one at least).
-  uint8_t* binLowest(size_t bin);
-  // Refills the blocks at hand of a chunk-counted bin from its lowest chunk.
-  void refillLowest(size_t bin);
+  uint8_t* binLowest(size_t bin) const;
+  void largeInsert(uint64_t key);
+  void largeRemove(uint64_t key);
+  uint8_t* largeFit(int32_t need) const;
+  // A bin's window bit at bin level 0 and its summaries.
+  void windowSet(size_t bin, size_t window);
+  void windowClear(size_t bin, size_t window);
   bool allocIndex();
   void freeIndex();
   void rebuildIndex();
@@ -237,24 +238,15 @@ class MemoryManager {
   uint64_t* m_freeSummary = nullptr;
   uint64_t* m_freeSummary2 = nullptr;  // one bit per word of m_freeSummary
   static constexpr int32_t kFitBins = kFitBinMax / kHeapAlign + 1;  // bin = size / 8
-  static constexpr int32_t kChunkShift = 12;                         // 4 KB chunks
-  size_t m_chunks = 0;        // chunks of the heap
-  size_t m_chunkWords = 0;    // words of a bin's chunk bitmap
-  size_t m_summaryWords = 0;  // words of a bin's summary of that bitmap
-  // Blocks of a bin starting in a chunk: [bin * m_chunks + chunk]. A chunk
-  // holds at most 4096 / 48 free blocks (free blocks never touch), so a
-  // byte counts them.
-  uint8_t* m_binCounts = nullptr;
-  uint64_t* m_binChunks = nullptr;   // [bin * m_chunkWords + word]
-  uint64_t* m_binSummary = nullptr;  // [bin * m_summaryWords + word]
-  static constexpr uint32_t kBinLowest = 6;
-  struct FitBin {
-    uint32_t total;              // free blocks of the bin's size
-    uint16_t atHand;             // lowest[0 .. atHand): the bin's lowest blocks, descending
-    uint16_t chunked;            // 1 while the chunk counts hold every block of the bin
-    uint32_t lowest[kBinLowest];  // offsets
+  struct BinMap {
+    uint64_t* level0;  // a bit per window of the heap
+    uint64_t* level1;  // a bit per word of level0
+    uint64_t* level2;  // a bit per word of level1
+    uint32_t total;    // free blocks of the bin's size
+    uint32_t shift;    // window bytes = 1 << shift
   };
-  FitBin m_bins[kFitBins] = {};
+  BinMap m_bins[kFitBins] = {};
+  uint64_t* m_binWords = nullptr;  // every bin's levels, one allocation
   uint64_t m_fitBinsInUse[(kFitBins + 63) / 64] = {};
   std::vector<uint64_t> m_fitLarge;  // sorted
 };
