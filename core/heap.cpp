@@ -203,14 +203,12 @@ NF_HEAP_INLINE void MemoryManager::setFreeStart(const void* block) {
   m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
 }
 
+// The summary bits follow without a branch (a word often empties).
 NF_HEAP_INLINE void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
-  uint64_t& word = m_freeBits[i >> 6];
-  word &= ~(uint64_t{1} << (i & 63));
-  if (word != 0) return;
-  uint64_t& summary = m_freeSummary[i >> 12];
-  summary &= ~(uint64_t{1} << ((i >> 6) & 63));
-  if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
+  const uint64_t word = m_freeBits[i >> 6] &= ~(uint64_t{1} << (i & 63));
+  const uint64_t summary = m_freeSummary[i >> 12] &= ~(static_cast<uint64_t>(word == 0) << ((i >> 6) & 63));
+  m_freeSummary2[i >> 18] &= ~(static_cast<uint64_t>(summary == 0) << ((i >> 12) & 63));
 }
 
 NF_HEAP_INLINE bool MemoryManager::isFreeStart(const void* block) const {
@@ -310,12 +308,9 @@ NF_HEAP_INLINE void MemoryManager::windowSet(size_t bin, size_t window) {
 
 NF_HEAP_INLINE void MemoryManager::windowClear(size_t bin, size_t window) {
   const BinMap& m = m_bins[bin];
-  uint64_t& word = m.level0[window >> 6];
-  word &= ~(uint64_t{1} << (window & 63));
-  if (word != 0) return;
-  uint64_t& summary = m.level1[window >> 12];
-  summary &= ~(uint64_t{1} << ((window >> 6) & 63));
-  if (summary == 0) m.level2[window >> 18] &= ~(uint64_t{1} << ((window >> 12) & 63));
+  const uint64_t word = m.level0[window >> 6] &= ~(uint64_t{1} << (window & 63));
+  const uint64_t summary = m.level1[window >> 12] &= ~(static_cast<uint64_t>(word == 0) << ((window >> 6) & 63));
+  m.level2[window >> 18] &= ~(static_cast<uint64_t>(summary == 0) << ((window >> 12) & 63));
 }
 
 // The in-use bit changes without a branch: bins often swing between empty
@@ -445,14 +440,15 @@ void MemoryManager::checkIndexOrStop(const char* operation) const {
 }
 
 NF_HEAP_INLINE uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
-  if (!contains(payload)) return nullptr;
-  const uintptr_t off = addr(payload) - addr(m_base);
-  if (off < static_cast<uintptr_t>(m_headerSize) || (off & (kHeapAlign - 1)) != 0) return nullptr;
-  uint8_t* block = m_base + off - m_headerSize;
+  // The block's offset; below the heap it wraps round to a huge value. The
+  // header is a whole number of words, so the block is aligned when the
+  // payload is.
+  const uintptr_t off = addr(payload) - addr(m_base) - static_cast<uintptr_t>(m_headerSize);
+  if (off >= static_cast<uintptr_t>(m_size) || (off & (kHeapAlign - 1)) != 0) return nullptr;
+  uint8_t* block = m_base + off;
   if (!isStart(block) || sizeWord(block) >= 0) return nullptr;
   return block;
 }
-
 // ---------------------------------------------------------------------------
 // Free list
 
@@ -598,16 +594,8 @@ NF_HEAP_INLINE void* MemoryManager::coalesce(uint8_t* block) {
 // merges it with free neighbours. Gives the start of the merged block. The
 // caller has already counted it as free.
 NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
-  uint8_t* after;   // will precede it
-  uint8_t* before;  // will follow it
-  uint8_t* physNext = block + sizeWord(block);
-  if (physNext < m_base + m_size && isFreeStart(physNext)) {
-    before = physNext;
-    after = prevFree(physNext);
-  } else {
-    after = freeStartBelow(block);
-    before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);
-  }
+  uint8_t* after = freeStartBelow(block);  // will precede it
+  uint8_t* before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);  // will follow it
   prevFree(block) = after;
   nextFree(block) = before;
   if (after != nullptr) {
@@ -624,26 +612,25 @@ NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   return coalesce(block);
 }
 
-NF_HEAP_INLINE int32_t MemoryManager::freeLocked(void* p) {
-  if (!contains(p)) return 0;
-  uint8_t* block = usedBlockOf(p);
-  if (block == nullptr) {
-    debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(p)));
-    return -1;
-  }
-  sizeWord(block) = -sizeWord(block);
-  ++m_freeBlockCount;
-  m_used -= static_cast<int32_t>(sizeWord(block));
-  releaseBlock(block);
-  return 1;
+__attribute__((noinline, cold)) static void logBadFree(const void* p) {
+  debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(p)));
 }
 
 int32_t MemoryManager::free(void* p) {
   if (!contains(p)) return 0;
   platform::LockGuard guard(m_lock);
-  const int32_t freed = freeLocked(p);
+  uint8_t* block = usedBlockOf(p);
+  if (block == nullptr) [[unlikely]] {
+    logBadFree(p);
+    return -1;
+  }
+  const int64_t bytes = -sizeWord(block);
+  sizeWord(block) = bytes;
+  ++m_freeBlockCount;
+  m_used -= static_cast<int32_t>(bytes);
+  releaseBlock(block);
   verifyIndex("free");
-  return freed;
+  return 1;
 }
 
 void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
@@ -662,7 +649,7 @@ void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t* block = usedBlockOf(payloads[i]);
     if (block == nullptr || block == runStart) {  // not a used block, or named twice
-      debugLog("MemoryManager::free: bad block 0x%llx", static_cast<unsigned long long>(addr(payloads[i])));
+      logBadFree(payloads[i]);
       continue;
     }
     const int64_t bytes = -sizeWord(block);
@@ -687,47 +674,9 @@ void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
 // ---------------------------------------------------------------------------
 // Allocation
 
-void* MemoryManager::allocate(int32_t n, void** ownerField) {
-  if (m_base == nullptr) return nullptr;
-  if (n < 0) {
-    debugLog("MemoryManager::alloc: bad size %d", n);
-    return nullptr;
-  }
-  const int32_t need = needFor(n);
-  // Debug switch: every allocation of the movable heap first moves every
-  // block it can, so code that keeps a raw pointer into a block across an
-  // allocation shows up at once.
-  if (m_stressCompaction && m_movable && m_collectHook != nullptr) m_collectHook(this, kMoveEverything, m_collectContext);
-  m_lock.enter();
-  auto* block = asBytes(findBestFit(need));
-  if (block == nullptr) {
-    if (m_collectHook != nullptr) {
-      // The collector frees into this heap, possibly from other threads.
-      m_lock.leave();
-      m_collectHook(this, need, m_collectContext);
-      m_lock.enter();
-      block = asBytes(findBestFit(need));
-    }
-    if (block == nullptr && m_movable) {
-      if (static_cast<int64_t>(m_used) + need >= m_size) {
-        debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
-        verifyIndex("alloc");
-        m_lock.leave();
-        return nullptr;
-      }
-      // With a hook, the collector compacts while the other threads stand still.
-      if (m_collectHook == nullptr) {
-        block = asBytes(compactBetweenFree(need, kNoPins));
-        if (block == nullptr) block = asBytes(compactAfterLargest(need, kNoPins));
-      }
-    }
-    if (block == nullptr) {
-      debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
-      verifyIndex("alloc");
-      m_lock.leave();
-      return nullptr;
-    }
-  }
+// Carves the chosen block and gives its payload; the owner field, when
+// given, is recorded (movable heap) and set.
+NF_HEAP_INLINE void* MemoryManager::take(uint8_t* block, int32_t need, void** ownerField) {
   carve(block, need);
   void* payload = block + m_headerSize;
   if (ownerField != nullptr) {
@@ -735,6 +684,76 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     *ownerField = payload;
   }
   verifyIndex("alloc");
+  return payload;
+}
+
+// The largest request whose need is figured without overflow in 32 bits.
+constexpr int32_t kPlainRequest = INT32_MAX - 64;
+
+void* MemoryManager::allocate(int32_t n, void** ownerField) {
+  if (n < 0 || n > kPlainRequest || m_base == nullptr) [[unlikely]] return allocateRare(n, ownerField);
+  const int32_t need = std::max(kMinBlock, ((n + kHeapAlign - 1) & ~(kHeapAlign - 1)) + m_headerSize);
+  // Debug switch: every allocation of the movable heap first moves every
+  // block it can, so code that keeps a raw pointer into a block across an
+  // allocation shows up at once.
+  if (m_stressCompaction) [[unlikely]] {
+    if (m_movable && m_collectHook != nullptr) m_collectHook(this, kMoveEverything, m_collectContext);
+  }
+  m_lock.enter();
+  auto* block = asBytes(findBestFit(need));
+  if (block == nullptr) [[unlikely]] return allocateAfterMiss(need, ownerField);
+  void* payload = take(block, need, ownerField);
+  m_lock.leave();
+  return payload;
+}
+
+// A bad size, a huge one, or no heap.
+__attribute__((noinline)) void* MemoryManager::allocateRare(int32_t n, void** ownerField) {
+  if (m_base == nullptr) return nullptr;
+  if (n < 0) {
+    debugLog("MemoryManager::alloc: bad size %d", n);
+    return nullptr;
+  }
+  const int32_t need = needFor(n);
+  m_lock.enter();
+  auto* block = asBytes(findBestFit(need));
+  if (block == nullptr) return allocateAfterMiss(need, ownerField);
+  void* payload = take(block, need, ownerField);
+  m_lock.leave();
+  return payload;
+}
+
+// No free block fits: collect (or, without a collector, compact a movable
+// heap) and try again. Entered with the lock held; leaves it.
+__attribute__((noinline)) void* MemoryManager::allocateAfterMiss(int32_t need, void** ownerField) {
+  uint8_t* block = nullptr;
+  if (m_collectHook != nullptr) {
+    // The collector frees into this heap, possibly from other threads.
+    m_lock.leave();
+    m_collectHook(this, need, m_collectContext);
+    m_lock.enter();
+    block = asBytes(findBestFit(need));
+  }
+  if (block == nullptr && m_movable) {
+    if (static_cast<int64_t>(m_used) + need >= m_size) {
+      debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+      verifyIndex("alloc");
+      m_lock.leave();
+      return nullptr;
+    }
+    // With a hook, the collector compacts while the other threads stand still.
+    if (m_collectHook == nullptr) {
+      block = asBytes(compactBetweenFree(need, kNoPins));
+      if (block == nullptr) block = asBytes(compactAfterLargest(need, kNoPins));
+    }
+  }
+  if (block == nullptr) {
+    debugLog("totalFragmentSizeNeeded=%d m_heapUsed=%d m_heapSize=%d", need, m_used, m_size);
+    verifyIndex("alloc");
+    m_lock.leave();
+    return nullptr;
+  }
+  void* payload = take(block, need, ownerField);
   m_lock.leave();
   return payload;
 }

@@ -76,8 +76,8 @@ class MemoryManager {
   // Payload size of the used block at p; 0 when p is not such a payload.
   int32_t blockSize(const void* p) const;
   bool contains(const void* p) const {
-    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_base) < static_cast<uintptr_t>(m_size) &&
-           m_base != nullptr;
+    // Without a heap the size is 0, so nothing lies inside.
+    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_base) < static_cast<uintptr_t>(m_size);
   }
 
   // The payload start of the used block whose block (header included)
@@ -155,7 +155,6 @@ class MemoryManager {
   void carve(void* block, int32_t need);
   void* coalesce(uint8_t* block);
   void absorbNextFree(uint8_t* block);
-  int32_t freeLocked(void* p);
   void* moveRun(uint8_t* src, int32_t bytes, uint8_t* dst);
   void* compactBetweenFree(int32_t need, const PinSet& pins);
   void* compactAfterLargest(int32_t need, const PinSet& pins);
@@ -210,8 +209,11 @@ class MemoryManager {
   void verifyIndex(const char* operation) const;
   void checkIndexOrStop(const char* operation) const;
 
-  // alloc and allocOwned (ownerField may be null).
+  // alloc and allocOwned (ownerField may be null), and their rare paths.
   void* allocate(int32_t n, void** ownerField);
+  void* allocateRare(int32_t n, void** ownerField);
+  void* allocateAfterMiss(int32_t need, void** ownerField);
+  void* take(uint8_t* block, int32_t need, void** ownerField);
   // Helpers that run with the lock held.
   void* findFit(int32_t need, const void* excludeA, const void* excludeB) const;
   uint8_t* usedBlockOf(const void* payload) const;
