@@ -37,9 +37,6 @@ inline uintptr_t addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 constexpr PinSet kNoPins{};
 
-// Bits 0..b of a word.
-inline uint64_t bitsUpTo(size_t b) { return ~uint64_t{0} >> (63 - b); }
-
 // The index of the highest set bit of a non-zero word.
 inline size_t highestBit(uint64_t word) { return 63 - static_cast<size_t>(__builtin_clzll(word)); }
 
@@ -203,12 +200,14 @@ NF_HEAP_INLINE void MemoryManager::setFreeStart(const void* block) {
   m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
 }
 
-// The summary bits follow without a branch (a word often empties).
 NF_HEAP_INLINE void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
-  const uint64_t word = m_freeBits[i >> 6] &= ~(uint64_t{1} << (i & 63));
-  const uint64_t summary = m_freeSummary[i >> 12] &= ~(static_cast<uint64_t>(word == 0) << ((i >> 6) & 63));
-  m_freeSummary2[i >> 18] &= ~(static_cast<uint64_t>(summary == 0) << ((i >> 12) & 63));
+  uint64_t& word = m_freeBits[i >> 6];
+  word &= ~(uint64_t{1} << (i & 63));
+  if (word != 0) return;
+  uint64_t& summary = m_freeSummary[i >> 12];
+  summary &= ~(uint64_t{1} << ((i >> 6) & 63));
+  if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
 }
 
 NF_HEAP_INLINE bool MemoryManager::isFreeStart(const void* block) const {
@@ -219,21 +218,15 @@ NF_HEAP_INLINE bool MemoryManager::isFreeStart(const void* block) const {
 // The free block with the highest start below block, or null: the bitmap
 // word below it, else the summary word, else the second summary.
 NF_HEAP_INLINE uint8_t* MemoryManager::freeStartBelow(const uint8_t* block) const {
-  size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
-  if (i == 0) return nullptr;
-  --i;
+  const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
   size_t w = i >> 6;
-  uint64_t word = m_freeBits[w] & bitsUpTo(i & 63);
+  uint64_t word = m_freeBits[w] & ((uint64_t{1} << (i & 63)) - 1);  // the bits below i
   if (word == 0) {
-    if (w == 0) return nullptr;
-    const size_t j = w - 1;  // the highest bitmap word left to look at
-    size_t sw = j >> 6;
-    uint64_t summary = m_freeSummary[sw] & bitsUpTo(j & 63);
+    size_t sw = w >> 6;
+    uint64_t summary = m_freeSummary[sw] & ((uint64_t{1} << (w & 63)) - 1);  // the words below w
     if (summary == 0) {
-      if (sw == 0) return nullptr;
-      const size_t k = sw - 1;  // the highest summary word left
-      size_t s2w = k >> 6;
-      uint64_t summary2 = m_freeSummary2[s2w] & bitsUpTo(k & 63);
+      size_t s2w = sw >> 6;
+      uint64_t summary2 = m_freeSummary2[s2w] & ((uint64_t{1} << (sw & 63)) - 1);  // the summary words below sw
       while (summary2 == 0) {
         if (s2w == 0) return nullptr;
         summary2 = m_freeSummary2[--s2w];
@@ -308,8 +301,12 @@ NF_HEAP_INLINE void MemoryManager::windowSet(size_t bin, size_t window) {
 
 NF_HEAP_INLINE void MemoryManager::windowClear(size_t bin, size_t window) {
   const BinMap& m = m_bins[bin];
-  const uint64_t word = m.level0[window >> 6] &= ~(uint64_t{1} << (window & 63));
-  const uint64_t summary = m.level1[window >> 12] &= ~(static_cast<uint64_t>(word == 0) << ((window >> 6) & 63));
+  uint64_t& word = m.level0[window >> 6];
+  word &= ~(uint64_t{1} << (window & 63));
+  if (word != 0) return;
+  // The top bit follows without a branch: a bin's summary word often
+  // empties and fills again, which no predictor follows.
+  const uint64_t summary = m.level1[window >> 12] &= ~(uint64_t{1} << ((window >> 6) & 63));
   m.level2[window >> 18] &= ~(static_cast<uint64_t>(summary == 0) << ((window >> 12) & 63));
 }
 
@@ -343,6 +340,38 @@ NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) const {
   for (uint64_t bits = m_freeBits[first >> 6] >> (first & 63); bits != 0; bits &= bits - 1) {
     uint8_t* block = m_base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
     if (sizeWord(block) == size) [[likely]] return block;
+  }
+  std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n", static_cast<long long>(size));
+  std::abort();
+}
+
+// binLowest and the block's removal from the bin in one pass: the levels
+// just read lose their lowest bit.
+NF_HEAP_INLINE uint8_t* MemoryManager::binTakeLowest(size_t bin) {
+  BinMap& m = m_bins[bin];
+  size_t top = 0;
+  uint64_t tops = m.level2[0];
+  while (tops == 0) tops = m.level2[++top];  // one word unless the heap exceeds 8 MB
+  const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(tops));
+  uint64_t words = m.level1[summary];
+  const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(words));
+  uint64_t windows = m.level0[word];
+  const size_t window = (word << 6) + static_cast<size_t>(__builtin_ctzll(windows));
+  const size_t first = window << (m.shift - 3);
+  const auto size = static_cast<int64_t>(bin) * kHeapAlign;
+  for (uint64_t bits = m_freeBits[first >> 6] >> (first & 63); bits != 0; bits &= bits - 1) {
+    uint8_t* block = m_base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+    if (sizeWord(block) != size) [[unlikely]] continue;
+    windows &= windows - 1;
+    m.level0[word] = windows;
+    if (windows == 0) {
+      words &= words - 1;
+      m.level1[summary] = words;
+      m.level2[top] = words == 0 ? tops & (tops - 1) : tops;
+    }
+    const uint32_t left = --m.total;
+    m_fitBinsInUse[bin >> 6] &= ~(static_cast<uint64_t>(left == 0) << (bin & 63));
+    return block;
   }
   std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n", static_cast<long long>(size));
   std::abort();
@@ -489,17 +518,30 @@ void* MemoryManager::findBestFitExcluding(int32_t need, const void* excludeA, co
   return findFit(need, excludeA, excludeB);
 }
 
+// A free block still in the index: a large block whose rest stays large
+// keeps its entry, re-keyed; any other leaves the index first.
 NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
-  // A large block whose rest stays large keeps its index entry, re-keyed.
-  const bool rekey = rest > kFitBinMax && rest > m_headerSize + kSplitSlack;
-  if (!rekey) indexRemove(block);
-  clearFreeStart(block);
+  if (rest > kFitBinMax && rest > m_headerSize + kSplitSlack) {
+    carveUnindexed(block, need, fitKey(size, static_cast<uint32_t>(block - m_base)));
+  } else {
+    indexRemove(block);
+    carveUnindexed(block, need, 0);
+  }
+}
+
+// The block has left the index already, unless largeKey names its entry
+// (to be re-keyed to the rest). A rest that splits off enters the index.
+NF_HEAP_INLINE void MemoryManager::carveUnindexed(uint8_t* block, int32_t need, uint64_t largeKey) {
+  const int64_t size = sizeWord(block);
+  const int64_t rest = size - need;
   uint8_t* prev = prevFree(block);
   uint8_t* next = nextFree(block);
-  if (rest <= m_headerSize + kSplitSlack) {
+  clearFreeStart(block);
+  int64_t taken = size;
+  if (rest <= m_headerSize + kSplitSlack) [[likely]] {
     // Used whole: the request may receive up to header + 32 spare bytes.
     if (prev != nullptr) {
       nextFree(prev) = next;
@@ -511,7 +553,6 @@ NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
     } else {
       m_freeTail = prev;
     }
-    sizeWord(block) = -size;
     --m_freeBlockCount;
   } else {
     uint8_t* restBlock = block + need;
@@ -530,16 +571,17 @@ NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
     }
     markStart(restBlock);
     setFreeStart(restBlock);
-    if (rekey) {
-      indexMoveLarge(fitKey(size, static_cast<uint32_t>(block - m_base)), fitKey(rest, static_cast<uint32_t>(restBlock - m_base)));
+    if (largeKey != 0) {
+      indexMoveLarge(largeKey, fitKey(rest, static_cast<uint32_t>(restBlock - m_base)));
     } else {
       indexInsert(restBlock);
     }
-    sizeWord(block) = -static_cast<int64_t>(need);
     ++m_blockCount;
+    taken = need;
   }
+  sizeWord(block) = -taken;
   if (m_movable) ownerWord(block) = nullptr;
-  m_used += static_cast<int32_t>(-sizeWord(block));
+  m_used += static_cast<int32_t>(taken);
   if (m_used > m_peak) m_peak = m_used;
 }
 
@@ -678,6 +720,11 @@ void MemoryManager::freeBlocks(void* const* payloads, size_t n) {
 // given, is recorded (movable heap) and set.
 NF_HEAP_INLINE void* MemoryManager::take(uint8_t* block, int32_t need, void** ownerField) {
   carve(block, need);
+  return finishTake(block, ownerField);
+}
+
+// The owner and the debug check of a carved block; gives its payload.
+NF_HEAP_INLINE void* MemoryManager::finishTake(uint8_t* block, void** ownerField) {
   void* payload = block + m_headerSize;
   if (ownerField != nullptr) {
     if (m_movable) ownerWord(block) = ownerField;
@@ -700,7 +747,22 @@ void* MemoryManager::allocate(int32_t n, void** ownerField) {
     if (m_movable && m_collectHook != nullptr) m_collectHook(this, kMoveEverything, m_collectContext);
   }
   m_lock.enter();
-  auto* block = asBytes(findBestFit(need));
+  // The first bin in use from need's size up gives its lowest block, taken
+  // out of the bin as it is found; no bin, the large blocks.
+  const size_t firstBin = static_cast<size_t>(need) / kHeapAlign;
+  if (firstBin < static_cast<size_t>(kFitBins)) [[likely]] {
+    size_t w = firstBin >> 6;
+    uint64_t bins = m_fitBinsInUse[w] & (~uint64_t{0} << (firstBin & 63));
+    while (bins == 0 && ++w < std::size(m_fitBinsInUse)) bins = m_fitBinsInUse[w];
+    if (bins != 0) [[likely]] {
+      uint8_t* block = binTakeLowest((w << 6) + static_cast<size_t>(__builtin_ctzll(bins)));
+      carveUnindexed(block, need, 0);
+      void* payload = finishTake(block, ownerField);
+      m_lock.leave();
+      return payload;
+    }
+  }
+  auto* block = asBytes(largeFit(need));
   if (block == nullptr) [[unlikely]] return allocateAfterMiss(need, ownerField);
   void* payload = take(block, need, ownerField);
   m_lock.leave();

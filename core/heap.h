@@ -153,6 +153,7 @@ class MemoryManager {
   // The steps of allocation, freeing and compaction (see heap.cpp).
   void* findBestFit(int32_t need);
   void carve(void* block, int32_t need);
+  void carveUnindexed(uint8_t* block, int32_t need, uint64_t largeKey);
   void* coalesce(uint8_t* block);
   void absorbNextFree(uint8_t* block);
   void* moveRun(uint8_t* src, int32_t bytes, uint8_t* dst);
@@ -194,6 +195,8 @@ class MemoryManager {
   void binRemove(size_t bin, size_t offset);
   // The lowest free block of the exact-size bin (which holds one at least).
   uint8_t* binLowest(size_t bin) const;
+  // The same, taken out of the bin.
+  uint8_t* binTakeLowest(size_t bin);
   void largeInsert(uint64_t key);
   void largeRemove(uint64_t key);
   uint8_t* largeFit(int32_t need) const;
@@ -214,6 +217,7 @@ class MemoryManager {
   void* allocateRare(int32_t n, void** ownerField);
   void* allocateAfterMiss(int32_t need, void** ownerField);
   void* take(uint8_t* block, int32_t need, void** ownerField);
+  void* finishTake(uint8_t* block, void** ownerField);
   // Helpers that run with the lock held.
   void* findFit(int32_t need, const void* excludeA, const void* excludeB) const;
   uint8_t* usedBlockOf(const void* payload) const;
