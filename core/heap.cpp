@@ -638,6 +638,29 @@ NF_HEAP_INLINE void* MemoryManager::coalesce(uint8_t* block) {
 NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   uint8_t* after = freeStartBelow(block);  // will precede it
   uint8_t* before = after != nullptr ? nextFree(after) : asBytes(m_freeHead);  // will follow it
+  const bool joinsAfter = after != nullptr && after + sizeWord(after) == block;
+  const bool joinsBefore = block + sizeWord(block) == before;
+  if (joinsAfter || joinsBefore) [[unlikely]] return releaseJoining(block, after, before);
+  // Between used neighbours: linked, marked and indexed as it is.
+  prevFree(block) = after;
+  nextFree(block) = before;
+  if (after != nullptr) {
+    nextFree(after) = block;
+  } else {
+    m_freeHead = block;
+  }
+  if (before != nullptr) {
+    prevFree(before) = block;
+  } else {
+    m_freeTail = block;
+  }
+  setFreeStart(block);
+  indexInsert(block);
+  return block;
+}
+
+// releaseBlock for a block with a free neighbour: linked, then merged.
+__attribute__((noinline)) void* MemoryManager::releaseJoining(uint8_t* block, uint8_t* after, uint8_t* before) {
   prevFree(block) = after;
   nextFree(block) = before;
   if (after != nullptr) {
@@ -737,8 +760,10 @@ NF_HEAP_INLINE void* MemoryManager::finishTake(uint8_t* block, void** ownerField
 // The largest request whose need is figured without overflow in 32 bits.
 constexpr int32_t kPlainRequest = INT32_MAX - 64;
 
-void* MemoryManager::allocate(int32_t n, void** ownerField) {
-  if (n < 0 || n > kPlainRequest || m_base == nullptr) [[unlikely]] return allocateRare(n, ownerField);
+NF_HEAP_INLINE void* MemoryManager::allocate(int32_t n, void** ownerField) {
+  // Without a heap no bin is in use and no large block listed, so the
+  // search below finds nothing and allocateAfterMiss gives null.
+  if (n < 0 || n > kPlainRequest) [[unlikely]] return allocateRare(n, ownerField);
   const int32_t need = std::max(kMinBlock, ((n + kHeapAlign - 1) & ~(kHeapAlign - 1)) + m_headerSize);
   // Debug switch: every allocation of the movable heap first moves every
   // block it can, so code that keeps a raw pointer into a block across an
@@ -788,6 +813,10 @@ __attribute__((noinline)) void* MemoryManager::allocateRare(int32_t n, void** ow
 // No free block fits: collect (or, without a collector, compact a movable
 // heap) and try again. Entered with the lock held; leaves it.
 __attribute__((noinline)) void* MemoryManager::allocateAfterMiss(int32_t need, void** ownerField) {
+  if (m_base == nullptr) {
+    m_lock.leave();
+    return nullptr;
+  }
   uint8_t* block = nullptr;
   if (m_collectHook != nullptr) {
     // The collector frees into this heap, possibly from other threads.
