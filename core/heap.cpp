@@ -195,19 +195,24 @@ uint8_t* MemoryManager::blockStartAtOrBelow(const uint8_t* p) const {
 
 NF_HEAP_INLINE void MemoryManager::setFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
-  m_freeBits[i >> 6] |= uint64_t{1} << (i & 63);
-  m_freeSummary[i >> 12] |= uint64_t{1} << ((i >> 6) & 63);
-  m_freeSummary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
+  uint64_t* const bits = m_freeBits;
+  uint64_t* const summary = m_freeSummary;
+  uint64_t* const summary2 = m_freeSummary2;
+  bits[i >> 6] |= uint64_t{1} << (i & 63);
+  summary[i >> 12] |= uint64_t{1} << ((i >> 6) & 63);
+  summary2[i >> 18] |= uint64_t{1} << ((i >> 12) & 63);
 }
 
 NF_HEAP_INLINE void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
+  uint64_t* const summaries = m_freeSummary;
+  uint64_t* const summaries2 = m_freeSummary2;
   uint64_t& word = m_freeBits[i >> 6];
   word &= ~(uint64_t{1} << (i & 63));
   if (word != 0) return;
-  uint64_t& summary = m_freeSummary[i >> 12];
+  uint64_t& summary = summaries[i >> 12];
   summary &= ~(uint64_t{1} << ((i >> 6) & 63));
-  if (summary == 0) m_freeSummary2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
+  if (summary == 0) summaries2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
 }
 
 NF_HEAP_INLINE bool MemoryManager::isFreeStart(const void* block) const {
@@ -294,9 +299,12 @@ void MemoryManager::freeIndex() {
 
 NF_HEAP_INLINE void MemoryManager::windowSet(size_t bin, size_t window) {
   const BinMap& m = m_bins[bin];
-  m.level0[window >> 6] |= uint64_t{1} << (window & 63);
-  m.level1[window >> 12] |= uint64_t{1} << ((window >> 6) & 63);
-  m.level2[window >> 18] |= uint64_t{1} << ((window >> 12) & 63);
+  uint64_t* const level0 = m.level0;
+  uint64_t* const level1 = m.level1;
+  uint64_t* const level2 = m.level2;
+  level0[window >> 6] |= uint64_t{1} << (window & 63);
+  level1[window >> 12] |= uint64_t{1} << ((window >> 6) & 63);
+  level2[window >> 18] |= uint64_t{1} << ((window >> 12) & 63);
 }
 
 NF_HEAP_INLINE void MemoryManager::windowClear(size_t bin, size_t window) {
@@ -348,33 +356,45 @@ NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) const {
 // binLowest and the block's removal from the bin in one pass: the levels
 // just read lose their lowest bit.
 NF_HEAP_INLINE uint8_t* MemoryManager::binTakeLowest(size_t bin) {
+  // Locals throughout: the stores below would otherwise make the compiler
+  // read the members again.
   BinMap& m = m_bins[bin];
+  uint64_t* const level0 = m.level0;
+  uint64_t* const level1 = m.level1;
+  uint64_t* const level2 = m.level2;
+  const uint32_t shift = m.shift;
+  uint8_t* const base = m_base;
   size_t top = 0;
-  uint64_t tops = m.level2[0];
-  while (tops == 0) tops = m.level2[++top];  // one word unless the heap exceeds 8 MB
+  uint64_t tops = level2[0];
+  while (tops == 0) [[unlikely]] tops = level2[++top];  // one word unless the heap exceeds 8 MB
   const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(tops));
-  uint64_t words = m.level1[summary];
+  const uint64_t words = level1[summary];
   const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(words));
-  uint64_t windows = m.level0[word];
-  const size_t window = (word << 6) + static_cast<size_t>(__builtin_ctzll(windows));
-  const size_t first = window << (m.shift - 3);
+  const uint64_t windows = level0[word];
+  const size_t first = ((word << 6) + static_cast<size_t>(__builtin_ctzll(windows))) << (shift - 3);
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-  for (uint64_t bits = m_freeBits[first >> 6] >> (first & 63); bits != 0; bits &= bits - 1) {
-    uint8_t* block = m_base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
-    if (sizeWord(block) != size) [[unlikely]] continue;
-    windows &= windows - 1;
-    m.level0[word] = windows;
-    if (windows == 0) {
-      words &= words - 1;
-      m.level1[summary] = words;
-      m.level2[top] = words == 0 ? tops & (tops - 1) : tops;
+  uint64_t bits = m_freeBits[first >> 6] >> (first & 63);
+  uint8_t* block;
+  for (;;) {
+    if (bits == 0) [[unlikely]] {
+      std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n",
+                   static_cast<long long>(size));
+      std::abort();
     }
-    const uint32_t left = --m.total;
-    m_fitBinsInUse[bin >> 6] &= ~(static_cast<uint64_t>(left == 0) << (bin & 63));
-    return block;
+    block = base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+    if (sizeWord(block) == size) [[likely]] break;
+    bits &= bits - 1;
   }
-  std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n", static_cast<long long>(size));
-  std::abort();
+  const uint64_t windowsLeft = windows & (windows - 1);
+  level0[word] = windowsLeft;
+  if (windowsLeft == 0) {
+    const uint64_t wordsLeft = words & (words - 1);
+    level1[summary] = wordsLeft;
+    level2[top] = wordsLeft == 0 ? tops & (tops - 1) : tops;
+  }
+  const uint32_t left = --m.total;
+  m_fitBinsInUse[bin >> 6] &= ~(static_cast<uint64_t>(left == 0) << (bin & 63));
+  return block;
 }
 
 // Large blocks: out of line, as they are rare.
@@ -468,14 +488,21 @@ void MemoryManager::checkIndexOrStop(const char* operation) const {
   std::abort();
 }
 
-NF_HEAP_INLINE uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
+// The block a payload address would belong to, from the address alone (no
+// lock needed: the heap's place and header size never change while it
+// lives); null when it cannot be a block of this heap.
+NF_HEAP_INLINE uint8_t* MemoryManager::blockOfPayload(const void* payload) const {
   // The block's offset; below the heap it wraps round to a huge value. The
   // header is a whole number of words, so the block is aligned when the
   // payload is.
   const uintptr_t off = addr(payload) - addr(m_base) - static_cast<uintptr_t>(m_headerSize);
   if (off >= static_cast<uintptr_t>(m_size) || (off & (kHeapAlign - 1)) != 0) return nullptr;
-  uint8_t* block = m_base + off;
-  if (!isStart(block) || sizeWord(block) >= 0) return nullptr;
+  return m_base + off;
+}
+
+NF_HEAP_INLINE uint8_t* MemoryManager::usedBlockOf(const void* payload) const {
+  uint8_t* block = blockOfPayload(payload);
+  if (block == nullptr || !isStart(block) || sizeWord(block) >= 0) return nullptr;
   return block;
 }
 // ---------------------------------------------------------------------------
@@ -641,7 +668,9 @@ NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   const bool joinsAfter = after != nullptr && after + sizeWord(after) == block;
   const bool joinsBefore = block + sizeWord(block) == before;
   if (joinsAfter || joinsBefore) [[unlikely]] return releaseJoining(block, after, before);
-  // Between used neighbours: linked, marked and indexed as it is.
+  // Between used neighbours: marked, indexed and linked as it is.
+  setFreeStart(block);
+  indexInsert(block);
   prevFree(block) = after;
   nextFree(block) = before;
   if (after != nullptr) {
@@ -654,8 +683,6 @@ NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   } else {
     m_freeTail = block;
   }
-  setFreeStart(block);
-  indexInsert(block);
   return block;
 }
 
@@ -683,9 +710,9 @@ __attribute__((noinline, cold)) static void logBadFree(const void* p) {
 
 int32_t MemoryManager::free(void* p) {
   if (!contains(p)) return 0;
+  uint8_t* const block = blockOfPayload(p);
   platform::LockGuard guard(m_lock);
-  uint8_t* block = usedBlockOf(p);
-  if (block == nullptr) [[unlikely]] {
+  if (block == nullptr || !isStart(block) || sizeWord(block) >= 0) [[unlikely]] {
     logBadFree(p);
     return -1;
   }

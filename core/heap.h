@@ -220,6 +220,7 @@ class MemoryManager {
   void* finishTake(uint8_t* block, void** ownerField);
   // Helpers that run with the lock held.
   void* findFit(int32_t need, const void* excludeA, const void* excludeB) const;
+  uint8_t* blockOfPayload(const void* payload) const;
   uint8_t* usedBlockOf(const void* payload) const;
   bool canMove(uint8_t* block, const PinSet& pins) const;
   void* releaseBlock(uint8_t* block);
