@@ -237,6 +237,91 @@ TEST_F(HeapTest, FindBestFitExcludingSkipsTheNamedBlocks) {
   EXPECT_EQ(heap.findBestFitExcluding(64, nullptr, nullptr), nullptr);
 }
 
+// The index keeps a size's free blocks as marks on windows of the heap, one
+// block of the size per window at most: two blocks of one size lie at least
+// the size plus the smallest used block apart. Here they lie exactly that
+// far apart, at every position against the windows, for sizes whose
+// distance is a whole window (and the smallest and the largest binned size):
+// each allocation of the size takes the lower, then the upper, and a block
+// freed again is found again.
+TEST_F(HeapTest, TwoFreeBlocksOfASizeOneSmallestBlockApartAreBothFound) {
+  for (const int32_t size : {kMinBlock, 40, 104, 232, 488, kFitBinMax}) {
+    for (int32_t lead = 0; lead <= 512; lead += lead == 0 ? kMinBlock : kHeapAlign) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " after " << lead << " bytes");
+      std::vector<Piece> pieces;
+      if (lead != 0) pieces.push_back({lead, Kind::Plain});
+      const size_t lower = pieces.size();
+      pieces.push_back({size, Kind::Free});
+      pieces.push_back({kMinBlock, Kind::Plain});
+      const size_t upper = pieces.size();
+      pieces.push_back({size, Kind::Free});
+      pieces.push_back({kMinBlock, Kind::Plain});
+      pieces.push_back({4096, Kind::Free});
+      BUILD(pieces, false);
+      const int32_t n = size - heap.headerSize();
+      EXPECT_EQ(heap.bestFit(size), starts[lower]);
+      ASSERT_EQ(heap.alloc(n), payload(lower));
+      EXPECT_EQ(heap.bestFit(size), starts[upper]);
+      ASSERT_EQ(heap.free(payload(lower)), 1);
+      ASSERT_EQ(heap.alloc(n), payload(lower));
+      ASSERT_EQ(heap.alloc(n), payload(upper));
+      ASSERT_EQ(heap.free(payload(upper)), 1);
+      EXPECT_EQ(heap.bestFit(size), starts[upper]);
+      ASSERT_TRUE(valid(heap));
+      heap.destroy();
+    }
+  }
+}
+
+// A window of a large size holds other, smaller free blocks before the
+// block of that size: the search passes over them.
+TEST_F(HeapTest, ABlockIsFoundPastSmallerFreeBlocksStartingNearIt) {
+  BUILD({{kMinBlock, Kind::Free}, {kMinBlock, Kind::Plain}, {32, Kind::Free}, {kMinBlock, Kind::Plain},
+         {40, Kind::Free}, {kMinBlock, Kind::Plain}, {600, Kind::Free}, {kMinBlock, Kind::Plain}, {4096, Kind::Free}},
+        false);
+  EXPECT_EQ(heap.bestFit(600), starts[6]);
+  EXPECT_EQ(heap.alloc(600 - heap.headerSize()), payload(6));
+  EXPECT_EQ(heap.bestFit(600), starts[8]);
+  EXPECT_TRUE(valid(heap));
+}
+
+// Beyond 8 MB the index's top level of a small size takes more than one
+// word: a size's lowest block is found across it, and the one above 8 MB
+// after the lower one is taken; the free block placed in the list from up
+// there finds its predecessor 17 MB below.
+TEST_F(HeapTest, AHeapBeyondEightMegabytesFindsBlocksAboveAndBelowIt) {
+  constexpr int32_t kBig = 17 * 1024 * 1024;
+  BUILD({{kMinBlock, Kind::Free}, {kMinBlock, Kind::Plain}, {kBig, Kind::Plain}, {kMinBlock, Kind::Plain},
+         {kMinBlock, Kind::Free}, {kMinBlock, Kind::Plain}, {4096, Kind::Free}},
+        true);
+  const int32_t n = kMinBlock - heap.headerSize();
+  EXPECT_EQ(heap.alloc(n), payload(0));
+  EXPECT_EQ(heap.alloc(n), payload(4));
+  EXPECT_EQ(heap.bestFit(kMinBlock), starts[6]);
+  ASSERT_EQ(heap.free(payload(4)), 1);
+  ASSERT_EQ(heap.free(payload(0)), 1);
+  EXPECT_EQ(heap.bestFit(kMinBlock), starts[0]);
+  ASSERT_EQ(heap.free(payload(3)), 1);  // joins the block above it
+  EXPECT_TRUE(valid(heap));
+  EXPECT_EQ(heap.alloc(n), payload(0));
+  EXPECT_EQ(heap.bestFit(2 * kMinBlock), starts[3]);
+  EXPECT_TRUE(valid(heap));
+}
+
+// The debug check compares the index with the free list: a free block whose
+// size word no longer matches its index entry is reported.
+TEST_F(HeapTest, TheIndexCheckReportsAFreeBlockTheIndexDoesNotHoldAsItIs) {
+  BUILD({{40, Kind::Free}, {kMinBlock, Kind::Plain}, {4096, Kind::Free}}, false);
+  char why[256] = "";
+  ASSERT_TRUE(heap.checkIndex(why, sizeof why)) << why;
+  auto* size = reinterpret_cast<int64_t*>(starts[0]);
+  *size = 32;
+  EXPECT_FALSE(heap.checkIndex(why, sizeof why));
+  EXPECT_NE(std::string(why), "");
+  *size = 40;
+  EXPECT_TRUE(heap.checkIndex(why, sizeof why)) << why;
+}
+
 // ---------------------------------------------------------------------------
 // Free and coalescing
 
