@@ -205,12 +205,15 @@ NF_HEAP_INLINE void MemoryManager::setFreeStart(const void* block) {
 
 NF_HEAP_INLINE void MemoryManager::clearFreeStart(const void* block) {
   const size_t i = (addr(block) - addr(m_base)) / kHeapAlign;
-  uint64_t* const summaries = m_freeSummary;
-  uint64_t* const summaries2 = m_freeSummary2;
   uint64_t& word = m_freeBits[i >> 6];
   word &= ~(uint64_t{1} << (i & 63));
-  if (word != 0) return;
-  uint64_t& summary = summaries[i >> 12];
+  if (word == 0) clearFreeSummaries(i);
+}
+
+// The bitmap word of free-start bit i has emptied.
+NF_HEAP_INLINE void MemoryManager::clearFreeSummaries(size_t i) {
+  uint64_t* const summaries2 = m_freeSummary2;
+  uint64_t& summary = m_freeSummary[i >> 12];
   summary &= ~(uint64_t{1} << ((i >> 6) & 63));
   if (summary == 0) summaries2[i >> 18] &= ~(uint64_t{1} << ((i >> 12) & 63));
 }
@@ -373,18 +376,24 @@ NF_HEAP_INLINE uint8_t* MemoryManager::binTakeLowest(size_t bin) {
   const uint64_t windows = level0[word];
   const size_t first = ((word << 6) + static_cast<size_t>(__builtin_ctzll(windows))) << (shift - 3);
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-  uint64_t bits = m_freeBits[first >> 6] >> (first & 63);
+  uint64_t& freeWord = m_freeBits[first >> 6];  // the window lies in one word
+  uint64_t bits = freeWord >> (first & 63);
   uint8_t* block;
+  size_t start;  // its free-start bit
   for (;;) {
     if (bits == 0) [[unlikely]] {
       std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n",
                    static_cast<long long>(size));
       std::abort();
     }
-    block = base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
+    start = first + static_cast<size_t>(__builtin_ctzll(bits));
+    block = base + start * kHeapAlign;
     if (sizeWord(block) == size) [[likely]] break;
     bits &= bits - 1;
   }
+  // The block stops being free: its free-start bit goes too.
+  freeWord &= ~(uint64_t{1} << (start & 63));
+  if (freeWord == 0) clearFreeSummaries(start);
   const uint64_t windowsLeft = windows & (windows - 1);
   level0[word] = windowsLeft;
   if (windowsLeft == 0) {
@@ -551,6 +560,7 @@ NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
   uint8_t* block = asBytes(blockPtr);
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
+  clearFreeStart(block);
   if (rest > kFitBinMax && rest > m_headerSize + kSplitSlack) {
     carveUnindexed(block, need, fitKey(size, static_cast<uint32_t>(block - m_base)));
   } else {
@@ -559,14 +569,14 @@ NF_HEAP_INLINE void MemoryManager::carve(void* blockPtr, int32_t need) {
   }
 }
 
-// The block has left the index already, unless largeKey names its entry
-// (to be re-keyed to the rest). A rest that splits off enters the index.
+// The block has left the index and the free-start bitmap already, unless
+// largeKey names its index entry (to be re-keyed to the rest). A rest that
+// splits off enters both.
 NF_HEAP_INLINE void MemoryManager::carveUnindexed(uint8_t* block, int32_t need, uint64_t largeKey) {
   const int64_t size = sizeWord(block);
   const int64_t rest = size - need;
   uint8_t* prev = prevFree(block);
   uint8_t* next = nextFree(block);
-  clearFreeStart(block);
   int64_t taken = size;
   if (rest <= m_headerSize + kSplitSlack) [[likely]] {
     // Used whole: the request may receive up to header + 32 spare bytes.

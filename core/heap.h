@@ -174,6 +174,7 @@ class MemoryManager {
   // free list.
   void setFreeStart(const void* block);
   void clearFreeStart(const void* block);
+  void clearFreeSummaries(size_t bit);
   bool isFreeStart(const void* block) const;
   uint8_t* freeStartBelow(const uint8_t* block) const;
 
@@ -195,7 +196,7 @@ class MemoryManager {
   void binRemove(size_t bin, size_t offset);
   // The lowest free block of the exact-size bin (which holds one at least).
   uint8_t* binLowest(size_t bin) const;
-  // The same, taken out of the bin.
+  // The same, taken out of the bin and the free-start bitmap.
   uint8_t* binTakeLowest(size_t bin);
   void largeInsert(uint64_t key);
   void largeRemove(uint64_t key);
