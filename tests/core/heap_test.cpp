@@ -1014,13 +1014,13 @@ TEST_P(HeapIndexTest, IndexAndFreeListWalkChooseTheSameBlock) {
   heap.destroy();
 }
 
-// Many free blocks of one size, none touching another, spread over a heap
-// of more chunks than one bitmap word covers: the size's bin outgrows the
-// blocks it keeps at hand and shrinks back again and again, and every
-// allocation still takes the lowest block of the size (the walk's choice).
-// Freed spacers join holes now and then, so blocks also leave the bin from
-// the middle. Sizes: the smallest block, one in between, the largest bin.
-TEST_P(HeapIndexTest, ABinThatGrowsAndShrinksAcrossChunksKeepsGivingItsLowestBlock) {
+// Many free blocks of one size, none touching another, spread over more of
+// the heap than one summary word of the smallest size's bin covers: the
+// size's bin grows and shrinks again and again, and every allocation still takes the
+// lowest block of the size (the walk's choice). Freed spacers join holes
+// now and then, so blocks also leave the bin from the middle. Sizes: the
+// smallest block, one in between, the largest bin.
+TEST_P(HeapIndexTest, ABinThatGrowsAndShrinksAcrossTheHeapKeepsGivingItsLowestBlock) {
   const bool movable = GetParam();
   LogCapture quiet;
   MemoryManager heap;
