@@ -681,6 +681,13 @@ NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   // Between used neighbours: marked, indexed and linked as it is.
   setFreeStart(block);
   indexInsert(block);
+  linkBetween(block, after, before);
+  return block;
+}
+
+// Links a free block into the list between two neighbours (null: the head
+// or the tail).
+NF_HEAP_INLINE void MemoryManager::linkBetween(uint8_t* block, uint8_t* after, uint8_t* before) {
   prevFree(block) = after;
   nextFree(block) = before;
   if (after != nullptr) {
@@ -693,23 +700,11 @@ NF_HEAP_INLINE void* MemoryManager::releaseBlock(uint8_t* block) {
   } else {
     m_freeTail = block;
   }
-  return block;
 }
 
 // releaseBlock for a block with a free neighbour: linked, then merged.
 __attribute__((noinline)) void* MemoryManager::releaseJoining(uint8_t* block, uint8_t* after, uint8_t* before) {
-  prevFree(block) = after;
-  nextFree(block) = before;
-  if (after != nullptr) {
-    nextFree(after) = block;
-  } else {
-    m_freeHead = block;
-  }
-  if (before != nullptr) {
-    prevFree(before) = block;
-  } else {
-    m_freeTail = block;
-  }
+  linkBetween(block, after, before);
   setFreeStart(block);
   return coalesce(block);
 }

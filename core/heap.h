@@ -226,6 +226,7 @@ class MemoryManager {
   bool canMove(uint8_t* block, const PinSet& pins) const;
   void* releaseBlock(uint8_t* block);
   void* releaseJoining(uint8_t* block, uint8_t* after, uint8_t* before);
+  void linkBetween(uint8_t* block, uint8_t* after, uint8_t* before);
 
   uint8_t* m_base = nullptr;
   void* m_freeHead = nullptr;
