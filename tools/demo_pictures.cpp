@@ -1,7 +1,9 @@
 // The demo's pictures: sprites and PNG files drawn by code, and the sprite
 // fonts made from the platform's built-in bitmap font.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "platform/bitmap_font.h"
@@ -36,9 +38,14 @@ struct SpriteBuilder {
     file.modules.push_back(m);
     return static_cast<int>(file.modules.size()) - 1;
   }
+  // Frames carry collision rectangles (the level objects' boxes): every
+  // frame built after this call may name one.
+  void withBoxes() { file.flags |= testdata::sprite::kRects; }
   // A frame of a picture, cut into modules the sprite decoder's buffer
-  // holds, drawn with its top-left corner at (x, y) from the frame's origin.
-  int frame(const Indexed& c, int x, int y) {
+  // holds, drawn with its top-left corner at (x, y) from the frame's origin;
+  // box, when given, is its collision box {left, top, right, bottom} in
+  // pixels from the origin (even values: rectangles are kept at half size).
+  int frame(const Indexed& c, int x, int y, std::optional<std::array<int, 4>> box = std::nullopt) {
     constexpr int kPiece = 120;
     testdata::SpriteFrame fr;
     for (int py = 0; py < c.h; py += kPiece) {
@@ -49,6 +56,10 @@ struct SpriteBuilder {
         }
         fr.fmodules.push_back({module(piece), x + px, y + py, 0});
       }
+    }
+    if (box) {
+      const auto [l, t, r, b] = *box;
+      fr.rects.push_back({l / 2, t / 2, (r - l) / 2, (b - t) / 2});
     }
     file.frames.push_back(fr);
     return static_cast<int>(file.frames.size()) - 1;
@@ -389,10 +400,20 @@ Bytes inGameHud() {
     }
     return b.frame(c, 0, 0);
   };
+  // The key card (item 9): 10 held, 12 held and chosen.
+  auto keyCard = [&](uint8_t edge) {
+    Indexed c(24, 24);
+    c.rect(0, 5, 24, 14, edge);
+    c.rect(2, 7, 20, 10, kLight);
+    c.rect(4, 9, 5, 6, kAccent);
+    c.rect(11, 10, 9, 1, kInk);
+    c.rect(11, 13, 9, 1, kInk);
+    return b.frame(c, 0, 0);
+  };
   const int empty = frames.front();
   const int anims[15] = {empty, empty, empty, icon(kLight, false), empty,
                          icon(kWhite, true), icon(kAccent, true), icon(kLight, true), icon(kGrey, false), empty,
-                         icon(kGrey, false), icon(kLight, false), icon(kWhite, false), icon(kAccent, false),
+                         keyCard(kGrey), icon(kLight, false), keyCard(kWhite), icon(kAccent, false),
                          icon(kWhite, false)};
   for (int a : anims) b.anim({{a, 1}});
   return b.build();
@@ -412,21 +433,24 @@ Bytes prompt() {
 
 // The hero: frames standing, two walking, crouching, hanging; every
 // animation id up to 300 plays one of them (the stance of animation 0, in
-// which the demo hero starts, has a frame for each aim).
+// which the demo hero starts, has a frame for each aim). Each frame carries
+// the body's collision box.
 Bytes hero() {
   SpriteBuilder b;
   b.palette = standardPalette();
   b.palette[kCoat] = 0xFF3A3A48u;
-  b.frame(person(0, false, kCoat), -20, -80);
-  b.frame(person(-2, false, kCoat), -20, -80);
-  b.frame(person(2, false, kCoat), -20, -80);
+  b.withBoxes();
+  const std::array<int, 4> standing{-12, -80, 12, 0};
+  b.frame(person(0, false, kCoat), -20, -80, standing);
+  b.frame(person(-2, false, kCoat), -20, -80, standing);
+  b.frame(person(2, false, kCoat), -20, -80, standing);
   Indexed crouch(40, 50);
   crouch.disc(24, 12, 9, kSkin);
   crouch.rect(14, 2, 17, 6, kInk);
   crouch.rect(10, 22, 22, 18, kCoat);
   crouch.rect(8, 40, 28, 10, kDark);
-  b.frame(crouch, -20, -50);
-  b.frame(person(0, false, kCoat), -20, -100);
+  b.frame(crouch, -20, -50, std::array<int, 4>{-12, -50, 12, 0});
+  b.frame(person(0, false, kCoat), -20, -100, std::array<int, 4>{-12, -100, 12, -20});
   for (int a = 0; a < 300; ++a) {
     if (a == 0) {
       // The raised-weapon stance shows the frame of its aim, 0..6.
@@ -447,48 +471,81 @@ Bytes hero() {
         b.anim({{0, 1}});
     }
   }
+  // The hero draws through mapping 0 unless the application's settings
+  // turn mappings off: one that changes nothing.
+  b.file.mappings.assign(1, {});
   return b.build();
 }
 
-// The guard: the hero's frames in a red coat with a lamp.
+// The guard: the hero's frames in a red coat with a lamp, and lying down.
+// Animations 1, 6 and 34 walk or run, the ones of a guard on the ground
+// show him lying, every other one of its 120 stands.
 Bytes guard() {
   SpriteBuilder b;
   b.palette = standardPalette();
   b.palette[kCoat] = 0xFF7A2A2Au;
+  b.withBoxes();
   for (int s : {0, -2, 2}) {
     Indexed c = person(s, false, kCoat);
     c.rect(30, 34, 8, 6, kLight);
-    b.frame(c, -20, -80);
+    b.frame(c, -20, -80, std::array<int, 4>{-12, -80, 12, 0});
   }
-  for (int a = 0; a < 60; ++a) {
-    if (a % 2) {
+  Indexed lying(80, 20);
+  lying.disc(8, 10, 8, kSkin);
+  lying.rect(16, 4, 30, 14, kCoat);
+  lying.rect(46, 6, 30, 10, kDark);
+  lying.rect(74, 4, 6, 12, kInk);
+  const int down = b.frame(lying, -40, -20, std::array<int, 4>{-40, -20, 40, 0});
+  for (int a = 0; a < 120; ++a) {
+    if (a == 1 || a == 6 || a == 34) {
       b.anim({{1, 3}, {0, 3}, {2, 3}, {0, 3}});
+    } else if (a == 8 || a == 24 || a == 26 || a == 45 || a == 74 || a == 91 || a == 95) {
+      b.anim({{down, 1}});
     } else {
       b.anim({{0, 1}});
     }
   }
+  // The guards draw through a module mapping (0..3 by the level record and
+  // the application's settings): four that change nothing.
+  b.file.mappings.assign(4, {});
   return b.build();
 }
 
-// Doors and pick-ups: frame 0 a door shut, 1 open, 2 a key, 3 a document.
+// The key card and the door. Animations: 2 the key card lying, 3 taken
+// (nothing); the door of style 0: 4 shut, 5 opening, 6 closing, 7 open (0
+// and 1 show it shut). A door is three tiles high.
 Bytes props() {
   SpriteBuilder b;
   b.palette = standardPalette();
-  Indexed shut(40, 80, kCoatDark);
-  shut.rect(0, 0, 40, 3, kGrey);
-  shut.rect(30, 40, 4, 4, kLight);
-  Indexed open(40, 80, kInk);
-  open.rect(0, 0, 6, 80, kCoatDark);
-  Indexed key(20, 10);
-  key.disc(4, 5, 4, kLight);
-  key.rect(8, 4, 12, 2, kLight);
-  Indexed paper(16, 20, kWhite);
-  for (int j = 4; j < 18; j += 4) paper.rect(2, j, 12, 1, kGrey);
-  b.frame(shut, -20, -80);
-  b.frame(open, -20, -80);
-  b.frame(key, -10, -10);
-  b.frame(paper, -8, -20);
-  for (int f = 0; f < 4; ++f) b.anim({{f, 1}});
+  b.withBoxes();
+  const std::array<int, 4> doorBox{-20, -120, 20, 0};
+  // The leaf swings to the left; the doorway it leaves is open (clear).
+  auto door = [&](int openWidth) {
+    Indexed c(40, 120);
+    c.rect(0, 0, 40 - openWidth, 120, kCoatDark);
+    c.rect(0, 0, 40, 3, kGrey);
+    c.rect(0, 0, 2, 120, kGrey);
+    c.rect(38, 0, 2, 120, kGrey);
+    if (openWidth < 20) c.rect(30 - openWidth, 64, 4, 4, kLight);
+    return b.frame(c, -20, -120, doorBox);
+  };
+  const int shut = door(0);
+  const int ajar = door(18);
+  const int open = door(34);
+  Indexed card(20, 12, kLight);
+  card.rect(2, 2, 6, 8, kAccent);
+  card.rect(10, 3, 8, 1, kInk);
+  card.rect(10, 6, 8, 1, kInk);
+  const int key = b.frame(card, -10, -12, std::array<int, 4>{-10, -12, 10, 0});
+  const int none = b.frame(Indexed(2, 2), 0, 0, std::array<int, 4>{0, 0, 2, 2});
+  b.anim({{shut, 1}});
+  b.anim({{shut, 1}});
+  b.anim({{key, 1}});
+  b.anim({{none, 1}});
+  b.anim({{shut, 1}});
+  b.anim({{shut, 3}, {ajar, 3}, {open, 3}});
+  b.anim({{open, 3}, {ajar, 3}, {shut, 3}});
+  b.anim({{open, 1}});
   return b.build();
 }
 

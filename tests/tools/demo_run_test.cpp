@@ -1,19 +1,23 @@
 // The game's main road on the demo archive, headless on the fake clock:
 // boot, the logo, the title, the splash, the menu, then level 0's loading
-// and briefing to its first play frame. Frames at fixed points are compared
-// with the reference pictures in tests/tools/frames/; a differing frame is
-// written beside the test program and its path printed. `make frames`
-// rewrites the references (NIGHTFOLD_REWRITE_FRAMES=1) when a change of the
-// pictures is intended.
+// and briefing to its first play frame; and level 0 played through, from
+// the patrolling guard to the results and the next night. Frames at fixed
+// points are compared with the reference pictures in tests/tools/frames/; a
+// differing frame is written beside the test program and its path printed.
+// `make frames` rewrites the references (NIGHTFOLD_REWRITE_FRAMES=1) when a
+// change of the pictures is intended.
 #include <gtest/gtest.h>
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/png_writers.h"
+#include "game/actors/CEnemy.h"
+#include "game/hero/CHero.h"
 #include "tests/tools/demo_fixture.h"
 
 #ifndef NF_SOURCE_DIR
@@ -78,6 +82,84 @@ class DemoRun : public DemoArchiveTest {
                   << " (make frames rewrites the references)";
   }
   int32_t state() const { return getStaticClass()->CGame.frame.gameState; }
+  // Compares the frame when the run checks its frames.
+  void check(const std::string& name) {
+    if (checking) checkFrame(name);
+  }
+  // The road from boot to level 0's first play frame, as a player takes it.
+  void bootToFirstPlayFrame() {
+    ASSERT_TRUE(startGame());
+    CGame_Statics& g = getStaticClass()->CGame;
+
+    runFrames(8);
+    ASSERT_EQ(state(), 1);
+    runFrames(5);
+    check("01_logo");
+    platform::advanceFakeTick(CGame::kLogoHoldMillis);
+    runFrames(2);
+    ASSERT_EQ(state(), 12);
+
+    runFrames(10);
+    check("02_splash_picture");
+    runFrames(50);
+    check("03_splash_text");
+    runFrames(41);
+    ASSERT_EQ(state(), 3);
+    runFrames(3);
+    // The menus, as a player meets them: the sound question, the title, the
+    // main menu, the options and back, then a new game on the first
+    // difficulty, which starts level 0's loading.
+    EXPECT_EQ(g.screens.currentMenu, 0);
+    check("04_menu_title");
+    press('5');  // the second row, preselected: no sound
+    runFrames(6);
+    ASSERT_EQ(g.screens.currentMenu, 1);
+    EXPECT_FALSE(g.screens.soundOn);
+    runFrames(20);
+    while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
+    check("04b_title_screen");
+    press('5');
+    runFrames(8);
+    ASSERT_EQ(g.screens.currentMenu, 4);
+    runFrames(10);
+    check("04c_main_menu");
+    press('8');  // Continue is hidden without saved progress: Options is next
+    press('5');
+    runFrames(6);
+    ASSERT_EQ(g.screens.currentMenu, 11);
+    runFrames(10);
+    check("04d_options");
+    press(-7);
+    ASSERT_EQ(g.screens.currentMenu, 4);
+    press('2');
+    press('5');
+    runFrames(6);
+    ASSERT_EQ(g.screens.currentMenu, 6);
+    runFrames(10);
+    check("04e_difficulty");
+    press('5');
+    runFrames(6);
+    EXPECT_EQ(g.loading.currentLevel, 0);
+    runFrames(60);
+    ASSERT_EQ(state(), 6);
+    check("05_briefing");
+    for (int i = 0; i < 400 && !g.screens.loadDone; ++i) frame();
+    ASSERT_TRUE(g.screens.loadDone);
+    frame();
+    check("06_briefing_done");
+
+    game->keyPressed('5');
+    frame();
+    ASSERT_EQ(state(), 7);
+    EXPECT_EQ(g.frame.gameSubState, 1);
+    game->keyReleased('5');
+    frame();
+    ASSERT_EQ(state(), 7);
+    check("07_first_play_frame");
+  }
+  // Whether bootToFirstPlayFrame compares its frames (the play-through
+  // takes the same road without).
+  bool checking = true;
   // A key pressed in one frame and released in the next.
   void press(int32_t keyCode) {
     game->keyPressed(keyCode);
@@ -88,81 +170,95 @@ class DemoRun : public DemoArchiveTest {
 };
 
 TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
-  ASSERT_TRUE(startGame());
+  bootToFirstPlayFrame();
+  if (HasFatalFailure()) return;
   CGame_Statics& g = getStaticClass()->CGame;
-
-  runFrames(8);
-  ASSERT_EQ(state(), 1);
-  runFrames(5);
-  checkFrame("01_logo");
-  platform::advanceFakeTick(CGame::kLogoHoldMillis);
-  runFrames(2);
-  ASSERT_EQ(state(), 12);
-
-  runFrames(10);
-  checkFrame("02_splash_picture");
-  runFrames(50);
-  checkFrame("03_splash_text");
-  runFrames(41);
-  ASSERT_EQ(state(), 3);
-  runFrames(3);
-  // The menus, as a player meets them: the sound question, the title, the
-  // main menu, the options and back, then a new game on the first
-  // difficulty, which starts level 0's loading.
-  EXPECT_EQ(g.screens.currentMenu, 0);
-  checkFrame("04_menu_title");
-  press('5');  // the second row, preselected: no sound
-  runFrames(6);
-  ASSERT_EQ(g.screens.currentMenu, 1);
-  EXPECT_FALSE(g.screens.soundOn);
-  runFrames(20);
-  while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
-  checkFrame("04b_title_screen");
-  press('5');
-  runFrames(8);
-  ASSERT_EQ(g.screens.currentMenu, 4);
-  runFrames(10);
-  checkFrame("04c_main_menu");
-  press('8');  // Continue is hidden without saved progress: Options is next
-  press('5');
-  runFrames(6);
-  ASSERT_EQ(g.screens.currentMenu, 11);
-  runFrames(10);
-  checkFrame("04d_options");
-  press(-7);
-  ASSERT_EQ(g.screens.currentMenu, 4);
-  press('2');
-  press('5');
-  runFrames(6);
-  ASSERT_EQ(g.screens.currentMenu, 6);
-  runFrames(10);
-  checkFrame("04e_difficulty");
-  press('5');
-  runFrames(6);
-  EXPECT_EQ(g.loading.currentLevel, 0);
-  runFrames(60);
-  ASSERT_EQ(state(), 6);
-  checkFrame("05_briefing");
-  for (int i = 0; i < 400 && !g.screens.loadDone; ++i) frame();
-  ASSERT_TRUE(g.screens.loadDone);
-  frame();
-  checkFrame("06_briefing_done");
-
-  game->keyPressed('5');
-  frame();
-  ASSERT_EQ(state(), 7);
-  EXPECT_EQ(g.frame.gameSubState, 1);
-  game->keyReleased('5');
-  frame();
-  ASSERT_EQ(state(), 7);
-  checkFrame("07_first_play_frame");
-
   // The next play frame: the in-game handler paints the demo's map through
   // the camera, the screen elements and the HUD over it.
   frame();
   ASSERT_EQ(state(), 7);
   EXPECT_EQ(g.frame.gameSubState, 1);
   checkFrame("08_level_view");
+}
+
+}  // namespace
+
+namespace {
+
+// Level 0 played through as a player would: sneak up behind the patrolling
+// guard, picking up the key card on the way, take him down from behind
+// (every prompt of the first difficulty is fire), walk to the door, which
+// opens for the card, through it to the level's end, then the results and
+// on to the next night.
+TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
+  checking = false;
+  bootToFirstPlayFrame();
+  if (HasFatalFailure()) return;
+  CGame_Statics& g = getStaticClass()->CGame;
+  CActor_Statics& a = getStaticClass()->CActor;
+  ASSERT_EQ(a.actorCount, 6);
+  auto actor = [&](int32_t id) { return static_cast<CActor*>(a.actors->elements()[id]); };
+  auto* hero = static_cast<CHero*>(actor(0));
+  auto* guard = static_cast<CEnemy*>(actor(1));
+  CActor* key = actor(2);
+  CActor* door = actor(3);
+  constexpr int32_t kDoorShut = 4, kDoorOpen = 7;
+  EXPECT_EQ(door->anim, kDoorShut);
+
+  // East along the roof: the card is taken on the way (the HUD shows it),
+  // the guard walks his beat ahead without looking back.
+  game->keyPressed('6');
+  for (int i = 0; i < 200 && guard->x - hero->x > 36; ++i) frame();
+  game->keyReleased('6');
+  ASSERT_LE(guard->x - hero->x, 36) << "the hero never came up behind the guard";
+  EXPECT_EQ(key->done, 1);
+  EXPECT_EQ(hero->itemValue(9, 0), 1);
+  EXPECT_EQ(guard->alertMode, 0);
+  EXPECT_EQ(g.ingame.alertMeter, 0);
+  checkFrame("09_behind_the_guard");
+
+  // The takedown from behind: fire starts it, fire answers each prompt.
+  for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
+    press('5');
+    runFrames(3);
+  }
+  ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
+  EXPECT_TRUE(guard->isDead());
+  EXPECT_EQ(g.ingame.alertMeter, 0);
+  runFrames(10);
+  checkFrame("10_guard_down");
+
+  // On to the door: it opens as the hero comes up to it with the card; it
+  // holds him until it is open, and he walks through to the level's end.
+  bool sawOpen = false;
+  int32_t furthestWhileShut = hero->x;
+  game->keyPressed('6');
+  for (int i = 0; i < 200 && g.frame.gameSubState != 6; ++i) {
+    frame();
+    if (door->anim != kDoorOpen) furthestWhileShut = std::max(furthestWhileShut, hero->x);
+    if (!sawOpen && door->anim == kDoorOpen) {
+      sawOpen = true;
+      checkFrame("11_door_open");
+    }
+  }
+  game->keyReleased('6');
+  EXPECT_TRUE(sawOpen);
+  EXPECT_LT(furthestWhileShut, door->x) << "the hero passed the door before it was open";
+  EXPECT_GT(hero->x, door->x);
+  ASSERT_EQ(g.frame.gameSubState, 6);
+
+  // The results count up row by row, then wait for a key.
+  for (int i = 0; i < 300 && g.menus.menuSelection < 216; ++i) frame();
+  ASSERT_GE(g.menus.menuSelection, 216);
+  while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
+  checkFrame("12_results");
+
+  // Any key: the next night loads (the same roof) and waits in its briefing.
+  press('5');
+  for (int i = 0; i < 400 && !(state() == 6 && g.screens.loadDone); ++i) frame();
+  EXPECT_EQ(g.loading.currentLevel, 1);
+  EXPECT_EQ(state(), 6);
+  EXPECT_TRUE(g.screens.loadDone);
 }
 
 }  // namespace
