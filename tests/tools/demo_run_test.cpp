@@ -226,6 +226,7 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_TRUE(guard->isDead());
   EXPECT_EQ(g.ingame.alertMeter, 0);
   runFrames(10);
+  EXPECT_EQ(hero->sequenceRunning, 0);
   checkFrame("10_guard_down");
 
   // On to the door: it opens as the hero comes up to it with the card; it
@@ -250,6 +251,7 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   // The results count up row by row, then wait for a key.
   for (int i = 0; i < 300 && g.menus.menuSelection < 216; ++i) frame();
   ASSERT_GE(g.menus.menuSelection, 216);
+  frame();  // the first frame of the complete table
   while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
   checkFrame("12_results");
 
