@@ -264,3 +264,49 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
 }
 
 }  // namespace
+namespace {
+
+// Level 0 as it goes for a careless player: the hero walks up to the guard
+// and stands there; the guard turns at the end of his beat, sees him,
+// raises the alarm and shoots until the hero is down; the hero-down screen
+// offers a retry, which starts the level again from its beginning.
+TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
+  checking = false;
+  bootToFirstPlayFrame();
+  if (HasFatalFailure()) return;
+  CGame_Statics& g = getStaticClass()->CGame;
+  CActor_Statics& a = getStaticClass()->CActor;
+  auto actor = [&](int32_t id) { return static_cast<CActor*>(a.actors->elements()[id]); };
+  auto* hero = static_cast<CHero*>(actor(0));
+  auto* guard = static_cast<CEnemy*>(actor(1));
+
+  game->keyPressed('6');
+  runFrames(90);
+  game->keyReleased('6');
+  const int32_t standingAt = hero->x;
+  ASSERT_GT(guard->x, hero->x);
+  for (int i = 0; i < 300 && g.frame.gameSubState != 3; ++i) frame();
+  ASSERT_EQ(g.frame.gameSubState, 3) << "the hero was never shot down";
+  EXPECT_EQ(hero->x, standingAt);
+  EXPECT_LE(hero->hitPoints, 0);
+  EXPECT_EQ(guard->alertMode, 2);
+  EXPECT_GT(g.ingame.alertMeter, 0);
+
+  // The hero-down screen takes keys from its 46th frame on.
+  for (int i = 0; i < 60 && g.menus.menuSelection < 50; ++i) frame();
+  checkFrame("13_caught");
+  press('5');
+  for (int i = 0; i < 20 && !(state() == 7 && g.frame.gameSubState == 1); ++i) frame();
+  ASSERT_EQ(state(), 7);
+  ASSERT_EQ(g.frame.gameSubState, 1);
+  // No checkpoint was passed: the level is as it began, the card back in
+  // its place, the guard on his beat.
+  hero = static_cast<CHero*>(actor(0));
+  guard = static_cast<CEnemy*>(actor(1));
+  EXPECT_GT(hero->hitPoints, 0);
+  EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
+  EXPECT_EQ(guard->alertMode, 0);
+  EXPECT_EQ(actor(2)->done, 0);
+}
+
+}  // namespace
