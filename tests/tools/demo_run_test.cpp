@@ -157,6 +157,16 @@ class DemoRun : public DemoArchiveTest {
     ASSERT_EQ(state(), 7);
     check("07_first_play_frame");
   }
+  // Boots to level 0's first play frame without comparing frames (the
+  // play-throughs start there); false when the road failed.
+  bool playLevelZero() {
+    checking = false;
+    bootToFirstPlayFrame();
+    CActor_Statics& a = getStaticClass()->CActor;
+    return !HasFatalFailure() && a.actors && a.actorCount == 6;
+  }
+  // The level's actor of the id (the records' order of the demo level).
+  CActor* actor(int32_t id) const { return static_cast<CActor*>(getStaticClass()->CActor.actors->elements()[id]); }
   // Whether bootToFirstPlayFrame compares its frames (the play-through
   // takes the same road without).
   bool checking = true;
@@ -181,23 +191,14 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   checkFrame("08_level_view");
 }
 
-}  // namespace
-
-namespace {
-
 // Level 0 played through as a player would: sneak up behind the patrolling
 // guard, picking up the key card on the way, take him down from behind
 // (every prompt of the first difficulty is fire), walk to the door, which
 // opens for the card, through it to the level's end, then the results and
 // on to the next night.
 TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
-  checking = false;
-  bootToFirstPlayFrame();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(playLevelZero());
   CGame_Statics& g = getStaticClass()->CGame;
-  CActor_Statics& a = getStaticClass()->CActor;
-  ASSERT_EQ(a.actorCount, 6);
-  auto actor = [&](int32_t id) { return static_cast<CActor*>(a.actors->elements()[id]); };
   auto* hero = static_cast<CHero*>(actor(0));
   auto* guard = static_cast<CEnemy*>(actor(1));
   CActor* key = actor(2);
@@ -263,20 +264,13 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_TRUE(g.screens.loadDone);
 }
 
-}  // namespace
-namespace {
-
 // Level 0 as it goes for a careless player: the hero walks up to the guard
 // and stands there; the guard turns at the end of his beat, sees him,
 // raises the alarm and shoots until the hero is down; the hero-down screen
 // offers a retry, which starts the level again from its beginning.
 TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
-  checking = false;
-  bootToFirstPlayFrame();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(playLevelZero());
   CGame_Statics& g = getStaticClass()->CGame;
-  CActor_Statics& a = getStaticClass()->CActor;
-  auto actor = [&](int32_t id) { return static_cast<CActor*>(a.actors->elements()[id]); };
   auto* hero = static_cast<CHero*>(actor(0));
   auto* guard = static_cast<CEnemy*>(actor(1));
 
