@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
-#include "tests/support/png_writers.h"
+#include "core/threads.h"
 #include "game/actors/CEnemy.h"
 #include "game/hero/CHero.h"
+#include "tests/support/png_writers.h"
 #include "tests/tools/demo_fixture.h"
 
 #ifndef NF_SOURCE_DIR
@@ -301,6 +303,37 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
   EXPECT_EQ(guard->alertMode, 0);
   EXPECT_EQ(actor(2)->done, 0);
+}
+
+// Keys pressed and released at random (a fixed sequence) for 3,000 frames
+// from level 0's start: whatever the game reaches on the way (the takedown,
+// the alarm, the hero down, the pause menu, the results, the next night),
+// no frame leaves an exception pending and the game stays in its play,
+// loading or menu states. Under the sanitizer build this walks the whole
+// game for memory faults.
+TEST_F(DemoRun, RandomKeysForThreeThousandFramesKeepTheGameRunning) {
+  ASSERT_TRUE(playLevelZero());
+  const int32_t keys[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '*', '#', -6, -7};
+  uint32_t seed = 1;
+  int32_t held = 0;
+  std::set<int32_t> statesSeen;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t r = seed >> 16;
+    if (r % 4 == 0) {
+      if (held) game->keyReleased(held);
+      held = keys[(r / 4) % std::size(keys)];
+      game->keyPressed(held);
+    } else if (r % 7 == 0 && held) {
+      game->keyReleased(held);
+      held = 0;
+    }
+    frame();
+    ASSERT_EQ(currentThreadState()->pendingException, nullptr) << "frame " << i;
+    statesSeen.insert(state() * 100 + getStaticClass()->CGame.frame.gameSubState);
+  }
+  EXPECT_GE(statesSeen.size(), 3u);
+  EXPECT_TRUE(state() >= 1 && state() <= 13) << state();
 }
 
 }  // namespace
