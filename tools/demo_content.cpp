@@ -13,12 +13,15 @@ namespace demo {
 
 namespace {
 
-// Level-object types: 7 the hero, 9 a guard; doors and pick-ups are
-// interactive (flag 0x01).
+// Level-object types: 7 the hero, 9 a guard (interactive: flag 0x01),
+// 58 the key card (an item-9 pick-up), 89 a door, 71 a two-condition
+// trigger, 5 a zone whose animation chooses its effect (4: the level's end).
 constexpr int16_t kHeroType = 7;
 constexpr int16_t kGuardType = 9;
-constexpr int16_t kDoorType = 20;
-constexpr int16_t kPickUpType = 30;
+constexpr int16_t kKeyType = 58;
+constexpr int16_t kDoorType = 89;
+constexpr int16_t kTriggerType = 71;
+constexpr int16_t kZoneType = 5;
 
 // Map tiles: background frames of slot 93, foreground frames of slot 94.
 enum : uint16_t { kSky = 0, kStar, kLitWindow, kDarkWindow, kWall };
@@ -36,17 +39,12 @@ const char* const kRooftop[kMapRows] = {
     "..........*.........*........*..........",
     "...*................................*...",
     "........WWWWW..........WWWWWW...........",
-    "........WLWDW....C.....WDWLWW......C....",
-    "........WWWWW....C...B.WWWWWW..B...C....",
+    "........WLWDW..........WDWLWW..........C",
+    "C.......WWWWW..........WWWWWW..........C",
     "=======================================>",
     "WWLWWWDWWWWLWWWWWDWWWWLWWWWWWDWWWWLWWWWW",
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 };
-
-void putBE16(Bytes& out, int32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
 
 }  // namespace
 
@@ -59,20 +57,14 @@ Bytes bootTables() {
     t.masks.push_back(spriteMasks(level));
   }
   // Per type: the unused table, the paint layer, the flags. Most objects
-  // paint at layer 50; doors behind the people, pick-ups in front.
+  // paint at layer 50; doors behind the people, the key card in front.
   for (int type = 0; type < kTypeCount; ++type) {
     t.types.unused.push_back(static_cast<int8_t>(type));
     int layer = 50;
-    int flags = 0;
-    if (type == kDoorType) {
-      layer = 30;
-      flags = 1;
-    } else if (type == kPickUpType) {
-      layer = 70;
-      flags = 1;
-    }
+    if (type == kDoorType) layer = 30;
+    if (type == kKeyType) layer = 70;
     t.types.layers.push_back(static_cast<int8_t>(layer));
-    t.types.flags.push_back(static_cast<int8_t>(flags));
+    t.types.flags.push_back(static_cast<int8_t>(type == kGuardType ? 1 : 0));
   }
   return testdata::buildBootTables(t);
 }
@@ -137,47 +129,60 @@ Bytes levelMap(int32_t level) {
   return testdata::buildMap(map);
 }
 
+// Level 0, actor ids in record order: 0 the hero, 1 the guard, 2 the key
+// card, 3 the door, 4 the trigger that opens the door, 5 the level's end.
+// The hero starts at the roof's west end; the guard walks its beat between
+// columns 11 and 20 (path 0, looping), waiting at each end; the key card
+// lies on the way; the door at column 31 shuts the roof's east end until
+// the hero, holding the card, walks up to it; beyond it the level ends.
 Bytes levelData(int32_t level) {
   (void)level;
   testdata::LevelData l;
   l.headerA = 0;
   l.headerShorts = {0, 0, 0};
   const int16_t floor = 9 * kTile;  // feet on the roof
-  const int16_t width = kMapColumns * kTile;
-  const int16_t height = kMapRows * kTile;
-  // fixed: flags (0x08 visible, 0x01 zone given facing left), sprite slot,
-  // animation, x, y, zone left, top, right, bottom.
-  testdata::ActorRecord hero;
-  hero.type = kHeroType;
-  hero.fixed = {8, 30, 0, 2 * kTile, floor, 0, 0, width, height};
-  hero.params = std::vector<int16_t>(8, 0);
-  testdata::ActorRecord guard;
-  guard.type = kGuardType;
-  guard.fixed = {9, 31, 0, 20 * kTile, floor, 14 * kTile, 6 * kTile, 30 * kTile, floor};
-  guard.params = std::vector<int16_t>(8, 0);
-  testdata::ActorRecord key;
-  key.type = kPickUpType;
-  key.fixed = {8, 32, 2, 27 * kTile, floor - 10, 27 * kTile - 10, floor - 20, 27 * kTile + 10, floor};
-  key.params = std::vector<int16_t>(4, 0);
-  testdata::ActorRecord door;
-  door.type = kDoorType;
-  door.fixed = {8, 32, 0, 38 * kTile, floor, 38 * kTile - 20, floor - 80, 38 * kTile + 20, floor};
-  door.params = std::vector<int16_t>(4, 0);
-  l.actors.records = {door, key, guard, hero};
-  // The guard's beat: one path of two nodes (x, y as 16-bit values, then
-  // four bytes of waiting time and flags).
-  std::array<uint8_t, 8> west{};
-  std::array<uint8_t, 8> east{};
-  Bytes node;
-  putBE16(node, 15 * kTile);
-  putBE16(node, floor);
-  std::copy(node.begin(), node.end(), west.begin());
-  node.clear();
-  putBE16(node, 29 * kTile);
-  putBE16(node, floor);
-  std::copy(node.begin(), node.end(), east.begin());
-  west[4] = east[4] = 30;
-  l.paths = {{west, east}};
+  auto column = [](int c) { return static_cast<int16_t>(c * kTile + kTile / 2); };
+  // fixed: flags (0x08 visible, 0x01 facing left), sprite slot, animation,
+  // x, y, zone left, top, right, bottom (relative to x, y); then the
+  // parameters of the type.
+  auto record = [](int16_t type, std::array<int16_t, 9> fixed, std::vector<int16_t> params) {
+    testdata::ActorRecord r;
+    r.type = type;
+    r.fixed = fixed;
+    r.params = std::move(params);
+    return r;
+  };
+  const testdata::ActorRecord hero = record(kHeroType, {8, 30, 0, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
+  // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
+  // (parameter 2 = 0), sprite mapping 0.
+  const testdata::ActorRecord guard = record(kGuardType, {8, 31, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord key = record(kKeyType, {8, 32, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord door = record(kDoorType, {8, 32, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
+  // Opens the door (command 2 to actor 3) in the frame the key card is
+  // taken (condition 3: actor 2 done) while the hero (actor 0) is in the
+  // zone before the door (condition 1).
+  const testdata::ActorRecord opener =
+      record(kTriggerType, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
+  const testdata::ActorRecord exit = record(kZoneType, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
+  l.actors.records = {hero, guard, key, door, opener, exit};
+  // The guard's beat: walk east (action 0) from column 11 to 20, stand
+  // there (action 4, 40 frames), walk west back to column 11, stand again;
+  // the path loops to its first node.
+  auto node = [](int16_t x, int16_t y, uint8_t action, uint8_t wait) {
+    std::array<uint8_t, 8> n{};
+    n[0] = static_cast<uint8_t>(x >> 8);
+    n[1] = static_cast<uint8_t>(x);
+    n[2] = static_cast<uint8_t>(y >> 8);
+    n[3] = static_cast<uint8_t>(y);
+    n[4] = action;
+    n[5] = wait;
+    n[7] = 0xFF;  // no actor
+    return n;
+  };
+  const int16_t feet = floor - 1;
+  l.paths = {{node(column(11), feet, 0, 0), node(column(20), feet, 4, 40), node(column(20), feet, 0, 0),
+              node(column(11), feet, 4, 40)}};
+  l.endByte = 0;
   return testdata::levelData(l);
 }
 
@@ -214,7 +219,7 @@ std::vector<Resource> resources() {
   testdata::PackWriter texts;
   texts.compressed(testdata::textPack(0, generalTexts()));
   for (int32_t lv = 0; lv < kLevelCount; ++lv) {
-    texts.stored(testdata::textPack(static_cast<uint8_t>(lv + 1), levelTexts(lv)));
+    texts.stored(testdata::textPack(static_cast<uint8_t>(levelTextSlot(lv) + 1), levelTexts(lv)));
   }
   for (auto& [name, bytes] : texts.build(constantName(119), separator)) add(name, bytes);
   add(constantName(122), testdata::stringTable(stringTable()));

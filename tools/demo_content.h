@@ -29,7 +29,7 @@ using Resource = std::pair<std::u16string, Bytes>;
 constexpr int32_t kConstantCount = 235;
 constexpr int32_t kSlotCount = 106;
 constexpr int32_t kLevelSpriteBase = 30;
-constexpr int32_t kLevelCount = 1;
+constexpr int32_t kLevelCount = 9;
 constexpr int32_t kSoundCount = 31;
 constexpr int32_t kCharMapBuckets = 64;
 constexpr int32_t kTypeCount = 120;
@@ -47,8 +47,14 @@ std::u16string constantName(int32_t index);
 // "app.jad": the application's properties.
 std::vector<std::pair<std::string, std::string>> appProperties();
 
-// Texts, slot by slot: slot 0 the general texts (index = text id), slot 1
-// level 0's. An id the game never shows holds an empty text.
+// The game numbers its levels' texts by a slot of their own: levels 0..2
+// take slots 0..2, levels 3..7 slots 5..9, level 8 slot 12. The place,
+// summary and briefing texts are general texts at a base id plus this slot;
+// the level's text pack is text slot (this slot + 1).
+constexpr int32_t levelTextSlot(int32_t level) { return level == 8 ? 12 : level < 3 ? level : level + 2; }
+
+// Texts, slot by slot: slot 0 the general texts (index = text id), then each
+// level's. An id the game never shows holds an empty text.
 std::vector<std::string> generalTexts();
 std::vector<std::string> levelTexts(int32_t level);
 std::vector<std::string> stringTable();

@@ -70,7 +70,9 @@ const std::map<int32_t, std::string>& constantTable() {
       {122, "strings.bin"},
       {123, "sound "},
       // Debug lines of the state machine and the overlay.
-      // Menus: the found/total separator and the option separator.
+      // The results' minutes:seconds separator; the menus' found/total
+      // separator and the option separator.
+      {134, ":"},
       {135, "/"},
       {137, " "},
       {142, "state "},
@@ -216,7 +218,7 @@ const TextTable& generalTextTable() {
       {43, "Exit"},
       {44, "Level complete"},
       {45, "Mission failed"},
-      {46, "The demo has one level. Thank you for playing!"},
+      {46, "That was the demo's last night. Thank you for playing!"},
       {47, "Move with the arrow keys or 4 and 6. Jump with 2 or up. Crouch with 8 or down.|"
            "Hide in the shadows and let the guards pass.|Press 5 to act, * for the menu."},
       {48, "About Nightfold|Everything in this demo is made by its own tool: the pictures are drawn by code, "
@@ -240,6 +242,11 @@ const TextTable& generalTextTable() {
       {64, "Alarm!"},
       {65, "All clear"},
       {66, "Night one"},
+      {85, "Key card taken."},
+      // The hero down: the title, the question under the picture, the text.
+      {94, "Caught"},
+      {95, "Try again from the last checkpoint?"},
+      {96, "The guard's shot found you. The night is not over yet."},
       {67, "The whole collection is found: a new difficulty is open."},
       {69, "Finish the game on Hard to open Extreme."},
       // The briefing's two speakers, two variants.
@@ -278,6 +285,22 @@ const TextTable& generalTextTable() {
       {276, "The city sleeps.|Somewhere below, a ledger waits in a locked office.|"
             "Keep to the shadows, avoid the lamps,|and do not let the guard see you.|"
             "The stairway door is at the far end of the roof."},
+      // The results of a level: the prompt, the header, the rows, the total.
+      {260, "Press any key"},
+      {261, "Level complete"},
+      {262, "Results"},
+      {263, "Objectives"},
+      {264, "Guards taken out"},
+      {265, "Guards knocked out"},
+      {266, "Guards struck down"},
+      {267, "Extra alarms"},
+      {268, "Secrets"},
+      {269, "Quick reactions"},
+      {270, "Missed reactions"},
+      {271, "Retries"},
+      {272, "Time"},
+      {273, "Items"},
+      {274, "Total"},
       {289, "A new difficulty is open:"},
       {291, "Press any key"},
   };
@@ -399,7 +422,20 @@ std::vector<std::pair<std::string, std::string>> appProperties() {
   return properties;
 }
 
-std::vector<std::string> generalTexts() { return textsOf(generalTextTable(), 300); }
+std::vector<std::string> generalTexts() {
+  std::vector<std::string> texts = textsOf(generalTextTable(), 300);
+  // Every night of the demo is the same rooftop: level 0's place, summary
+  // and briefing at each level's slot, and a title of its own.
+  static const char* const kNights[kLevelCount] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  for (int32_t level = 1; level < kLevelCount; ++level) {
+    const auto slot = static_cast<size_t>(levelTextSlot(level));
+    texts[224 + static_cast<size_t>(level)] = std::string("{Night ") + kNights[level] + "}";
+    texts[237 + slot] = texts[237];
+    texts[158 + slot] = texts[158];
+    texts[276 + slot] = texts[276];
+  }
+  return texts;
+}
 
 std::vector<std::string> levelTexts(int32_t level) {
   (void)level;

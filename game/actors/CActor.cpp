@@ -2,6 +2,7 @@
 #include "game/actors/CActor.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/array.h"
 #include "core/statics.h"
@@ -13,7 +14,6 @@ using namespace actors;
 namespace {
 
 constexpr int32_t kCactorReferenceCount = 9;
-constexpr int32_t kMaxOwnReferences = 16;
 
 }  // namespace
 
@@ -90,14 +90,12 @@ void CActor::initFields() {
   registerActorFields({});
 }
 
+// Every field given is registered: a reference field left out of the map
+// is not traced, and what it holds is collected under it.
 void CActor::registerActorFields(std::initializer_list<const void*> own) {
-  const void* fields[kCactorReferenceCount + kMaxOwnReferences] = {
-      &zone, &zoneRel, &params, &attackBox, &snapshot, &work, &sprite, &boxRel, &box};
-  int32_t n = kCactorReferenceCount;
-  for (const void* f : own) {
-    if (n < kCactorReferenceCount + kMaxOwnReferences) fields[n++] = f;
-  }
-  registerReferenceFields(this, fields, n);
+  std::vector<const void*> fields = {&zone, &zoneRel, &params, &attackBox, &snapshot, &work, &sprite, &boxRel, &box};
+  fields.insert(fields.end(), own.begin(), own.end());
+  registerReferenceFields(this, fields.data(), static_cast<int32_t>(fields.size()));
 }
 
 void CActor::construct() {

@@ -13,6 +13,7 @@
 #include "core/string.h"
 #include "core/threads.h"
 #include "device/io/device_io_setup.h"
+#include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/PlayerSound.h"
@@ -189,11 +190,18 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   EXPECT_EQ(g.spriteSlots.levelSpriteListCount, 6);
   for (int s : {30, 31, 32, 93, 94, 95}) EXPECT_NE(slot(s), nullptr) << s;
   EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
-  // The level data read to its end: the objects' block, then the guard's
-  // path of two nodes and no cinematics.
+  // The level data read to its end: the objects (the hero, the guard, the
+  // key card, the door, its trigger and the level's end), then the guard's
+  // path of four nodes and no cinematics.
+  const CActor_Statics& a = getStaticClass()->CActor;
+  ASSERT_EQ(a.actorCount, 6);
+  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5};
+  for (int32_t i = 0; i < a.actorCount; ++i) {
+    EXPECT_EQ(static_cast<CActor*>(a.actors->elements()[i])->actorType, types[static_cast<size_t>(i)]) << i;
+  }
   ASSERT_NE(g.loading.paths.get(), nullptr);
   ASSERT_EQ(g.loading.paths->length, 1);
-  EXPECT_EQ(static_cast<ByteArray*>(g.loading.paths->elements()[0])->length, 8 * 2 + 1);
+  EXPECT_EQ(static_cast<ByteArray*>(g.loading.paths->elements()[0])->length, 8 * 4 + 1);
   ASSERT_NE(g.loading.cinematicIds.get(), nullptr);
   EXPECT_EQ(g.loading.cinematicIds->length, 0);
 }

@@ -108,6 +108,24 @@ TEST_F(ActorTest, EveryReferenceFieldIsTraced) {
   EXPECT_EQ(offsetsOf(guard).count(at(guard, &guard->restingOn)), 1u);
   EXPECT_EQ(offsetsOf(guard).size(), 11u);
   EXPECT_EQ(offsetsOf(actor(0)).size(), 9u);
+  // The hero has twenty of its own (the last of them, the attack sequence's
+  // arrays, were once dropped from its map and collected while in use).
+  auto* hero = static_cast<CHero*>(actor(2));
+  const std::set<int32_t> heroOffsets = offsetsOf(hero);
+  for (const void* f : {static_cast<const void*>(&hero->slopeActor), static_cast<const void*>(&hero->interactTarget),
+                        static_cast<const void*>(&hero->passageObject), static_cast<const void*>(&hero->grabbedBody),
+                        static_cast<const void*>(&hero->sequenceEnemy), static_cast<const void*>(&hero->gadgetObject),
+                        static_cast<const void*>(&hero->airGrabActor), static_cast<const void*>(&hero->boundingObject),
+                        static_cast<const void*>(&hero->carriedActor), static_cast<const void*>(&hero->shotProjectile),
+                        static_cast<const void*>(&hero->shotProjectile2), static_cast<const void*>(&hero->mashObject),
+                        static_cast<const void*>(&hero->actionEnabler), static_cast<const void*>(&hero->switchObject),
+                        static_cast<const void*>(&hero->inventory), static_cast<const void*>(&hero->inventorySaved),
+                        static_cast<const void*>(&hero->muzzleRect), static_cast<const void*>(&hero->sequenceKeys),
+                        static_cast<const void*>(&hero->sequenceKeyTimers),
+                        static_cast<const void*>(&hero->sequenceTable)}) {
+    EXPECT_EQ(heroOffsets.count(at(hero, f)), 1u) << "hero field at " << at(hero, f);
+  }
+  EXPECT_EQ(heroOffsets.size(), 29u);
 }
 
 TEST_F(ActorTest, InitAppliesTheRecordAndTheCommonReset) {
