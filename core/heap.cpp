@@ -338,72 +338,55 @@ NF_HEAP_INLINE void MemoryManager::binRemove(size_t bin, size_t offset) {
 }
 
 // The lowest marked window, then the first free block of the bin's size
-// that starts in it.
-NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) const {
+// that starts in it, with the words read on the way.
+NF_HEAP_INLINE MemoryManager::BinSpot MemoryManager::binFind(size_t bin) const {
   const BinMap& m = m_bins[bin];
-  size_t top = 0;
-  while (m.level2[top] == 0) ++top;  // one word unless the heap exceeds 8 MB
-  const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(m.level2[top]));
-  const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(m.level1[summary]));
-  const size_t window = (word << 6) + static_cast<size_t>(__builtin_ctzll(m.level0[word]));
-  const size_t first = window << (m.shift - 3);  // its first free-start bit
+  BinSpot at;
+  at.top = 0;
+  at.tops = m.level2[0];
+  while (at.tops == 0) [[unlikely]] at.tops = m.level2[++at.top];  // one word unless the heap exceeds 8 MB
+  at.summary = (at.top << 6) + static_cast<size_t>(__builtin_ctzll(at.tops));
+  at.words = m.level1[at.summary];
+  at.word = (at.summary << 6) + static_cast<size_t>(__builtin_ctzll(at.words));
+  at.windows = m.level0[at.word];
+  const size_t first = ((at.word << 6) + static_cast<size_t>(__builtin_ctzll(at.windows))) << (m.shift - 3);
   const auto size = static_cast<int64_t>(bin) * kHeapAlign;
+  uint8_t* const base = m_base;
   for (uint64_t bits = m_freeBits[first >> 6] >> (first & 63); bits != 0; bits &= bits - 1) {
-    uint8_t* block = m_base + (first + static_cast<size_t>(__builtin_ctzll(bits))) * kHeapAlign;
-    if (sizeWord(block) == size) [[likely]] return block;
+    at.start = first + static_cast<size_t>(__builtin_ctzll(bits));
+    at.block = base + at.start * kHeapAlign;
+    if (sizeWord(at.block) == size) [[likely]] return at;
   }
   std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n", static_cast<long long>(size));
   std::abort();
 }
 
+NF_HEAP_INLINE uint8_t* MemoryManager::binLowest(size_t bin) const { return binFind(bin).block; }
+
 // binLowest and the block's removal from the bin in one pass: the levels
-// just read lose their lowest bit.
+// just read lose their lowest bit. The block leaves the free-start bitmap
+// too.
 NF_HEAP_INLINE uint8_t* MemoryManager::binTakeLowest(size_t bin) {
-  // Locals throughout: the stores below would otherwise make the compiler
-  // read the members again.
+  const BinSpot at = binFind(bin);
+  // Locals: each store below would otherwise make the compiler read the
+  // members again.
   BinMap& m = m_bins[bin];
   uint64_t* const level0 = m.level0;
   uint64_t* const level1 = m.level1;
   uint64_t* const level2 = m.level2;
-  const uint32_t shift = m.shift;
-  uint8_t* const base = m_base;
-  size_t top = 0;
-  uint64_t tops = level2[0];
-  while (tops == 0) [[unlikely]] tops = level2[++top];  // one word unless the heap exceeds 8 MB
-  const size_t summary = (top << 6) + static_cast<size_t>(__builtin_ctzll(tops));
-  const uint64_t words = level1[summary];
-  const size_t word = (summary << 6) + static_cast<size_t>(__builtin_ctzll(words));
-  const uint64_t windows = level0[word];
-  const size_t first = ((word << 6) + static_cast<size_t>(__builtin_ctzll(windows))) << (shift - 3);
-  const auto size = static_cast<int64_t>(bin) * kHeapAlign;
-  uint64_t& freeWord = m_freeBits[first >> 6];  // the window lies in one word
-  uint64_t bits = freeWord >> (first & 63);
-  uint8_t* block;
-  size_t start;  // its free-start bit
-  for (;;) {
-    if (bits == 0) [[unlikely]] {
-      std::fprintf(stderr, "MemoryManager: bin of %lld bytes marks a window without such a free block\n",
-                   static_cast<long long>(size));
-      std::abort();
-    }
-    start = first + static_cast<size_t>(__builtin_ctzll(bits));
-    block = base + start * kHeapAlign;
-    if (sizeWord(block) == size) [[likely]] break;
-    bits &= bits - 1;
-  }
-  // The block stops being free: its free-start bit goes too.
-  freeWord &= ~(uint64_t{1} << (start & 63));
-  if (freeWord == 0) clearFreeSummaries(start);
-  const uint64_t windowsLeft = windows & (windows - 1);
-  level0[word] = windowsLeft;
+  uint64_t& freeWord = m_freeBits[at.start >> 6];
+  const uint64_t windowsLeft = at.windows & (at.windows - 1);
+  level0[at.word] = windowsLeft;
   if (windowsLeft == 0) {
-    const uint64_t wordsLeft = words & (words - 1);
-    level1[summary] = wordsLeft;
-    level2[top] = wordsLeft == 0 ? tops & (tops - 1) : tops;
+    const uint64_t wordsLeft = at.words & (at.words - 1);
+    level1[at.summary] = wordsLeft;
+    level2[at.top] = wordsLeft == 0 ? at.tops & (at.tops - 1) : at.tops;
   }
   const uint32_t left = --m.total;
   m_fitBinsInUse[bin >> 6] &= ~(static_cast<uint64_t>(left == 0) << (bin & 63));
-  return block;
+  freeWord &= ~(uint64_t{1} << (at.start & 63));
+  if (freeWord == 0) clearFreeSummaries(at.start);
+  return at.block;
 }
 
 // Large blocks: out of line, as they are rare.

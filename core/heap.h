@@ -194,7 +194,15 @@ class MemoryManager {
   void indexRemove(const uint8_t* block);
   void binAdd(size_t bin, size_t offset);
   void binRemove(size_t bin, size_t offset);
-  // The lowest free block of the exact-size bin (which holds one at least).
+  // The lowest free block of the exact-size bin (which holds one at least),
+  // with the words of the levels read to find it and its free-start bit.
+  struct BinSpot {
+    uint8_t* block;
+    size_t start;
+    size_t top, summary, word;
+    uint64_t tops, words, windows;
+  };
+  BinSpot binFind(size_t bin) const;
   uint8_t* binLowest(size_t bin) const;
   // The same, taken out of the bin and the free-start bitmap.
   uint8_t* binTakeLowest(size_t bin);
