@@ -99,6 +99,16 @@ Indexed person(int stride, bool talking, uint8_t coat) {
   return c;
 }
 
+// A person lying on the ground, 80 x 20, head to the left.
+Indexed lyingPerson(uint8_t coat) {
+  Indexed c(80, 20);
+  c.disc(8, 10, 8, kSkin);
+  c.rect(16, 4, 30, 14, coat);
+  c.rect(46, 6, 30, 10, kDark);
+  c.rect(74, 4, 6, 12, kInk);
+  return c;
+}
+
 // A walking character: frames 0 standing, 1 talking, 2..5 the walk; every
 // animation the screens may ask for (up to count) is a walk (the walking
 // ids) or a stand and talk.
@@ -109,9 +119,14 @@ Bytes character(int count, const std::vector<int>& walking, uint8_t coat, uint32
   b.frame(person(0, false, coat), -20, -80);
   b.frame(person(0, true, coat), -20, -80);
   for (int s : {-2, 0, 2, 0}) b.frame(person(s, false, coat), -20, -80);
+  // Animation 81, when there is one: the character down, drawn below the
+  // point it is placed at (the hero-down screen's picture).
+  const int down = count > 81 ? b.frame(lyingPerson(coat), -40, 20) : 0;
   for (int a = 0; a < count; ++a) {
     if (std::find(walking.begin(), walking.end(), a) != walking.end()) {
       b.anim({{2, 2}, {3, 2}, {4, 2}, {5, 2}});
+    } else if (a == 81) {
+      b.anim({{down, 1}});
     } else {
       b.anim({{0, 6}, {1, 3}, {0, 4}, {1, 3}});
     }
@@ -431,10 +446,11 @@ Bytes prompt() {
   return b.build();
 }
 
-// The hero: frames standing, two walking, crouching, hanging; every
+// The hero: frames standing, two walking, crouching, hanging, lying; every
 // animation id up to 300 plays one of them (the stance of animation 0, in
-// which the demo hero starts, has a frame for each aim). Each frame carries
-// the body's collision box.
+// which the demo hero starts, has a frame for each aim): the walks and
+// runs walk, the crouching poses crouch, the hanging ones hang, the falls
+// lie, every other one stands. Each frame carries the body's collision box.
 Bytes hero() {
   SpriteBuilder b;
   b.palette = standardPalette();
@@ -451,24 +467,22 @@ Bytes hero() {
   crouch.rect(8, 40, 28, 10, kDark);
   b.frame(crouch, -20, -50, std::array<int, 4>{-12, -50, 12, 0});
   b.frame(person(0, false, kCoat), -20, -100, std::array<int, 4>{-12, -100, 12, -20});
+  b.frame(lyingPerson(kCoat), -40, -20, std::array<int, 4>{-40, -20, 40, 0});
+  auto among = [](int a, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), a) != ids.end(); };
   for (int a = 0; a < 300; ++a) {
     if (a == 0) {
       // The raised-weapon stance shows the frame of its aim, 0..6.
       b.anim({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
-      continue;
-    }
-    switch (a % 4) {
-      case 1:
-        b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});
-        break;
-      case 2:
-        b.anim({{3, 1}});
-        break;
-      case 3:
-        b.anim({{4, 1}});
-        break;
-      default:
-        b.anim({{0, 1}});
+    } else if (among(a, {1, 40, 55, 59, 292})) {
+      b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});
+    } else if (among(a, {39, 49, 50, 51, 52, 60})) {
+      b.anim({{3, 1}});
+    } else if (among(a, {63, 65, 82, 83})) {
+      b.anim({{4, 1}});
+    } else if (among(a, {25, 56})) {
+      b.anim({{5, 1}});
+    } else {
+      b.anim({{0, 1}});
     }
   }
   // The hero draws through mapping 0 unless the application's settings
@@ -477,28 +491,45 @@ Bytes hero() {
   return b.build();
 }
 
-// The guard: the hero's frames in a red coat with a lamp, and lying down.
-// Animations 1, 6 and 34 walk or run, the ones of a guard on the ground
-// show him lying, every other one of its 120 stands.
+// The guard: the hero's frames in a red coat with a lamp, aiming, and lying
+// down. Animations 1, 6, 7 and 34 walk or run, 3, 4 and 5 shoot (the shot
+// lands on their second frame, which carries the muzzle's rectangle), 9 and
+// 10 are the alert signs, the ones of a guard on the ground show him lying,
+// every other one of its 120 stands.
 Bytes guard() {
   SpriteBuilder b;
   b.palette = standardPalette();
   b.palette[kCoat] = 0xFF7A2A2Au;
   b.withBoxes();
+  const std::array<int, 4> body{-12, -80, 12, 0};
   for (int s : {0, -2, 2}) {
     Indexed c = person(s, false, kCoat);
     c.rect(30, 34, 8, 6, kLight);
-    b.frame(c, -20, -80, std::array<int, 4>{-12, -80, 12, 0});
+    b.frame(c, -20, -80, body);
   }
-  Indexed lying(80, 20);
-  lying.disc(8, 10, 8, kSkin);
-  lying.rect(16, 4, 30, 14, kCoat);
-  lying.rect(46, 6, 30, 10, kDark);
-  lying.rect(74, 4, 6, 12, kInk);
-  const int down = b.frame(lying, -40, -20, std::array<int, 4>{-40, -20, 40, 0});
+  Indexed aiming = person(0, false, kCoat);
+  aiming.rect(9, 24, 4, 24, kCoat);      // the hanging arm gone
+  aiming.rect(18, 26, 16, 4, kCoatDark);  // the arm held out
+  aiming.rect(32, 24, 8, 4, kInk);        // the gun
+  const int aim = b.frame(aiming, -20, -80, body);
+  const int fire = b.frame(aiming, -20, -80, body);
+  b.file.frames.back().rects.push_back({18 / 2, -56 / 2, 4 / 2, 4 / 2});  // the muzzle
+  const int down = b.frame(lyingPerson(kCoat), -40, -20, std::array<int, 4>{-40, -20, 40, 0});
+  // The alert signs drawn over the head: 9 a question, 10 an exclamation.
+  auto sign = [&](char16_t c) {
+    Indexed g(platform::kBitmapGlyphWidth * 2 + 4, platform::kBitmapFontHeight * 2 + 4, kInk);
+    g.text(2, 2, std::u16string_view(&c, 1), 2, kLight);
+    return b.frame(g, -g.w / 2, -g.h, std::array<int, 4>{-2, -2, 2, 0});
+  };
+  const int question = sign(u'?');
+  const int exclamation = sign(u'!');
   for (int a = 0; a < 120; ++a) {
-    if (a == 1 || a == 6 || a == 34) {
+    if (a == 1 || a == 6 || a == 7 || a == 34) {
       b.anim({{1, 3}, {0, 3}, {2, 3}, {0, 3}});
+    } else if (a >= 3 && a <= 5) {
+      b.anim({{aim, 3}, {fire, 2}, {aim, 6}});
+    } else if (a == 9 || a == 10) {
+      b.anim({{a == 9 ? question : exclamation, 1}});
     } else if (a == 8 || a == 24 || a == 26 || a == 45 || a == 74 || a == 91 || a == 95) {
       b.anim({{down, 1}});
     } else {
@@ -650,6 +681,22 @@ std::vector<int32_t> fontCharMap() {
   return testdata::fontCharMap(layout, kCharMapBuckets);
 }
 
+// A burst of light in three frames (animation 0): the guards' muzzle flash
+// (slot 23) and the blows' impact (slot 21).
+Bytes burst() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  std::vector<std::pair<int, int>> frames;
+  for (int r : {3, 6, 4}) {
+    Indexed c(2 * r + 1, 2 * r + 1);
+    c.disc(r, r, r, kLight);
+    c.disc(r, r, r / 2, kWhite);
+    frames.push_back({b.frame(c, -r, -r), 1});
+  }
+  b.anim(frames);
+  return b.build();
+}
+
 std::vector<Bytes> sharedSprites() {
   std::vector<Bytes> s(kLevelSpriteBase);
   for (int slot = 0; slot < kLevelSpriteBase; ++slot) s[static_cast<size_t>(slot)] = squares(4, 16);
@@ -660,9 +707,11 @@ std::vector<Bytes> sharedSprites() {
   s[4] = badgeSprite();
   s[7] = menuSprite();
   s[8] = hud();
-  s[10] = character(60, {40}, kCoat, 0xFF2E4A6Au);
+  s[10] = character(82, {40}, kCoat, 0xFF2E4A6Au);  // 81: the hero down
   s[11] = character(20, {6}, kCoat, 0xFF6A4A2Eu);
   s[14] = prompt();
+  s[21] = burst();
+  s[23] = burst();
   s[15] = inGameHud();
   return s;
 }

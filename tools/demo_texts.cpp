@@ -243,6 +243,10 @@ const TextTable& generalTextTable() {
       {65, "All clear"},
       {66, "Night one"},
       {85, "Key card taken."},
+      // The hero down: the title, the question under the picture, the text.
+      {94, "Caught"},
+      {95, "Try again from the last checkpoint?"},
+      {96, "The guard's shot found you. The night is not over yet."},
       {67, "The whole collection is found: a new difficulty is open."},
       {69, "Finish the game on Hard to open Extreme."},
       // The briefing's two speakers, two variants.

@@ -151,8 +151,10 @@ CTouch::Pointer CTouch::readPointer() const {
       std::this_thread::yield();
       continue;
     }
-    Pointer p{pointerX.load(kRelaxed), pointerY.load(kRelaxed), pointerState.load(kRelaxed), before};
-    std::atomic_thread_fence(kAcquire);
+    // The fields are stored with release and read with acquire: a read that
+    // sees a writer's value also sees its odd serial (or a later one) below,
+    // so a torn copy is never returned. No standalone fence is needed.
+    Pointer p{pointerX.load(kAcquire), pointerY.load(kAcquire), pointerState.load(kAcquire), before};
     if (pointerSerial.load(kRelaxed) == before) return p;
   }
 }
@@ -173,11 +175,11 @@ void CTouch::consumeTouch() {
   // A stylus event that landed since the copy was taken is newer than the
   // touch consumed here: it stays for the next update.
   if (!claimPointer(&seenSerial)) return;
-  pointerState.store(kNoState, kRelaxed);
-  pointerX.store(kNoPoint, kRelaxed);
-  pointerY.store(kNoPoint, kRelaxed);
-  prevPointerX.store(kNoPoint, kRelaxed);
-  prevPointerY.store(kNoPoint, kRelaxed);
+  pointerState.store(kNoState, kRelease);
+  pointerX.store(kNoPoint, kRelease);
+  pointerY.store(kNoPoint, kRelease);
+  prevPointerX.store(kNoPoint, kRelease);
+  prevPointerY.store(kNoPoint, kRelease);
   publishPointer();
   seenSerial += 2;
 }
@@ -195,11 +197,11 @@ std::array<int32_t, 2> CTouch::toScreenPoint(int32_t x, int32_t y) {
 int32_t CTouch::record(int32_t screenX, int32_t screenY, int32_t kind) {
   std::array<int32_t, 2> p = toScreenPoint(screenX, screenY);
   claimPointer(nullptr);
-  prevPointerX.store(pointerX.load(kRelaxed), kRelaxed);
-  prevPointerY.store(pointerY.load(kRelaxed), kRelaxed);
-  pointerX.store(p[0], kRelaxed);
-  pointerY.store(p[1], kRelaxed);
-  pointerState.store(kind, kRelaxed);
+  prevPointerX.store(pointerX.load(kRelaxed), kRelease);
+  prevPointerY.store(pointerY.load(kRelaxed), kRelease);
+  pointerX.store(p[0], kRelease);
+  pointerY.store(p[1], kRelease);
+  pointerState.store(kind, kRelease);
   publishPointer();
   touchgame::promotionStylus(kind, p[0], p[1]);
   return 0;

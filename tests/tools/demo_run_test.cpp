@@ -157,6 +157,16 @@ class DemoRun : public DemoArchiveTest {
     ASSERT_EQ(state(), 7);
     check("07_first_play_frame");
   }
+  // Boots to level 0's first play frame without comparing frames (the
+  // play-throughs start there); false when the road failed.
+  bool playLevelZero() {
+    checking = false;
+    bootToFirstPlayFrame();
+    CActor_Statics& a = getStaticClass()->CActor;
+    return !HasFatalFailure() && a.actors && a.actorCount == 6;
+  }
+  // The level's actor of the id (the records' order of the demo level).
+  CActor* actor(int32_t id) const { return static_cast<CActor*>(getStaticClass()->CActor.actors->elements()[id]); }
   // Whether bootToFirstPlayFrame compares its frames (the play-through
   // takes the same road without).
   bool checking = true;
@@ -181,23 +191,14 @@ TEST_F(DemoRun, BootLogoTitleSplashMenuAndLevelZeroToItsFirstPlayFrame) {
   checkFrame("08_level_view");
 }
 
-}  // namespace
-
-namespace {
-
 // Level 0 played through as a player would: sneak up behind the patrolling
 // guard, picking up the key card on the way, take him down from behind
 // (every prompt of the first difficulty is fire), walk to the door, which
 // opens for the card, through it to the level's end, then the results and
 // on to the next night.
 TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
-  checking = false;
-  bootToFirstPlayFrame();
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(playLevelZero());
   CGame_Statics& g = getStaticClass()->CGame;
-  CActor_Statics& a = getStaticClass()->CActor;
-  ASSERT_EQ(a.actorCount, 6);
-  auto actor = [&](int32_t id) { return static_cast<CActor*>(a.actors->elements()[id]); };
   auto* hero = static_cast<CHero*>(actor(0));
   auto* guard = static_cast<CEnemy*>(actor(1));
   CActor* key = actor(2);
@@ -261,6 +262,45 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_EQ(g.loading.currentLevel, 1);
   EXPECT_EQ(state(), 6);
   EXPECT_TRUE(g.screens.loadDone);
+}
+
+// Level 0 as it goes for a careless player: the hero walks up to the guard
+// and stands there; the guard turns at the end of his beat, sees him,
+// raises the alarm and shoots until the hero is down; the hero-down screen
+// offers a retry, which starts the level again from its beginning.
+TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  auto* hero = static_cast<CHero*>(actor(0));
+  auto* guard = static_cast<CEnemy*>(actor(1));
+
+  game->keyPressed('6');
+  runFrames(90);
+  game->keyReleased('6');
+  const int32_t standingAt = hero->x;
+  ASSERT_GT(guard->x, hero->x);
+  for (int i = 0; i < 300 && g.frame.gameSubState != 3; ++i) frame();
+  ASSERT_EQ(g.frame.gameSubState, 3) << "the hero was never shot down";
+  EXPECT_EQ(hero->x, standingAt);
+  EXPECT_LE(hero->hitPoints, 0);
+  EXPECT_EQ(guard->alertMode, 2);
+  EXPECT_GT(g.ingame.alertMeter, 0);
+
+  // The hero-down screen takes keys from its 46th frame on.
+  for (int i = 0; i < 60 && g.menus.menuSelection < 50; ++i) frame();
+  checkFrame("13_caught");
+  press('5');
+  for (int i = 0; i < 20 && !(state() == 7 && g.frame.gameSubState == 1); ++i) frame();
+  ASSERT_EQ(state(), 7);
+  ASSERT_EQ(g.frame.gameSubState, 1);
+  // No checkpoint was passed: the level is as it began, the card back in
+  // its place, the guard on his beat.
+  hero = static_cast<CHero*>(actor(0));
+  guard = static_cast<CEnemy*>(actor(1));
+  EXPECT_GT(hero->hitPoints, 0);
+  EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
+  EXPECT_EQ(guard->alertMode, 0);
+  EXPECT_EQ(actor(2)->done, 0);
 }
 
 }  // namespace
