@@ -149,7 +149,7 @@ class RecordingMidlet : public javax_microedition_midlet_MIDlet {
   void initFields() {
     m_canvas = nullptr;
     m_probe = nullptr;
-    registerReferenceFields(this, {&m_canvas, &m_probe});
+    registerReferenceFields(this, {&m_properties, &m_canvas, &m_probe});
   }
   void construct() {
     initFields();

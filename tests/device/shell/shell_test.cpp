@@ -6,10 +6,14 @@
 
 #include <thread>
 
+#include "core/classlib/java_util_Hashtable.h"
 #include "core/log.h"
+#include "core/object_manager.h"
+#include "core/string.h"
 #include "device/screen/screen_device.h"
 #include "platform/volume.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/runtime_fixture.h"
 #include "tests/support/shell_fixture.h"
 
 extern char** environ;
@@ -125,6 +129,17 @@ TEST_F(ShellTest, QuitPostedDuringStartUpIsNotLost) {
   EXPECT_EQ(recorder().count("destroyApp true"), 1);
   EXPECT_FALSE(getRuntime()->started());
   EXPECT_FALSE(platform::windowExists());
+}
+
+// The MIDlet's application properties are reached only through the MIDlet's
+// inherited field: a subclass's reference map names it beside its own.
+TEST_F(ShellTest, TheMidletsApplicationPropertiesSurviveACollection) {
+  startShell();
+  scrubStack();
+  getObjectManager()->gc(kGcFull);
+  ASSERT_NE(midlet()->m_properties, nullptr);
+  ASSERT_EQ(midlet()->m_properties->classId, cid::java_util_Hashtable);  // not collected, nor its block reused
+  EXPECT_EQ(narrow(midlet()->getAppProperty(newStringFromCString("MIDlet-Name"))), "Nightfold");
 }
 
 TEST_F(ShellTest, WindowThatCannotBeCreatedEndsWithMinusOne) {
