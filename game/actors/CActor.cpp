@@ -11,12 +11,6 @@
 
 using namespace actors;
 
-namespace {
-
-constexpr int32_t kCactorReferenceCount = 9;
-
-}  // namespace
-
 void CActor::initFields() {
   paintLayerOverride = 0;
   listed = 0;
