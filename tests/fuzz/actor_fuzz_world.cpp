@@ -10,6 +10,7 @@
 #include "game/actors/CEnemy.h"
 #include "game/framework/ASpriteEx.h"
 #include "tests/fuzz/game_data_fuzz.h"
+#include "tests/support/map_tables.h"
 
 using Graphics = javax_microedition_lcdui_Graphics;
 
@@ -63,4 +64,34 @@ ASpriteEx* fuzzSpriteOf(const testdata::SpriteFile& f) {
   s->load(fuzzBytesOf(b), 0, static_cast<int32_t>(b.size()));
   s->buildAllCaches();
   return s;
+}
+
+testdata::SpriteFile boxedSpriteFile(const std::array<int, 4>& attackRect) {
+  testdata::SpriteFile f;
+  f.flags = testdata::sprite::kRects;
+  testdata::SpriteModule m;
+  m.width = 20;
+  m.height = 40;
+  m.indexes.assign(800, 1);
+  f.modules = {m};
+  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}}, {}, {}, 0});
+  f.frames.push_back(
+      {{{0, -10, -40, 0}}, {{-5, -20, 10, 20}, {attackRect[0], attackRect[1], attackRect[2], attackRect[3]}}, {}, {}, 0});
+  f.palettes = {{0, 0xFFFF0000u}};
+  return f;
+}
+
+void layOutWorldMap(const std::function<void(testdata::MapLayer& collision)>& edit) {
+  testdata::MapData map;
+  map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
+                testdata::MapLayer::filled(30, 15, 0xFFFF)};
+  edit(map.layers[2]);
+  const testdata::Bytes mapBytes = testdata::buildMap(map);
+  testdata::layOutMap(mapBytes.data(), mapBytes.size());
+}
+
+void setPaths(const std::vector<testdata::Bytes>& paths) {
+  CGame_Statics& c = getStaticClass()->CGame;
+  c.loading.paths = newObjectArray(nullptr, static_cast<int32_t>(paths.size()));
+  for (size_t i = 0; i < paths.size(); ++i) c.loading.paths->elements()[i] = fuzzBytesOf(paths[i]);
 }

@@ -7,7 +7,12 @@
 
 #include <cstdint>
 
+#include <array>
+#include <functional>
+#include <vector>
+
 #include "tests/support/data_writers.h"
+#include "tests/support/map_writers.h"
 #include "tests/support/sprite_writers.h"
 
 class ASpriteEx;
@@ -21,3 +26,12 @@ void setActorTypeTables(int32_t n, int8_t (*layer)(int32_t type), int8_t (*flags
 ByteArray* fuzzBytesOf(const testdata::Bytes& b);
 // A loaded sprite with its module caches built.
 ASpriteEx* fuzzSpriteOf(const testdata::SpriteFile& f);
+// A sprite of one 20 x 40 module and two frames with a box, the second
+// also with attackRect as its second rectangle; the caller adds the
+// animations (frames 0 and 1).
+testdata::SpriteFile boxedSpriteFile(const std::array<int, 4>& attackRect);
+// Lays out a 30 x 15 map whose collision layer starts empty; edit sets the
+// collision tiles it wants first.
+void layOutWorldMap(const std::function<void(testdata::MapLayer& collision)>& edit);
+// The level's paths, one byte array each.
+void setPaths(const std::vector<testdata::Bytes>& paths);

@@ -21,7 +21,6 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
 #include "tests/support/actor_writers.h"
-#include "tests/support/map_tables.h"
 #include "tests/support/map_writers.h"
 
 namespace {
@@ -58,15 +57,12 @@ void start() {
   setActorTypeTables(
       kTypes, [](int32_t) -> int8_t { return 30; }, [](int32_t) -> int8_t { return 0; });
   // A 30 x 15 map with a floor and a row of footprints above it.
-  testdata::MapData map;
-  map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
-                testdata::MapLayer::filled(30, 15, 0xFFFF)};
-  for (int col = 0; col < 30; ++col) {
-    map.layers[2].at(col, 11) = 1;
-    map.layers[2].at(col, 10) = 0x40;
-  }
-  const testdata::Bytes mapBytes = testdata::buildMap(map);
-  testdata::layOutMap(mapBytes.data(), mapBytes.size());
+  layOutWorldMap([](testdata::MapLayer& collision) {
+    for (int col = 0; col < 30; ++col) {
+      collision.at(col, 11) = 1;
+      collision.at(col, 10) = 0x40;
+    }
+  });
 }
 
 void dropPending() { currentThreadState()->pendingException = nullptr; }

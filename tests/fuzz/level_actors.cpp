@@ -21,7 +21,6 @@
 #include "tests/fuzz/actor_fuzz_world.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
-#include "tests/support/map_tables.h"
 #include "tests/support/map_writers.h"
 #include "tests/support/sprite_writers.h"
 
@@ -31,19 +30,10 @@ using Graphics = javax_microedition_lcdui_Graphics;
 constexpr int32_t kTypes = 125;
 
 ASpriteEx* actorSprite() {
-  testdata::SpriteFile f;
-  f.flags = testdata::sprite::kRects;
-  testdata::SpriteModule m;
-  m.width = 20;
-  m.height = 40;
-  m.indexes.assign(800, 1);
-  f.modules = {m};
-  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}}, {}, {}, 0});
-  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}, {0, -10, 20, 5}}, {}, {}, 0});
+  testdata::SpriteFile f = boxedSpriteFile({0, -10, 20, 5});
   f.anims.push_back({{{0, 2, 0, 0, 0}, {1, 1, 3, 0, 0}}, {}, 0});
   f.anims.push_back({{{1, 1, 0, 0, 0}}, {}, 0});
   f.anims.push_back({{{0, 1, 0, 0, 0}, {1, 3, -4, 2, 0}}, {}, 0});
-  f.palettes = {{0, 0xFFFF0000u}};
   return fuzzSpriteOf(f);
 }
 
@@ -64,26 +54,21 @@ Graphics* start() {
       },
       [](int32_t i) { return static_cast<int8_t>(i % 3 == 0 ? 1 : 0); });
   // A 30 x 15 map: a floor, two walls, a platform column, footprints.
-  testdata::MapData map;
-  map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
-                testdata::MapLayer::filled(30, 15, 0xFFFF)};
-  for (int col = 0; col < 30; ++col) map.layers[2].at(col, 12) = 1;
-  for (int row = 5; row < 12; ++row) {
-    map.layers[2].at(4, row) = 1;
-    map.layers[2].at(20, row) = 0x40;
-  }
-  for (int row = 8; row < 12; ++row) map.layers[2].at(10, row) = 2;
-  const testdata::Bytes mapBytes = testdata::buildMap(map);
-  testdata::layOutMap(mapBytes.data(), mapBytes.size());
+  layOutWorldMap([](testdata::MapLayer& collision) {
+    for (int col = 0; col < 30; ++col) collision.at(col, 12) = 1;
+    for (int row = 5; row < 12; ++row) {
+      collision.at(4, row) = 1;
+      collision.at(20, row) = 0x40;
+    }
+    for (int row = 8; row < 12; ++row) collision.at(10, row) = 2;
+  });
   // Paths: three nodes looping to node 1; one node that ends; a loop node
   // outside its path.
-  c.loading.paths = newObjectArray(nullptr, 3);
-  const testdata::Bytes paths[] = {
+  setPaths({
       {0, 100, 1, 0xDF, 11, 0, 0, 0xFF, 1, 0x90, 1, 0xDF, 31, 5, 0, 2, 1, 0xF0, 1, 0x80, 33, 0, 0, 0xFF, 1},
       {0, 200, 1, 0xDF, 34, 3, 0, 0xFF, 0xFF},
       {0, 50, 0, 40, 37, 0, 0, 0xFF, 1, 0, 0, 40, 0, 0, 0, 0xFF, 9},
-  };
-  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = fuzzBytesOf(paths[i]);
+  });
   return g;
 }
 

@@ -21,7 +21,6 @@
 #include "tests/fuzz/actor_fuzz_world.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/game_data_fuzz.h"
-#include "tests/support/map_tables.h"
 #include "tests/support/map_writers.h"
 #include "tests/support/sprite_writers.h"
 
@@ -35,17 +34,8 @@ constexpr int32_t kFrames = 60;
 // also with an attack rectangle), so every door, lift and switch
 // animation exists and ends.
 ASpriteEx* objectSprite() {
-  testdata::SpriteFile f;
-  f.flags = testdata::sprite::kRects;
-  testdata::SpriteModule m;
-  m.width = 20;
-  m.height = 40;
-  m.indexes.assign(800, 1);
-  f.modules = {m};
-  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}}, {}, {}, 0});
-  f.frames.push_back({{{0, -10, -40, 0}}, {{-5, -20, 10, 20}, {-15, -20, 10, 20}}, {}, {}, 0});
+  testdata::SpriteFile f = boxedSpriteFile({-15, -20, 10, 20});
   for (int a = 0; a < 16; ++a) f.anims.push_back({{{0, 1, 0, 0, 0}, {1, 1 + a % 3, 0, 0, 0}}, {}, 0});
-  f.palettes = {{0, 0xFFFF0000u}};
   return fuzzSpriteOf(f);
 }
 
@@ -62,26 +52,21 @@ Graphics* start() {
       kTypes, [](int32_t) { return int8_t{30}; },
       [](int32_t i) { return static_cast<int8_t>(i == 9 || i % 5 == 0 ? 1 : 0); });
   // A 30 x 15 map: a floor, a landing, a wall and a hole to the map's bottom.
-  testdata::MapData map;
-  map.layers = {testdata::MapLayer::filled(30, 15, 0), testdata::MapLayer::filled(30, 15, 0x3FFF),
-                testdata::MapLayer::filled(30, 15, 0xFFFF)};
-  for (int col = 0; col < 30; ++col) {
-    if (col != 2) map.layers[2].at(col, 12) = 1;
-  }
-  map.layers[2].at(5, 6) = 1;
-  map.layers[2].at(6, 6) = 2;
-  for (int row = 5; row < 12; ++row) map.layers[2].at(25, row) = 1;
-  const testdata::Bytes mapBytes = testdata::buildMap(map);
-  testdata::layOutMap(mapBytes.data(), mapBytes.size());
+  layOutWorldMap([](testdata::MapLayer& collision) {
+    for (int col = 0; col < 30; ++col) {
+      if (col != 2) collision.at(col, 12) = 1;
+    }
+    collision.at(5, 6) = 1;
+    collision.at(6, 6) = 2;
+    for (int row = 5; row < 12; ++row) collision.at(25, row) = 1;
+  });
   // Paths: a lift's two stops with an operator; a looping three-node path
   // with waits; a single node.
-  c.loading.paths = newObjectArray(nullptr, 3);
-  const testdata::Bytes paths[] = {
+  setPaths({
       {0, 200, 1, 0xDF, 0, 0, 0, 1, 0, 200, 0, 0xEF, 0, 4, 0, 0xFF, 0xFF},
       {0, 100, 1, 0xDF, 0, 10, 0, 0xFF, 1, 0x90, 1, 0xDF, 0, 0, 0, 0xFF, 1, 0xF0, 0, 0x80, 0, 3, 0, 0x05, 0},
       {0, 50, 0, 40, 0, 0, 0, 0xFF, 0xFF},
-  };
-  for (int32_t i = 0; i < 3; ++i) c.loading.paths->elements()[i] = fuzzBytesOf(paths[i]);
+  });
   return g;
 }
 
