@@ -7,20 +7,21 @@
 
 #include "core/statics.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_keys.h"
 #include "game/hero/hero_game.h"
 #include "tests/game/hero/hero_fixture.h"
 
 namespace {
-constexpr int kUp = 1;
-constexpr int kDown = 2;
-constexpr int kLeft = 3;
-constexpr int kRight = 4;
-constexpr int kFire = 5;
-constexpr int kWeapon = 6;
-constexpr int kUpLeft = 7;
-constexpr int kUpRight = 9;
-constexpr int kDownLeft = 13;
-constexpr int kDownRight = 15;
+using herokeys::kUp;
+using herokeys::kDown;
+using herokeys::kLeft;
+using herokeys::kRight;
+using herokeys::kFire;
+using herokeys::kWeapon;
+using herokeys::kUpLeft;
+using herokeys::kUpRight;
+using herokeys::kDownLeft;
+using herokeys::kDownRight;
 }  // namespace
 
 class HeroAimTest : public HeroTest {

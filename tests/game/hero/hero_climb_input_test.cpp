@@ -7,17 +7,18 @@
 
 #include "core/statics.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_keys.h"
 #include "game/hero/hero_game.h"
 #include "tests/game/hero/hero_fixture.h"
 
 namespace {
-constexpr int kUp = 1;
-constexpr int kDown = 2;
-constexpr int kLeft = 3;
-constexpr int kRight = 4;
-constexpr int kFire = 5;
-constexpr int kUpLeft = 7;
-constexpr int kUpRight = 9;
+using herokeys::kUp;
+using herokeys::kDown;
+using herokeys::kLeft;
+using herokeys::kRight;
+using herokeys::kFire;
+using herokeys::kUpLeft;
+using herokeys::kUpRight;
 constexpr uint16_t kStandUp = 0x0003;
 }  // namespace
 

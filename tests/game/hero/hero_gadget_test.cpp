@@ -7,15 +7,16 @@
 #include "core/statics.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_keys.h"
 #include "game/hero/hero_game.h"
 #include "tests/game/hero/hero_fixture.h"
 
 namespace {
-constexpr int kUp = 1;
-constexpr int kDown = 2;
-constexpr int kFire = 5;
-constexpr int kGadget = 16;
-constexpr int kNextWeapon = 17;
+using herokeys::kUp;
+using herokeys::kDown;
+using herokeys::kFire;
+using herokeys::kGadget;
+using herokeys::kNextWeapon;
 }  // namespace
 
 class HeroGadgetTest : public HeroTest {

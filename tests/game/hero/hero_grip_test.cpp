@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "game/framework/CGame.h"
+#include "game/hero/hero_keys.h"
 #include "tests/game/actors/block_fixture.h"
 
 namespace {
+using herokeys::kUp;
+using herokeys::kLeft;
+using herokeys::kRight;
+using herokeys::kFire;
 
 using blockfix::blockRecord;
 using blockfix::heroRecord;
 
-constexpr int kUp = 1;
-constexpr int kLeft = 3;
-constexpr int kRight = 4;
-constexpr int kFire = 5;
 
 class HeroGrip : public BlockTest {
  protected:

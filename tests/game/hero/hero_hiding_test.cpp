@@ -11,14 +11,15 @@
 #include "core/statics.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_keys.h"
 #include "tests/game/hero/hero_world_fixture.h"
 
 namespace {
+using herokeys::kUp;
+using herokeys::kFire;
 
 using herofix::kFloorY;
 
-constexpr int kUp = 1;
-constexpr int kFire = 5;
 constexpr uint16_t kFootprint = 0x0040;
 
 }  // namespace

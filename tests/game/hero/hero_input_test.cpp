@@ -4,14 +4,15 @@
 
 #include "core/statics.h"
 #include "game/hero/CHero.h"
+#include "game/hero/hero_keys.h"
 #include "game/hero/hero_game.h"
 #include "tests/game/hero/hero_fixture.h"
 
 namespace {
-constexpr int kUp = 1;
-constexpr int kDown = 2;
-constexpr int kRight = 4;
-constexpr int kDownLeft = 13;
+using herokeys::kUp;
+using herokeys::kDown;
+using herokeys::kRight;
+using herokeys::kDownLeft;
 }  // namespace
 
 TEST_F(HeroTest, StandingStillPlaysAnIdleVariant) {
