@@ -162,7 +162,6 @@ class CHero : public CActor {
   // ---- Operations of the hero's other areas (their own files) ------------------
   // Aiming and the second view.
   void panSecondView();
-  void updateLookAround();
   void finishAimTurn();
   // Weapons and damage.
   bool updateHealth();
@@ -238,7 +237,7 @@ class CHero : public CActor {
   // ---- Hiding spots and passages (CHero_hiding.cpp) --------------------------------
   // Aims the second view's camera at an object and starts the view (280).
   void openRemoteView(CActor* viewed);
-  // Busy predicates of the context actions (stand-ins until herob lands).
+  // Busy predicates of the context actions.
   bool isBusyWithActor();
   bool isHandlingActor();
   // ---- Asked by zones before they act on the hero ------------------------------

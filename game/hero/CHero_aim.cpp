@@ -246,4 +246,3 @@ void CHero::panSecondView() {
   }
 }
 
-void CHero::updateLookAround() { panSecondView(); }

@@ -8,7 +8,6 @@
 #include <initializer_list>
 
 #include "core/array.h"
-#include "core/classlib/java_util_Random.h"
 #include "core/statics.h"
 #include "game/actors/actor_access.h"
 #include "game/framework/CGame.h"
@@ -49,7 +48,7 @@ constexpr SequenceTable kTables[] = {
     {157, 2, false, {157, 79, 158, 80, 159, 81, 160, 82, 165, 33}, {161, 83, 162, 84, 163, 0, 164, 45, N, N}},
     {270, 1, false, {270, 97, 100, 53, 101, 38, N, N, N, N}, {102, 55, N, N, N, N, N, N, N, N}},
     {99, 1, true, {99, 52, 100, 53, 101, 37, N, N, N, N}, {102, 55, N, N, N, N, N, N, N, N}},
-    {251, 2, false, {251, 96, 122, 66, 177, 88, 178, 89, 179, 43}, {123, 67, 272, 100, 273, 101, 124, 1}},
+    {251, 2, false, {251, 96, 122, 66, 177, 88, 178, 89, 179, 43}, {123, 67, 272, 100, 273, 101, 124, 1, N, N}},
     {251, 1, false, {251, 96, 122, 66, 124, 1, N, N, N, N}, {123, 67, N, N, N, N, N, N, N, N}},
     {151, 1, true, {151, 75, 152, 76, 153, 42, N, N, N, N}, {154, 78, N, N, N, N, N, N, N, N}},
 };
@@ -77,14 +76,6 @@ const SequenceTable* tableOf(const CHero& hero, int32_t kind) {
     return &t;
   }
   return nullptr;
-}
-
-// The key of a step as the game's random generator deals it.
-int32_t randomKey() {
-  java_util_Random* r = herogame::game().frame.random;
-  const int32_t v = r ? r->next(32) : 0;
-  const uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  return static_cast<int32_t>(magnitude % 5);
 }
 
 // Animation of the key sign of a key (fire, or a direction).
@@ -167,7 +158,7 @@ void CHero::startAttackSequence(CActor* guard, int32_t kind) {
     } else if (d == 1) {
       key = i == 0 ? 0 : i <= sequenceSteps ? CGame::random(1, 4) : -1;
     } else {
-      key = randomKey();
+      key = CGame::random(0, 4);
     }
     actors::setIntAt(sequenceKeys, i, key);
     actors::setIntAt(sequenceKeyTimers, i, 0);
