@@ -124,7 +124,7 @@ void CActor::updateSupplyOrTerminal() {
   if (stepPopUp()) return;
   if (state == 2) {
     if (ingame().minigame == 0 && !done) {
-      restartLevelMusic();
+      CGame::playLevelMusic();
       done = 1;
       setAnim(4);
     }
@@ -255,7 +255,7 @@ void CActor::updateMinigameTerminal() {
       setAnim(0);
     } else if (!done) {
       done = 1;
-      restartLevelMusic();
+      CGame::playLevelMusic();
     }
   }
 }

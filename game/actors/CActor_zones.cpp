@@ -387,7 +387,7 @@ void CActor::updateSoundCue() {
   if (id < 0) {
     CGame::stopMusic();
   } else if (id == kLevelMusicCue) {
-    CGame::playMusic(intAt(getStaticClass()->DLevel.levelMusic, currentLevel()), -1, true);
+    CGame::playLevelMusic();
   } else if (id <= kLastMusic) {
     CGame::playMusic(id, loops, true);
   } else {

@@ -50,12 +50,4 @@ inline void setItemValue(int32_t item, int32_t column, int32_t value) {
   if (CHero* h = hero()) h->setItemValue(item, column, value);
 }
 
-// The level's own music again, endless, from its start.
-inline void restartLevelMusic() {
-  StaticClass* block = getStaticClass();
-  const int32_t level = block->CGame.loading.currentLevel;
-  IntArray* music = block->DLevel.levelMusic;
-  if (music && level >= 0 && level < music->length) CGame::playMusic(music->elements()[level], -1, true);
-}
-
 }  // namespace objects

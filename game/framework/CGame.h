@@ -428,6 +428,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // Only music 11 honours repeats (the others play once a request); restart
   // switches at the next frame instead of waiting for the current music.
   static void playMusic(int32_t id, int32_t repeats, bool restart);
+  // The current level's own music, endless, from its start (nothing for a
+  // level outside the music table).
+  static void playLevelMusic();
   static void playMusicLooped(int32_t id);
   static void playMusicRepeat(int32_t id, int32_t n);
   static void stopMusic();

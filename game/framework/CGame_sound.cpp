@@ -97,6 +97,7 @@ void CGame::playMusic(int32_t id, int32_t repeats, bool restart) {
   s.musicSwitchNow = restart;
 }
 
+void CGame::playLevelMusic() { playMusic(levelMusic(), -1, true); }
 void CGame::playMusicLooped(int32_t id) { playMusic(id, -1, true); }
 void CGame::playMusicRepeat(int32_t id, int32_t n) { playMusic(id, n, true); }
 
@@ -146,7 +147,7 @@ void CGame::updateMusic() {
   // An alarm theme that ended with the alarm over gives way to the level's
   // own theme.
   if (ended && isAlarmMusic(previous) && !s.alarmOn) {
-    playMusic(levelMusic(), -1, true);
+    playLevelMusic();
     return;
   }
   if (s.pendingMusic == -1 || (s.pendingMusic == s.currentMusic && !repeat)) return;

@@ -121,9 +121,7 @@ void CGame::runStateHandler(javax_microedition_lcdui_Graphics* g) {
       clearKeys();
       CActor::restartFromCheckpoint();
       for (int32_t i = 0; i < block()->CGame.tables.elementSlots; ++i) removeElement(i);
-      IntArray* music = block()->DLevel.levelMusic;
-      int32_t level = block()->CGame.loading.currentLevel;
-      playMusic(music && level >= 0 && level < music->length ? music->elements()[level] : -1, -1, 1);
+      playLevelMusic();
       break;
     }
     case 10:

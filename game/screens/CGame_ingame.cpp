@@ -272,7 +272,7 @@ void CGame::missionFailedFrame(Graphics* g) {
   recordStat(kStatRetry);
   clearKeys();
   CActor::restartFromCheckpoint();
-  playMusic(intAt(getStaticClass()->DLevel.levelMusic, level()), -1, true);
+  playLevelMusic();
 }
 
 void CGame::resetSpecialSprites() {

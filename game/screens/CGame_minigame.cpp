@@ -236,9 +236,7 @@ void CGame::updateGridMinigame() {
       break;
     case kTooFewPieces:
       if (isKeyPressed(kFire)) {
-        const int32_t level = getStaticClass()->CGame.loading.currentLevel;
-        IntArray* music = getStaticClass()->DLevel.levelMusic;
-        if (music && level >= 0 && level < music->length) playMusic(music->elements()[level], -1, true);
+        playLevelMusic();
         popups::minigame() = -1;
       }
       break;
