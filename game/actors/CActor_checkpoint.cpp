@@ -101,12 +101,8 @@ void CActor::restartFromCheckpoint() {
   }
   block->CHero.cameraRegionsOn = 1;
   g.levelObjects.regionBoundsSet = false;
+  CGame::setWholeLevelCameraBounds();
   CGame_Statics::Camera& c = g.camera;
-  c.cameraMinX = 0;
-  c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;
-  c.cameraMaxX = intAt(g.map.mapWidths, 0) - 800;
-  c.cameraMinY = 0;
-  c.cameraBoundsExtra = 0;
   g.levelObjects.keyPromptOwner = -1;
   g.ingame.minigame = 0;
   g.screens.conversationActive = false;

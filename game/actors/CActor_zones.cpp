@@ -14,6 +14,7 @@
 #include "game/actors/CActor.h"
 #include "game/actors/CEnemy.h"
 #include "game/actors/actor_access.h"
+#include "game/actors/objects_common.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
@@ -31,6 +32,7 @@ constexpr int32_t kCountdownIdle = -1;
 constexpr int32_t kCountdownSent = -2;
 constexpr int32_t kLevelMusicCue = 31;
 constexpr int32_t kLastMusic = 11;
+constexpr int32_t kCheckpointText = 67;
 constexpr int32_t kCameraTimerMax = 31;
 constexpr int32_t kShake = 6;
 constexpr int32_t kPulseMark = 94;
@@ -111,7 +113,6 @@ void CActor::updateCinematicZone() {
   CHero* hero = heroForTest();
   if (!hero || !rectsOverlap(hero->box, zone) || !hero->isAlive() || !hero->isAttackable()) return;
   startOwnCinematic();
-  finish();
 }
 
 void CActor::updateCinematicCamera() {
@@ -129,12 +130,7 @@ void CActor::updateCinematicCamera() {
     case 1: {
       block->CHero.cameraRegionsOn = 0;
       cameraTimer = 0;
-      CGame_Statics::Camera& c = g.camera;
-      c.cameraMinX = 0;
-      c.cameraMaxX = intAt(g.map.mapWidths, 0) - CGame::kPlayfieldWidth;
-      c.cameraMinY = 0;
-      c.cameraMaxY = intAt(g.map.mapHeights, 0) - CGame::kPlayfieldHeight;
-      c.cameraBoundsExtra = 0;
+      CGame::setWholeLevelCameraBounds();
       break;
     }
     case 2:
@@ -237,7 +233,7 @@ void CActor::applyZone() {
         finish();
         actorStatics().lastCheckpointId = actorId;
         saveAllStates();
-        CGame::addElement(14, 67, 0, 0, 0, 0, 0, 34, 1);
+        objects::notice(kCheckpointText);
       } else {
         clearFlag(kFlagDisabled);
       }

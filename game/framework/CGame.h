@@ -236,6 +236,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // One camera step toward the focus inside the bounds and the map; smooth
   // moves by halves, the larger axis capped at 30 px.
   static void updateCamera(bool smooth);
+  // Camera bounds = the whole level (map layer 0 less the 800 x 420 view), no
+  // bound tag.
+  static void setWholeLevelCameraBounds();
 
   // ---- Level rendering ------------------------------------------------------------------------
   // The level view by render mode (0 normal, 1 scanlines, 4 second view).

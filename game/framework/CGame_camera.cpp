@@ -19,6 +19,17 @@ int32_t layer0(IntArray* sizes, bool* present) {
 
 }  // namespace
 
+void CGame::setWholeLevelCameraBounds() {
+  CGame_Statics& s = getStaticClass()->CGame;
+  CGame_Statics::Camera& c = s.camera;
+  bool present = false;
+  c.cameraMinX = 0;
+  c.cameraMaxX = layer0(s.map.mapWidths, &present) - kPlayfieldWidth;
+  c.cameraMinY = 0;
+  c.cameraMaxY = layer0(s.map.mapHeights, &present) - kPlayfieldHeight;
+  c.cameraBoundsExtra = 0;
+}
+
 void CGame::updateCamera(bool smooth) {
   CGame_Statics& s = getStaticClass()->CGame;
   CGame_Statics::Camera& c = s.camera;

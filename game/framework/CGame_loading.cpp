@@ -765,12 +765,8 @@ bool CGame::restartLevelStep() {
       CActor::saveAllStates();
       block->CHero.cameraSnap = 1;
       g.levelObjects.regionBoundsSet = false;
+      setWholeLevelCameraBounds();
       auto& c = g.camera;
-      c.cameraMinX = 0;
-      c.cameraMaxY = intAt(g.map.mapHeights, 0) - 420;
-      c.cameraMaxX = intAt(g.map.mapWidths, 0) - 800;
-      c.cameraMinY = 0;
-      c.cameraBoundsExtra = 0;
       CHero::updateCamera(block->CActor.hero);
       updateCamera(false);
       for (int32_t i = 0; i < 2; ++i) {
