@@ -77,15 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.data.dataPos = 0;
   CActor::loadActors();
   dropPending();
-  CActor::initAll();
-  CActor::saveAllStates();
 
+  // As the level loading does: the paths and cinematics after the actors,
+  // then the level start.
   ByteArray* bytes = fuzzInputBytes(data, size);
   c.data.dataBytes = bytes;
   c.data.dataLength = bytes ? bytes->length : 0;
   c.data.dataPos = 0;
   CGame::readPathsAndCinematics();
   dropPending();
+  CActor::initAll();
+  CActor::saveAllStates();
 
   const int32_t count = c.loading.cinematicIds ? c.loading.cinematicIds->length : 0;
   for (int32_t k = 0; k < count && k < 6; ++k) {

@@ -67,6 +67,19 @@ Graphics* start() {
       {0, 100, 1, 0xDF, 0, 10, 0, 0xFF, 1, 0x90, 1, 0xDF, 0, 0, 0, 0xFF, 1, 0xF0, 0, 0x80, 0, 3, 0, 0x05, 0},
       {0, 50, 0, 40, 0, 0, 0, 0xFF, 0xFF},
   });
+  // One cinematic (the one frames 40..44 run) whose tracks drive actors 0
+  // and 4: a zone of type 4 with id 0 is its camera focus.
+  c.loading.cinematicIds = newIntArray(1);
+  c.loading.cinematicIds->elements()[0] = 1;
+  IntArray* trackActors = newIntArray(2);
+  trackActors->elements()[1] = 4;
+  c.loading.cinematicTrackValues = newObjectArray(nullptr, 1);
+  c.loading.cinematicTrackValues->elements()[0] = trackActors;
+  ObjectArray* keys = newObjectArray(nullptr, 2);
+  keys->elements()[0] = fuzzBytesOf({0, 0, 0, 100, 1, 0x40, 0, 2, 0, 3, 0, 150, 1, 0x50, 0, 1});
+  keys->elements()[1] = fuzzBytesOf({0, 1, 0, 200, 1, 0x20, 3, 0});
+  c.loading.cinematicKeys = newObjectArray(nullptr, 1);
+  c.loading.cinematicKeys->elements()[0] = keys;
   return g;
 }
 
