@@ -267,7 +267,7 @@ class CActor : public Object {
   // The target lies behind on an axis the actor moves along.
   bool passedTarget();
 
-  // ---- Operations of behaviours still to come (they do nothing yet) -----------
+  // ---- Operations the behaviour files define (zones, blocks, switches, ...) ----
   void applyZone();
   void stopMissionClock();
   void clearBlockFootprint();

@@ -78,7 +78,6 @@ bool isSunk(const CActor* block) { return (block->hitPoints & 0xF00) == kSunk; }
 
 // Any bit above the low six: solid for floors and block tests (every
 // negative value, -1 outside the map among them).
-bool solid(int32_t tile) { return (tile & ~63) != 0; }
 bool solidLowByte(int32_t tile) { return (tile & 0xFF & ~63) != 0; }
 
 int32_t sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -156,7 +155,7 @@ bool CActor::cannotPushBlock(int32_t side, int32_t dir) {
   if (heroSide && tileAt(px, b + 2) == 0) return true;
   if (heroSide && isSunk(this) && !solidLowByte(tileAt(px, b + 42))) return true;
   if (solidLowByte(tileAt(px, -82))) return true;
-  if (solid(tileAt(px, b - 2))) return true;
+  if (isBlocking(tileAt(px, b - 2))) return true;
 
   // A lift or slope object in the way.
   const int32_t dd = extra < 41 ? extra + 80 : extra;
@@ -180,7 +179,7 @@ bool CActor::isHeroFacingInReach() {
   const bool facing = hero->facingLeft ? x < hero->x : x > hero->x;
   if (!facing) return false;
   if (anim == 0 || anim == 1 || anim == 12) return true;
-  return (anim == 7 || anim == 8) && solid(tileAt(0, 81));
+  return (anim == 7 || anim == 8) && isBlocking(tileAt(0, 81));
 }
 
 bool CActor::blockLosesFloor() {
@@ -188,7 +187,7 @@ bool CActor::blockLosesFloor() {
   const int32_t l = intAt(attackBox, 0), r = intAt(attackBox, 2), b = intAt(attackBox, 3);
   if (tileAt(l + 1, b + 1) == 6 || tileAt(r - 1, b + 1) == 6) return false;
   if (vy != 0) return false;
-  if (solid(tileAt(l + 1, b + 1)) || solid(tileAt(r - 2, b + 1))) return false;
+  if (isBlocking(tileAt(l + 1, b + 1)) || isBlocking(tileAt(r - 2, b + 1))) return false;
   snapToGrid();
   return true;
 }

@@ -17,7 +17,6 @@ constexpr int32_t kTile = 40;
 constexpr int32_t kSubStep = 10240;     // 40 px in 1/256 px
 constexpr int32_t kVerticalCap = 9984;  // a vertical speed past a sub-step is cut to this
 
-bool solid(int32_t tile) { return (tile & 0xC0) != 0; }
 
 bool movedShortOf(int32_t moved, int32_t speed) { return speed > 0 ? moved < speed : moved > speed; }
 
@@ -32,8 +31,8 @@ bool keepsFacingIn(const int32_t* anims, int32_t n, int32_t anim) {
 
 bool CActor::probeMapCollision(int32_t ignored) {
   const int32_t bottom = intAt(boxRel, 3);
-  if (solid(maskTile(tileAt(intAt(boxRel, 0), bottom), ignored))) return true;
-  if (solid(maskTile(tileAt(intAt(boxRel, 2), bottom), ignored))) return true;
+  if (isSolid(maskTile(tileAt(intAt(boxRel, 0), bottom), ignored))) return true;
+  if (isSolid(maskTile(tileAt(intAt(boxRel, 2), bottom), ignored))) return true;
   return tileAt(0, bottom) == 2 && tileAt(0, bottom - kTile) == 0;
 }
 
@@ -59,9 +58,9 @@ void CActor::moveWithCollision() {
   } else {
     // A column of the box is blocked when its top, middle or bottom tile is.
     auto columnBlocked = [&](int32_t cx) {
-      return solid(maskTile(CGame::tileAt(cx, y + top), ignored)) ||
-             solid(maskTile(CGame::tileAt(cx, y + ((top + bottom) >> 1)), ignored)) ||
-             solid(maskTile(CGame::tileAt(cx, y + bottom), ignored));
+      return isSolid(maskTile(CGame::tileAt(cx, y + top), ignored)) ||
+             isSolid(maskTile(CGame::tileAt(cx, y + ((top + bottom) >> 1)), ignored)) ||
+             isSolid(maskTile(CGame::tileAt(cx, y + bottom), ignored));
     };
     auto pushBack = [&] {
       if (vx > 0) {
@@ -136,8 +135,8 @@ void CActor::moveWithCollision() {
           yFixed = y << 8;
           break;
         }
-      } else if (solid(maskTile(tileAt(intAt(boxRel, 2), top), ignored)) ||
-                 solid(maskTile(tileAt(intAt(boxRel, 0), top), ignored))) {
+      } else if (isSolid(maskTile(tileAt(intAt(boxRel, 2), top), ignored)) ||
+                 isSolid(maskTile(tileAt(intAt(boxRel, 0), top), ignored))) {
         y = y + top < 1 ? std::abs(top) : y - (y + top) % kTile + 41;
         yFixed = y << 8;
         break;
@@ -153,7 +152,7 @@ void CActor::moveWithCollision() {
 }
 
 void CActor::collideWalls(int32_t ignored) {
-  auto free = [&](int32_t dx, int32_t dy) { return !solid(maskTile(tileAt(dx, dy), ignored)); };
+  auto free = [&](int32_t dx, int32_t dy) { return !isSolid(maskTile(tileAt(dx, dy), ignored)); };
   const int32_t left = intAt(boxRel, 0), top = intAt(boxRel, 1), right = intAt(boxRel, 2),
                 bottom = intAt(boxRel, 3);
   for (int32_t d = right; d > 0; d -= kTile) {

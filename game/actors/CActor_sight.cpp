@@ -21,7 +21,6 @@ constexpr int32_t kSightLine = 100;
 constexpr int32_t kAnySolid = -64;
 constexpr int32_t kWatcherRange = 1240;
 
-bool solid(int32_t tile) { return (tile & 0xC0) != 0; }
 
 // A platform or ladder tile counts at its top only: where the tile 40 px
 // above the point is the one given (or 16, for sight lines).
@@ -73,7 +72,7 @@ int32_t CActor::rayCast(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t 
     if (mode == kSightLine) {
       stop = (tile & ~63) != 0 || platformTop(px, py, true);
     } else if (mode == kAnySolid) {
-      stop = solid(tile);
+      stop = isSolid(tile);
     } else {
       stop = tile == mode;
     }
@@ -107,7 +106,7 @@ void CActor::traceShot(CActor* shooter, int32_t x0, int32_t y0, int32_t x1, int3
       lastRow = py / kTile;
       const bool outsideView = px <= cam.cameraX - 40 || px >= cam.cameraX + 840 || py <= cam.cameraY ||
                                py >= cam.cameraY + 420;
-      bool stop = solid(CGame::tileAt(px, py));
+      bool stop = isSolid(CGame::tileAt(px, py));
       if (type == kHeroType) {
         stop = stop || outsideView || platformTop(px, py, false);
       } else if (type == 84) {

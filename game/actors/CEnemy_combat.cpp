@@ -28,7 +28,6 @@ CGame_Statics& game() { return gameStatics(); }
 int32_t cameraX() { return game().camera.cameraX; }
 int32_t cameraY() { return game().camera.cameraY; }
 CHero* theHero() { return actorStatics().hero; }
-bool solid(int32_t tile) { return (tile & ~63) != 0; }
 ASpriteEx* spriteOfSlot(int32_t slot) { return static_cast<ASpriteEx*>(objectAt(game().screens.sprites, slot)); }
 
 // The reaction animation of a hit by kind.
@@ -88,7 +87,7 @@ void CEnemy::onHit(CActor* attacker, int32_t kind, int32_t) {
     x = targetX;
     targetY = y;
     updateBoxesFor(23, 0);
-    if (solid(tileAt((intAt(boxRel, 0) + intAt(boxRel, 2)) >> 1, intAt(boxRel, 3)))) turnAround();
+    if (isBlocking(tileAt((intAt(boxRel, 0) + intAt(boxRel, 2)) >> 1, intAt(boxRel, 3)))) turnAround();
     x = keptX;
     updateBoxes();
   }
@@ -236,9 +235,9 @@ void CEnemy::updateBody() {
     case 38:
       vx = mirrorX(-24 * 256);
       vy = 0;
-      if (solid(tileAt(left - 12, bottom)) || solid(tileAt(left - 12, top))) {
+      if (isBlocking(tileAt(left - 12, bottom)) || isBlocking(tileAt(left - 12, top))) {
         setAnim(26);
-        if (vx < 0 && !solid(tileAt(left, bottom))) {
+        if (vx < 0 && !isBlocking(tileAt(left, bottom))) {
           x -= 40;
           xFixed = x << 8;
           pushOutRight(true);
@@ -255,8 +254,8 @@ void CEnemy::updateBody() {
       const int32_t m = (intAt(boxRel, 0) + intAt(boxRel, 2)) >> 1;
       const int32_t below = intAt(boxRel, 3) + 38;
       const int32_t edge = tileAt(m - 8, below);
-      if (edge != 2 && !solid(edge)) {
-        if (solid(tileAt(m, below))) {
+      if (edge != 2 && !isBlocking(edge)) {
+        if (isBlocking(tileAt(m, below))) {
           x -= mirrorX(8);
           xFixed = x << 8;
           pushOutOfWalls();
@@ -349,8 +348,8 @@ void CEnemy::fall() {
       }
     }
   }
-  if (!solid(CGame::tileAt(middle, bottom)) && !solid(CGame::tileAt(right, bottom)) &&
-      !solid(CGame::tileAt(left, bottom))) {
+  if (!isBlocking(CGame::tileAt(middle, bottom)) && !isBlocking(CGame::tileAt(right, bottom)) &&
+      !isBlocking(CGame::tileAt(left, bottom))) {
     return;
   }
   if (surface == -1) {

@@ -30,7 +30,6 @@ bool alarmOn() { return game().screens.alarmOn; }
 int32_t cameraX() { return game().camera.cameraX; }
 int32_t cameraY() { return game().camera.cameraY; }
 CHero* theHero() { return actorStatics().hero; }
-bool solid(int32_t tile) { return (tile & ~63) != 0; }
 int32_t distance(int32_t dx, int32_t dy) { return CGame::distanceFixed(dx, dy) >> 16; }
 bool cinematicWithHero() {
   const CGame_ScreenStatics& s = game().screens;
@@ -257,7 +256,7 @@ bool CEnemy::isBlockedAhead(bool respectPost) {
   CHero* hero = theHero();
   const int32_t posture = hero ? hero->postureMode : 0;
   const bool acceptsGap = floor == 0 && ((k == kKindWorker && posture == 1) || (k == kKindPostHigh && posture == 2));
-  const bool free = !wall && (solid(floor) || floor == 2 || acceptsGap);
+  const bool free = !wall && (isBlocking(floor) || floor == 2 || acceptsGap);
   return !free;
 }
 
@@ -267,8 +266,8 @@ bool CEnemy::isBlockedBehind() {
   const int32_t px = x + mirrorX(intAt(boxRel, 0) - 4);
   const int32_t feet = tileAt(back, bottom);
   const int32_t floor = tileAt(back, bottom + 8);
-  const bool free = (tileAt(back, top) & 0xC0) == 0 && !solid(feet) && feet != 16 && px >= cameraX() &&
-                    px <= cameraX() + 800 && (solid(floor) || floor == 2);
+  const bool free = (tileAt(back, top) & 0xC0) == 0 && !isBlocking(feet) && feet != 16 && px >= cameraX() &&
+                    px <= cameraX() + 800 && (isBlocking(floor) || floor == 2);
   return !free;
 }
 

@@ -14,6 +14,10 @@ inline int32_t intAt(IntArray* a, int32_t i) { return a && i >= 0 && i < a->leng
 inline void setIntAt(IntArray* a, int32_t i, int32_t v) {
   if (a && i >= 0 && i < a->length) a->elements()[i] = v;
 }
+// Tile tests: solid for movement (bits 0xC0); blocking for floors, walls
+// and sight (any bit above the low six).
+inline bool isSolid(int32_t tile) { return (tile & 0xC0) != 0; }
+inline bool isBlocking(int32_t tile) { return (tile & ~63) != 0; }
 inline int32_t byteAt(ByteArray* a, int32_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 inline int32_t shortAt(ShortArray* a, int32_t i) { return a && i >= 0 && i < a->length ? a->elements()[i] : 0; }
 inline Object* objectAt(ObjectArray* a, int32_t i) {

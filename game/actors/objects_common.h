@@ -25,9 +25,8 @@ inline CHero* hero() { return actors::actorStatics().hero; }
 inline int32_t cameraX() { return actors::gameStatics().camera.cameraX; }
 inline int32_t cameraY() { return actors::gameStatics().camera.cameraY; }
 
-// Solid for movement (bits 0xC0), and for floors and sight (any bit above the low six).
-inline bool isSolid(int32_t tile) { return (tile & 0xC0) != 0; }
-inline bool isBlocking(int32_t tile) { return (tile & ~0x3F) != 0; }
+using actors::isBlocking;
+using actors::isSolid;
 
 inline int32_t boxEdge(CActor* a, int32_t i) { return actors::intAt(a->box, i); }
 inline int32_t relEdge(CActor* a, int32_t i) { return actors::intAt(a->boxRel, i); }
