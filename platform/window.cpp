@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -81,6 +82,29 @@ int g_taskBarRestores = 0;
 
 int g_instanceSocket = -1;
 std::atomic<BlockingCallWrapper> g_blockingWrapper{nullptr};
+
+// Focus by signal, for runs of the program without a desktop to switch
+// windows on (the program benchmark): SIGUSR1 takes the window out of the
+// front, as when the user switches to another window; SIGUSR2 brings it
+// back. The handler only records the latest request; the first thread
+// carries it out at its next peek. 0: none, else the signal.
+std::atomic<int> g_focusSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void onFocusSignal(int signal) { g_focusSignal.store(signal); }
+
+void installFocusSignals() {
+  struct sigaction action {};
+  action.sa_handler = onFocusSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &action, nullptr);
+  sigaction(SIGUSR2, &action, nullptr);
+}
+
+void applyFocusSignal() {
+  if (int signal = g_focusSignal.exchange(0)) windowFocusChanged(signal == SIGUSR2);
+}
 
 // The backend's question, run as a blocking call.
 int askOnThisThread(const WindowBackendOps* ops, const std::u16string& text, const std::u16string& title) {
@@ -205,6 +229,8 @@ bool createWindow(const char* /*className*/, const char* title, WindowProcedure 
     g_windowWork.clear();
     g_frameStaged = false;
   }
+  g_focusSignal.store(0);
+  installFocusSignals();
   sendToProcedure(Msg::Create);
   return true;
 }
@@ -296,6 +322,7 @@ bool peekMessage(Message* message) {
     presentStagedFrame();
     acceptInstanceRequests();
     g_ops->collectInput();
+    applyFocusSignal();
   }
   std::lock_guard<std::mutex> g(g_mutex);
   if (g_queue.empty()) return false;
