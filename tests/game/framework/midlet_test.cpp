@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <string>
 #include <thread>
 
 #include "core/classlib/java_lang_Thread.h"
 #include "core/runtime.h"
 #include "game/screens/CTouch.h"
 #include "tests/game/framework/game_shell_fixture.h"
+#include "tests/support/thread_wakes.h"
 
 namespace {
 
@@ -67,16 +66,6 @@ TEST_F(GameMidlet, PauseAppPausesTheGame) {
   EXPECT_TRUE(frame().paused.load());
   frame().threadState = -1;
   EXPECT_EQ(shellMainLoop(), 0);
-}
-
-// The times the thread of the given id has given up the processor.
-int64_t voluntarySwitches(uint32_t threadId) {
-  std::ifstream in("/proc/self/task/" + std::to_string(threadId) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
-  }
-  return -1;
 }
 
 // The paused game thread has nothing to do until the resume: it waits for
