@@ -59,11 +59,14 @@ int g_stagedWidth = 0, g_stagedHeight = 0;
 bool g_frameStaged = false;
 
 // What the screen shows: a copy of the last frame presented, drawn on by
-// drawTextOnScreen. Guarded by g_shownMutex; taken before g_mutex when both
-// are held. Empty while there is no window.
+// drawTextOnScreen while the window exists (g_shownLive). The headless
+// backend answers its tests' questions about the last frame from it, also
+// after the window has closed. Guarded by g_shownMutex; taken before
+// g_mutex when both are held.
 std::mutex g_shownMutex;
 std::vector<uint16_t> g_shown;
 int g_shownWidth = 0, g_shownHeight = 0;
+bool g_shownLive = false;
 
 // Shell state.
 uint32_t g_fullScreenFlags = 0;
@@ -240,7 +243,7 @@ void destroyWindow() {
   sendToProcedure(Msg::Destroy);
   // No text is being drawn on the screen while the backend closes.
   std::lock_guard<std::mutex> shown(g_shownMutex);
-  g_shown.clear();
+  g_shownLive = false;
   std::lock_guard<std::mutex> g(g_mutex);
   g_ops->close();
   g_exists = false;
@@ -350,6 +353,7 @@ void keepShownFrame(const uint16_t* pixels, int width, int height, int pitchByte
   }
   g_shownWidth = width;
   g_shownHeight = height;
+  g_shownLive = true;
 }
 
 bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
@@ -364,7 +368,7 @@ bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes)
 bool drawTextOnScreen(const char16_t* text, int length, uint32_t rgb, int x, int y) {
   if (!text || length < 0) return false;
   std::lock_guard<std::mutex> g(g_shownMutex);
-  if (g_shown.empty()) return false;
+  if (!g_shownLive || g_shown.empty()) return false;
   uint16_t colour = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
   drawBitmapText(g_shown.data(), g_shownWidth, g_shownWidth, g_shownHeight, text, length, x, y, colour);
   return showFrame(g_shown.data(), g_shownWidth, g_shownHeight, g_shownWidth * 2);
@@ -616,7 +620,20 @@ std::string toUtf8(const std::u16string& text) {
 
 namespace headless {
 
+void keptFrame(std::vector<uint16_t>* pixels, int* width, int* height) {
+  std::lock_guard<std::mutex> g(g_shownMutex);
+  if (pixels) *pixels = g_shown;
+  if (width) *width = g_shownWidth;
+  if (height) *height = g_shownHeight;
+}
+
 void resetWindowRecords() {
+  {
+    std::lock_guard<std::mutex> shown(g_shownMutex);
+    g_shown.clear();
+    g_shownWidth = g_shownHeight = 0;
+    g_shownLive = false;
+  }
   std::lock_guard<std::mutex> g(g_mutex);
   g_systemKeys.clear();
   g_showCommands.clear();
