@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -84,6 +85,26 @@ int g_inputPanelHides = 0;
 int g_taskBarRestores = 0;
 
 int g_instanceSocket = -1;
+// Set by SIGIO, which the instance socket raises when another process
+// connects, and at each claim: the first thread tries to accept only then,
+// not at every peek. Without the signal (it could not be set up) it tries
+// at every peek.
+std::atomic<bool> g_instanceKnock{true};
+std::atomic<bool> g_instanceSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void onInstanceKnock(int) { g_instanceKnock.store(true); }
+
+// Asks the socket for SIGIO on each connection; false when it cannot.
+bool signalConnections(int socket) {
+  struct sigaction action {};
+  action.sa_handler = onInstanceKnock;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGIO, &action, nullptr) != 0) return false;
+  int flags = fcntl(socket, F_GETFL);
+  return flags >= 0 && fcntl(socket, F_SETOWN, getpid()) == 0 && fcntl(socket, F_SETFL, flags | O_ASYNC) == 0;
+}
 std::atomic<BlockingCallWrapper> g_blockingWrapper{nullptr};
 
 // Focus by signal, for runs of the program without a desktop to switch
@@ -190,6 +211,7 @@ void presentStagedFrame() {
 
 void acceptInstanceRequests() {
   if (g_instanceSocket < 0) return;
+  if (g_instanceSignalled.load() && !g_instanceKnock.exchange(false)) return;
   for (;;) {
     int peer = accept4(g_instanceSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (peer < 0) return;
@@ -576,6 +598,8 @@ bool claimInstance(const char* name) {
     close(s);
     return false;
   }
+  g_instanceKnock.store(true);
+  g_instanceSignalled.store(signalConnections(s));
   g_instanceSocket = s;
   return true;
 }
