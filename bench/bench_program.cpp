@@ -15,8 +15,11 @@
 // that brings it to the menu, its CPU time (user + system, the process's
 // own clock) is read over a fixed number of frame periods while it plays;
 // then it loses the front (SIGUSR1, the window stand-in's focus switch) and
-// the same is read while the game is paused. Also printed: its peak
-// resident memory and its thread count. SIGTERM ends it.
+// the same is read while the game is paused, each also for the first
+// thread alone (its main loop, and on SDL2 the present). Also printed: its
+// peak resident memory and its thread count, and what one 5 ms sleep costs
+// on the machine (the main loop sleeps twice a turn, whatever else it does).
+// SIGTERM ends it.
 //
 // Goals: playing <= 2x the frame work; paused <= 300 us of CPU per 66 ms;
 // resident memory <= 32 MB headless, <= 80 MB on SDL2.
@@ -120,6 +123,14 @@ bool startInProcess() {
 
 // ---- The program ---------------------------------------------------------------
 
+// CPU time of the process's first thread (the main loop) in us.
+double firstThreadMicros(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  in >> ns;
+  return ns < 0 ? -1 : ns / 1e3;
+}
+
 int threadsOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -163,18 +174,37 @@ pid_t startProgram(const std::vector<std::string>& settings) {
 
 struct Window {
   double cpuPerPeriodUs = 0;
+  double firstThreadPerPeriodUs = 0;
   int threads = 0;
 };
 
 // CPU per frame period over n periods on the real clock.
 bool measure(pid_t pid, int periods, Window* out) {
   double before = cpuMicros(pid);
+  double firstBefore = firstThreadMicros(pid);
   sleepMs(periods * kFramePeriodMs);
   double after = cpuMicros(pid);
+  double firstAfter = firstThreadMicros(pid);
   if (before < 0 || after < 0 || !alive(pid)) return false;
   out->cpuPerPeriodUs = (after - before) / periods;
+  out->firstThreadPerPeriodUs = firstBefore < 0 || firstAfter < 0 ? 0 : (firstAfter - firstBefore) / periods;
   out->threads = threadsOf(pid);
   return true;
+}
+
+// What one 5 ms sleep of a thread costs in CPU on this machine (entering
+// and leaving the sleep, the scheduler's switches), in us.
+double sleepPriceMicros() {
+  constexpr int kSleeps = 100;
+  double us = 0;
+  std::thread([&] {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    for (int i = 0; i < kSleeps; ++i) usleep(5000);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    us = ((b.tv_sec - a.tv_sec) * 1e9 + static_cast<double>(b.tv_nsec - a.tv_nsec)) / 1e3 / kSleeps;
+  }).join();
+  return us;
 }
 
 void runProgram(const char* name, const std::vector<std::string>& settings, double frameWorkUs,
@@ -201,13 +231,16 @@ void runProgram(const char* name, const std::vector<std::string>& settings, doub
     return;
   }
   const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  std::printf("%s playing: %.1f us CPU per %d ms frame / frame work %.1f us = %.3f (goal <= %.2f); "
-              "%d threads\n",
-              name, playing.cpuPerPeriodUs, kFramePeriodMs, frameWorkUs, playing.cpuPerPeriodUs / frameWorkUs,
-              kPlayingGoal, playing.threads);
-  std::printf("%s paused: %.1f us CPU per %d ms / goal %.0f us = %.3f (goal <= 1.00); %d threads\n", name,
-              paused.cpuPerPeriodUs, kFramePeriodMs, kPausedGoalUs, paused.cpuPerPeriodUs / kPausedGoalUs,
-              paused.threads);
+  std::printf("%s playing: %.1f us CPU per %d ms frame (first thread %.1f, the others %.1f) / frame work %.1f us"
+              " = %.3f (goal <= %.2f); %d threads\n",
+              name, playing.cpuPerPeriodUs, kFramePeriodMs, playing.firstThreadPerPeriodUs,
+              playing.cpuPerPeriodUs - playing.firstThreadPerPeriodUs, frameWorkUs,
+              playing.cpuPerPeriodUs / frameWorkUs, kPlayingGoal, playing.threads);
+  std::printf("%s paused: %.1f us CPU per %d ms (first thread %.1f, the others %.1f) / goal %.0f us = %.3f"
+              " (goal <= 1.00); %d threads\n",
+              name, paused.cpuPerPeriodUs, kFramePeriodMs, paused.firstThreadPerPeriodUs,
+              paused.cpuPerPeriodUs - paused.firstThreadPerPeriodUs, kPausedGoalUs,
+              paused.cpuPerPeriodUs / kPausedGoalUs, paused.threads);
   std::printf("%s peak resident memory: %.1f MB / goal %.0f MB = %.3f (goal <= 1.00)\n", name, peakMb,
               memoryGoalMb, peakMb / memoryGoalMb);
 }
@@ -215,6 +248,7 @@ void runProgram(const char* name, const std::vector<std::string>& settings, doub
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   platform::setLogSink(quiet, nullptr);
   testdata::ScopedDeviceFolders folders;  // the children find the archive through the environment
   folders.installArchive(demo::archive());
@@ -234,6 +268,12 @@ int main(int argc, char** argv) {
   if (it == reporter.cpuTimes.end() || it->second <= 0) return 1;
   const double frameWorkUs = it->second;  // the benchmark's unit is us
   std::printf("frame work on the menu: %.1f us CPU\n", frameWorkUs);
+  // The first thread's main loop sleeps 5 ms twice a turn: about 13 sleeps
+  // a frame, whose price is the machine's.
+  const double sleepUs = sleepPriceMicros();
+  std::printf("one 5 ms sleep costs %.1f us CPU here: the main loop's two a turn, %.1f us per %d ms\n", sleepUs,
+              sleepUs * 2 * kFramePeriodMs / 10.0, kFramePeriodMs);
+  std::fflush(stdout);
 
   runProgram("headless", {"NIGHTFOLD_VIDEO=headless", "NIGHTFOLD_AUDIO=headless"}, frameWorkUs,
              kHeadlessMemoryGoalMb);
