@@ -10,15 +10,18 @@
 //
 // The program: the real nightfold program on the same archive, on the real
 // clock, once headless (video and audio) and once on SDL2 with its
-// offscreen video driver (and SDL's dummy audio driver in place of a
-// sound card, so that the mixer runs as it does with one). After the warm-up
-// that brings it to the menu, its CPU time (user + system, the process's
-// own clock) is read over a fixed number of frame periods while it plays;
-// then it loses the front (SIGUSR1, the window stand-in's focus switch) and
-// the same is read while the game is paused, each also for the first
-// thread alone (its main loop, and on SDL2 the present). Also printed: its
-// peak resident memory and its thread count, and what one 5 ms sleep costs
-// on the machine (the main loop sleeps twice a turn, whatever else it does).
+// offscreen video driver (and SDL's dummy audio driver in place of a sound
+// card, so that the mixer runs as it does with one); and for comparison
+// once more on SDL2 with SDL's software renderer and window surface (the
+// default renderer finds no graphics card there and renders through the
+// processor). After the warm-up that brings it to the menu, its CPU time
+// (user + system, the process's own clock) is read over a fixed number of
+// frame periods while it plays; then it loses the front (SIGUSR1, the
+// window stand-in's focus switch) and the same is read while the game is
+// paused, each also for the first thread alone (its main loop, and on SDL2
+// the present). Also printed: its peak resident memory and its thread
+// count, and what one 5 ms sleep costs on the machine (the main loop sleeps
+// twice a turn, whatever else it does).
 // SIGTERM ends it.
 //
 // Goals: playing <= 2x the frame work; paused <= 300 us of CPU per 66 ms;
@@ -277,8 +280,14 @@ int main(int argc, char** argv) {
 
   runProgram("headless", {"NIGHTFOLD_VIDEO=headless", "NIGHTFOLD_AUDIO=headless"}, frameWorkUs,
              kHeadlessMemoryGoalMb);
-  runProgram("SDL2 offscreen",
-             {"NIGHTFOLD_VIDEO=sdl", "NIGHTFOLD_AUDIO=sdl", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
-             frameWorkUs, kSdlMemoryGoalMb);
+  const std::vector<std::string> sdl = {"NIGHTFOLD_VIDEO=sdl", "NIGHTFOLD_AUDIO=sdl", "SDL_VIDEODRIVER=offscreen",
+                                        "SDL_AUDIODRIVER=dummy"};
+  runProgram("SDL2 offscreen", sdl, frameWorkUs, kSdlMemoryGoalMb);
+  // For comparison: the same with SDL's own software renderer and window
+  // surface, where the default renderer has no graphics card to use.
+  std::vector<std::string> software = sdl;
+  software.push_back("SDL_RENDER_DRIVER=software");
+  software.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+  runProgram("SDL2 offscreen, software renderer", software, frameWorkUs, kSdlMemoryGoalMb);
   return 0;
 }
