@@ -182,9 +182,9 @@ void leaveParked() {
 }
 
 bool waitParked(platform::WakeSignal& signal, uint64_t seen, uint32_t timeoutMs) {
-  bool moved = false;
-  runParked([&] { moved = signal.waitFor(seen, timeoutMs); });
-  return moved;
+  // The wait writes nothing into this frame, which a collection scans.
+  runParked([&signal, seen, timeoutMs] { signal.waitFor(seen, timeoutMs); });
+  return signal.sequence() != seen;
 }
 
 bool parkRequested() {

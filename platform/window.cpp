@@ -95,13 +95,18 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 void onInstanceKnock(int) { g_instanceKnock.store(true); }
 
-// Asks the socket for SIGIO on each connection; false when it cannot.
-bool signalConnections(int socket) {
+// A handler that only records the signal; calls cut short by it go on.
+bool installRecorder(int signal, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = onInstanceKnock;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (sigaction(SIGIO, &action, nullptr) != 0) return false;
+  return sigaction(signal, &action, nullptr) == 0;
+}
+
+// Asks the socket for SIGIO on each connection; false when it cannot.
+bool signalConnections(int socket) {
+  if (!installRecorder(SIGIO, onInstanceKnock)) return false;
   int flags = fcntl(socket, F_GETFL);
   return flags >= 0 && fcntl(socket, F_SETOWN, getpid()) == 0 && fcntl(socket, F_SETFL, flags | O_ASYNC) == 0;
 }
@@ -118,12 +123,8 @@ static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler"
 void onFocusSignal(int signal) { g_focusSignal.store(signal); }
 
 void installFocusSignals() {
-  struct sigaction action {};
-  action.sa_handler = onFocusSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
-  sigaction(SIGUSR2, &action, nullptr);
+  installRecorder(SIGUSR1, onFocusSignal);
+  installRecorder(SIGUSR2, onFocusSignal);
 }
 
 void applyFocusSignal() {
