@@ -17,10 +17,12 @@ class Collector : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred || run.iterations == 0) continue;
       times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+  std::map<std::string, double> cpuTimes;
 };
 
 // Runs every benchmark, then prints "label: ours / theirs = r (goal <= g)".

@@ -13,6 +13,7 @@
 #include "core/classlib/java_lang_Thread.h"
 #include "core/log.h"
 #include "core/trace.h"
+#include "platform/wake_signal.h"
 
 namespace {
 
@@ -178,6 +179,12 @@ void leaveParked() {
   Runtime* impl = getRuntime();
   waitWhileStopped(park, impl);
   entry->parked = 0;
+}
+
+bool waitParked(platform::WakeSignal& signal, uint64_t seen, uint32_t timeoutMs) {
+  // The wait writes nothing into this frame, which a collection scans.
+  runParked([&signal, seen, timeoutMs] { signal.waitFor(seen, timeoutMs); });
+  return signal.sequence() != seen;
 }
 
 bool parkRequested() {

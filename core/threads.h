@@ -19,6 +19,9 @@
 #include "platform/stack.h"
 
 class Object;
+namespace platform {
+class WakeSignal;
+}
 
 constexpr int32_t kThreadTableSize = 8;
 constexpr int32_t kMonitorTableSize = 128;
@@ -118,6 +121,11 @@ __attribute__((noinline)) void runParked(Body&& body) {
   runParkedBody(body);
   leaveParked();
 }
+
+// Waits as a safe region of the calling thread until the signal has moved
+// on from seen (see platform/wake_signal.h) or timeoutMs have passed; true
+// when it moved.
+bool waitParked(platform::WakeSignal& signal, uint64_t seen, uint32_t timeoutMs);
 
 // Whether a stop of the managed threads is requested now.
 bool parkRequested();

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -58,11 +60,14 @@ int g_stagedWidth = 0, g_stagedHeight = 0;
 bool g_frameStaged = false;
 
 // What the screen shows: a copy of the last frame presented, drawn on by
-// drawTextOnScreen. Guarded by g_shownMutex; taken before g_mutex when both
-// are held. Empty while there is no window.
+// drawTextOnScreen while the window exists (g_shownLive). The headless
+// backend answers its tests' questions about the last frame from it, also
+// after the window has closed. Guarded by g_shownMutex; taken before
+// g_mutex when both are held.
 std::mutex g_shownMutex;
 std::vector<uint16_t> g_shown;
 int g_shownWidth = 0, g_shownHeight = 0;
+bool g_shownLive = false;
 
 // Shell state.
 uint32_t g_fullScreenFlags = 0;
@@ -80,7 +85,51 @@ int g_inputPanelHides = 0;
 int g_taskBarRestores = 0;
 
 int g_instanceSocket = -1;
+// Set by SIGIO, which the instance socket raises when another process
+// connects, and at each claim: the first thread tries to accept only then,
+// not at every peek. Without the signal (it could not be set up) it tries
+// at every peek.
+std::atomic<bool> g_instanceKnock{true};
+std::atomic<bool> g_instanceSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+void onInstanceKnock(int) { g_instanceKnock.store(true); }
+
+// A handler that only records the signal; calls cut short by it go on.
+bool installRecorder(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(signal, &action, nullptr) == 0;
+}
+
+// Asks the socket for SIGIO on each connection; false when it cannot.
+bool signalConnections(int socket) {
+  if (!installRecorder(SIGIO, onInstanceKnock)) return false;
+  int flags = fcntl(socket, F_GETFL);
+  return flags >= 0 && fcntl(socket, F_SETOWN, getpid()) == 0 && fcntl(socket, F_SETFL, flags | O_ASYNC) == 0;
+}
 std::atomic<BlockingCallWrapper> g_blockingWrapper{nullptr};
+
+// Focus by signal, for runs of the program without a desktop to switch
+// windows on (the program benchmark): SIGUSR1 takes the window out of the
+// front, as when the user switches to another window; SIGUSR2 brings it
+// back. The handler only records the latest request; the first thread
+// carries it out at its next peek. 0: none, else the signal.
+std::atomic<int> g_focusSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void onFocusSignal(int signal) { g_focusSignal.store(signal); }
+
+void installFocusSignals() {
+  installRecorder(SIGUSR1, onFocusSignal);
+  installRecorder(SIGUSR2, onFocusSignal);
+}
+
+void applyFocusSignal() {
+  if (int signal = g_focusSignal.exchange(0)) windowFocusChanged(signal == SIGUSR2);
+}
 
 // The backend's question, run as a blocking call.
 int askOnThisThread(const WindowBackendOps* ops, const std::u16string& text, const std::u16string& title) {
@@ -163,6 +212,7 @@ void presentStagedFrame() {
 
 void acceptInstanceRequests() {
   if (g_instanceSocket < 0) return;
+  if (g_instanceSignalled.load() && !g_instanceKnock.exchange(false)) return;
   for (;;) {
     int peer = accept4(g_instanceSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (peer < 0) return;
@@ -205,6 +255,8 @@ bool createWindow(const char* /*className*/, const char* title, WindowProcedure 
     g_windowWork.clear();
     g_frameStaged = false;
   }
+  g_focusSignal.store(0);
+  installFocusSignals();
   sendToProcedure(Msg::Create);
   return true;
 }
@@ -214,7 +266,7 @@ void destroyWindow() {
   sendToProcedure(Msg::Destroy);
   // No text is being drawn on the screen while the backend closes.
   std::lock_guard<std::mutex> shown(g_shownMutex);
-  g_shown.clear();
+  g_shownLive = false;
   std::lock_guard<std::mutex> g(g_mutex);
   g_ops->close();
   g_exists = false;
@@ -296,6 +348,7 @@ bool peekMessage(Message* message) {
     presentStagedFrame();
     acceptInstanceRequests();
     g_ops->collectInput();
+    applyFocusSignal();
   }
   std::lock_guard<std::mutex> g(g_mutex);
   if (g_queue.empty()) return false;
@@ -323,6 +376,7 @@ void keepShownFrame(const uint16_t* pixels, int width, int height, int pitchByte
   }
   g_shownWidth = width;
   g_shownHeight = height;
+  g_shownLive = true;
 }
 
 bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
@@ -337,7 +391,7 @@ bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes)
 bool drawTextOnScreen(const char16_t* text, int length, uint32_t rgb, int x, int y) {
   if (!text || length < 0) return false;
   std::lock_guard<std::mutex> g(g_shownMutex);
-  if (g_shown.empty()) return false;
+  if (!g_shownLive || g_shown.empty()) return false;
   uint16_t colour = static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
   drawBitmapText(g_shown.data(), g_shownWidth, g_shownWidth, g_shownHeight, text, length, x, y, colour);
   return showFrame(g_shown.data(), g_shownWidth, g_shownHeight, g_shownWidth * 2);
@@ -545,6 +599,8 @@ bool claimInstance(const char* name) {
     close(s);
     return false;
   }
+  g_instanceKnock.store(true);
+  g_instanceSignalled.store(signalConnections(s));
   g_instanceSocket = s;
   return true;
 }
@@ -589,7 +645,20 @@ std::string toUtf8(const std::u16string& text) {
 
 namespace headless {
 
+void keptFrame(std::vector<uint16_t>* pixels, int* width, int* height) {
+  std::lock_guard<std::mutex> g(g_shownMutex);
+  if (pixels) *pixels = g_shown;
+  if (width) *width = g_shownWidth;
+  if (height) *height = g_shownHeight;
+}
+
 void resetWindowRecords() {
+  {
+    std::lock_guard<std::mutex> shown(g_shownMutex);
+    g_shown.clear();
+    g_shownWidth = g_shownHeight = 0;
+    g_shownLive = false;
+  }
   std::lock_guard<std::mutex> g(g_mutex);
   g_systemKeys.clear();
   g_showCommands.clear();

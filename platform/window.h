@@ -66,7 +66,10 @@ constexpr uint32_t kImeProcessed = 229;
 
 // Creates the one window on the chosen backend and sends it Create. False,
 // with one line naming the cause on standard error, when no display can be
-// opened or the window cannot be made.
+// opened or the window cannot be made. From then on SIGUSR1 takes the
+// window out of the front and SIGUSR2 brings it back (as the user switching
+// windows would; for runs without a desktop), at the first thread's next
+// peek.
 bool createWindow(const char* className, const char* title, WindowProcedure procedure);
 // Sends Destroy, closes the window and the backend; the queue is emptied.
 void destroyWindow();

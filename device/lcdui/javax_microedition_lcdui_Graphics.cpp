@@ -137,13 +137,32 @@ bool Graphics::clipRectangle(int64_t& x, int64_t& y, int64_t& w, int64_t& h) con
 
 namespace {
 
-// FillRect16: w x h pixels of one colour.
+// n pixels of one colour in a row: a byte fill when both bytes of the
+// colour are alike (black, white), else eight pixels a store.
+void fillRun16(uint16_t* p, int64_t n, uint16_t colour) {
+  if ((colour >> 8) == (colour & 0xFF)) {
+    std::memset(p, colour & 0xFF, static_cast<size_t>(n) * 2);
+    return;
+  }
+#if defined(__SSE2__)
+  const __m128i eight = _mm_set1_epi16(static_cast<int16_t>(colour));
+  for (; n >= 8; n -= 8, p += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), eight);
+#endif
+  std::fill_n(p, n, colour);
+}
+
+// FillRect16: w x h pixels of one colour; rows that follow each other
+// without a gap are one run.
 void FillRect16(uint16_t* first, int64_t w, int64_t h, int64_t pitch, uint16_t colour) {
   if (h < 1) {
     reportFailure("FillRect16 h > 0");
     return;
   }
-  for (int64_t row = 0; row < h; ++row) std::fill_n(first + row * pitch, w, colour);
+  if (w == pitch) {
+    fillRun16(first, w * h, colour);
+    return;
+  }
+  for (int64_t row = 0; row < h; ++row) fillRun16(first + row * pitch, w, colour);
 }
 
 // fillRectAlpha: a = alpha (1..254), inv = 256 - a; each field is scaled by

@@ -14,6 +14,7 @@
 #include "core/statics.h"
 #include "core/string.h"
 #include "core/string_buffer.h"
+#include "core/threads.h"
 #include "device/io/java_io_PrintStream.h"
 #include "device/lcdui/javax_microedition_lcdui_Canvas.h"
 #include "device/lcdui/javax_microedition_lcdui_Display.h"
@@ -26,6 +27,7 @@
 #include "game/hero/CHero.h"
 #include "game/screens/CTouch.h"
 #include "game/screens/Pravo.h"
+#include "platform/wake_signal.h"
 
 namespace {
 
@@ -42,6 +44,22 @@ CGame_FrameStatics& frame() { return getStaticClass()->CGame.frame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
 
 int64_t now() { return java_lang_System::currentTimeMillis(); }
+
+// Told when the game resumes: a paused game thread has nothing to do until
+// then and waits for it instead of waking every millisecond. The wait ends
+// after kPausedWaitMs in any case.
+constexpr uint32_t kPausedWaitMs = 1000;
+platform::WakeSignal& resumeSignal() {
+  static auto* signal = new platform::WakeSignal;
+  return *signal;
+}
+
+void waitWhilePaused(const CGame_FrameStatics& f) {
+  platform::WakeSignal& signal = resumeSignal();
+  const uint64_t seen = signal.sequence();
+  if (!f.paused.load() || f.threadState.load() < 0) return;
+  waitParked(signal, seen, kPausedWaitMs);
+}
 
 // Music remembered by hideNotify plays again.
 void restartMusic() {
@@ -134,7 +152,7 @@ void CGame::run() {
   while (f.threadState.load() >= 0) {
     if (f.paused.load()) {
       lastFrameTick.store(std::min(lastFrameTick.load(kRelaxed), now()), kRelaxed);
-      java_lang_Thread::sleep(1);
+      waitWhilePaused(f);
     } else {
       repaint();
       if (!getPendingException()) {
@@ -167,6 +185,7 @@ void CGame::rebaseTimers() {
   f.lastFrameTick = t;
   lastFrameTick.store(t, kRelaxed);
   f.paused = false;
+  resumeSignal().notify();
   if (f.display) f.display->setCurrent(this);
 }
 

@@ -1,5 +1,7 @@
 #include "game/framework/PlayerSound.h"
 
+#include <chrono>
+
 #include "core/array.h"
 #include "core/classlib/java_lang_System.h"
 #include "core/classlib/java_lang_Thread.h"
@@ -14,6 +16,7 @@
 #include "game/framework/CGame.h"
 #include "game/framework/SoundCommand.h"
 #include "platform/lock.h"
+#include "platform/wake_signal.h"
 
 using namespace soundsupport;
 
@@ -50,6 +53,45 @@ bool playerMadeAtLoad(int32_t i) {
 }
 
 bool anyPlayersAtLoad() { return config().soundPlayersAtLoad || config().soundLongPlayersAtLoad; }
+
+// Told when a command is queued and when the thread is to end. While the
+// rings are empty the thread's turns do nothing, so it waits for this
+// instead (at most kIdleWaitMs at a time).
+constexpr uint32_t kIdleWaitMs = 1000;
+platform::WakeSignal& commandSignal() {
+  static auto* signal = new platform::WakeSignal;
+  return *signal;
+}
+
+// The thread runs on and every ring is empty.
+bool nothingQueued() {
+  SoundLock lock;
+  PlayerSound_Statics& s = ps();
+  if (!s.soundThread) return false;
+  for (int32_t c = 0; s.initialised && c < s.channelCount; ++c) {
+    if (rings().count(c) > 0) return false;
+  }
+  return true;
+}
+
+int64_t steadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The sleep after a turn. With nothing queued the thread first waits until
+// a command is; then it sleeps on to its next turn, so that the turns keep
+// the period they would have had turn by turn.
+int64_t sleepAfterTurn(int64_t period) {
+  platform::WakeSignal& signal = commandSignal();
+  const int64_t start = steadyMillis();
+  for (;;) {
+    const uint64_t seen = signal.sequence();
+    if (!nothingQueued()) break;
+    waitParked(signal, seen, kIdleWaitMs);
+  }
+  return period > 0 ? period - (steadyMillis() - start) % period : period;
+}
 
 javax_microedition_media_Player* channelPlayer(int32_t c) { return playerOf(objectAt(ps().channelPlayer, c)); }
 
@@ -144,6 +186,7 @@ void PlayerSound::stopThread() {
     thread = ps().soundThread;
     ps().soundThread = nullptr;
   }
+  commandSignal().notify();
   if (thread) thread->join();
 }
 
@@ -277,6 +320,7 @@ void PlayerSound::enqueue(int32_t c, int32_t command, int32_t sound, int32_t pri
   SoundLock lock;
   if (!ps().initialised) return;
   rings().enqueue(c, command, sound, priority, volume, loops);
+  commandSignal().notify();
 }
 
 void PlayerSound::dequeue(int32_t c) {
@@ -424,7 +468,7 @@ void PlayerSound::run() {
     processQueue();
     if (hasPendingException()) return;
     int32_t fps = config().framesPerSecond;
-    java_lang_Thread::sleep(fps > 0 ? 1000 / fps : 1000);
+    java_lang_Thread::sleep(sleepAfterTurn(fps > 0 ? 1000 / fps : 1000));
     catchException();
     if (hasPendingException()) return;
   }

@@ -5,6 +5,8 @@
 #include "core/constants.h"
 #include "core/string.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "device/lcdui/pixel_formats.h"
 #include "device/midlet/javax_microedition_midlet_MIDlet.h"
 #include "game/screens/CTouch.h"
 #include "game/screens/Pravo.h"
@@ -81,11 +83,16 @@ int32_t textHeight(String* text, int32_t wrap) {
 
 String* labelOf(int32_t textId) { return joined(getStringConstant(1), CGame::lookupString(textId)); }
 
+// Black, with the title picture over it. An opaque title that covers the
+// whole view hides the black entirely, which is then not painted.
 void clearView(Graphics* g, bool withTitle) {
   g->setClip(0, 0, CGame::kViewWidth, CGame::kViewHeight);
   g->setColor(0);
-  g->fillRect(0, 0, CGame::kViewWidth, CGame::kViewHeight);
-  if (withTitle && screens().titleImage) g->drawImage(screens().titleImage, 0, 0, kAnchorTopLeft);
+  javax_microedition_lcdui_Image* title = withTitle ? screens().titleImage.get() : nullptr;
+  const bool covered = title && title->m_pixelType == lcdui::kPixelRgb565 && title->m_width >= CGame::kViewWidth &&
+                       title->m_height >= CGame::kViewHeight;
+  if (!covered) g->fillRect(0, 0, CGame::kViewWidth, CGame::kViewHeight);
+  if (title) g->drawImage(title, 0, 0, kAnchorTopLeft);
 }
 
 // The badge of a promotion entry not visited yet and the lock of a locked

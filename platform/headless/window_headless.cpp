@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -15,7 +14,10 @@
 
 namespace platform {
 namespace headless {
-void resetWindowRecords();  // platform/window.cpp
+// platform/window.cpp
+void resetWindowRecords();
+// The copy the window layer keeps of the last frame presented.
+void keptFrame(std::vector<uint16_t>* pixels, int* width, int* height);
 }  // namespace headless
 
 namespace {
@@ -28,8 +30,6 @@ int g_answer = kAnswerNo;
 int g_questions = 0;
 std::u16string g_question, g_questionTitle;
 int g_frames = 0;
-std::vector<uint16_t> g_frame;
-int g_frameWidth = 0, g_frameHeight = 0;
 std::u16string g_notice;
 int g_notices = 0;
 std::vector<std::string> g_urls;
@@ -60,16 +60,10 @@ void screenSize(int* width, int* height) {
 void show(int) {}
 void raise() {}
 
-bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
+// Nothing to show: the frame is counted (the window layer keeps a copy of
+// it, which the controls below read).
+bool present(const uint16_t*, int, int, int) {
   std::unique_lock<std::mutex> g(g_mutex);
-  g_frame.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&g_frame[static_cast<size_t>(y) * width],
-                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
-                static_cast<size_t>(width) * 2);
-  }
-  g_frameWidth = width;
-  g_frameHeight = height;
   ++g_frames;
   g_framed.notify_all();
   if (g_closeAfterFrames <= 0 || g_frames != g_closeAfterFrames) return true;
@@ -124,8 +118,6 @@ void reset() {
   g_question.clear();
   g_questionTitle.clear();
   g_frames = 0;
-  g_frame.clear();
-  g_frameWidth = g_frameHeight = 0;
   g_notice.clear();
   g_notices = 0;
   g_urls.clear();
@@ -173,18 +165,21 @@ bool waitForFrame(int n, int timeoutMs) {
 }
 
 std::vector<uint16_t> lastFrame() {
-  std::lock_guard<std::mutex> g(g_mutex);
-  return g_frame;
+  std::vector<uint16_t> pixels;
+  keptFrame(&pixels, nullptr, nullptr);
+  return pixels;
 }
 
 int lastFrameWidth() {
-  std::lock_guard<std::mutex> g(g_mutex);
-  return g_frameWidth;
+  int width = 0;
+  keptFrame(nullptr, &width, nullptr);
+  return width;
 }
 
 int lastFrameHeight() {
-  std::lock_guard<std::mutex> g(g_mutex);
-  return g_frameHeight;
+  int height = 0;
+  keptFrame(nullptr, nullptr, &height);
+  return height;
 }
 
 std::u16string lastNotice() {

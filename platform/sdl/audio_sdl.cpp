@@ -15,6 +15,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/log.h"
 #include "platform/volume.h"
+#include "platform/wake_signal.h"
 
 namespace platform {
 namespace {
@@ -74,6 +75,9 @@ class SdlBackend final : public AudioBackend {
     if (st && st->converter) SDL_FreeAudioStream(st->converter);
     delete st;
     s->backendData = nullptr;
+  }
+  void written(WaveOutStream*, const WaveHeader*) override {
+    if (m_silent) m_pumpWork.notify();
   }
   void reset(WaveOutStream* s) override {
     auto* st = static_cast<SdlStream*>(s->backendData);
@@ -158,12 +162,33 @@ class SdlBackend final : public AudioBackend {
       m_stopPump = true;
     }
     m_pumpWake.notify_all();
+    m_pumpWork.notify();
     m_pump.join();
+  }
+  // Under audioLock: some stream has a buffer to play.
+  static bool anythingQueued() {
+    bool queued = false;
+    forEachStream([&](WaveOutStream* s) { queued = queued || !s->queue.empty(); });
+    return queued;
   }
   void pump() {
     auto last = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> g(m_pumpMutex);
     while (!m_stopPump) {
+      // Nothing to play: wait for a buffer (written) instead of ticking.
+      const uint64_t seen = m_pumpWork.sequence();
+      bool idle;
+      {
+        std::lock_guard<std::mutex> lock(audioLock());
+        idle = !anythingQueued();
+      }
+      if (idle) {
+        g.unlock();
+        m_pumpWork.waitFor(seen, kIdleWaitMs);
+        g.lock();
+        last = std::chrono::steady_clock::now();
+        continue;
+      }
       m_pumpWake.wait_for(g, std::chrono::milliseconds(10));
       auto now = std::chrono::steady_clock::now();
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
@@ -193,6 +218,9 @@ class SdlBackend final : public AudioBackend {
   std::mutex m_pumpMutex;
   std::condition_variable m_pumpWake;
   bool m_stopPump = false;
+  // Told when a buffer is written in silence and when the pump is to stop.
+  WakeSignal m_pumpWork;
+  static constexpr uint32_t kIdleWaitMs = 1000;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/volume.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/thread_wakes.h"
 
 namespace {
 
@@ -233,7 +234,8 @@ TEST_F(WaveOutTest, FormatsDevicesVolumesAndRates) {
 }
 
 // With an audio driver that does not exist the SDL2 backend plays in
-// silence: it says so once, and buffers still come back in real time.
+// silence: it says so once, and buffers still come back in real time. While
+// nothing is queued its clock does not tick.
 TEST(WaveOutSdl, WithoutAnOutputDeviceSoundIsSilentButStillEnds) {
   setenv("SDL_AUDIODRIVER", "nightfold-no-such-driver", 1);
   setAudioBackend(Backend::Sdl);
@@ -253,6 +255,18 @@ TEST(WaveOutSdl, WithoutAnOutputDeviceSoundIsSilentButStillEnds) {
   for (int i = 0; i < 5000 && !done; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     done = !r.doneList().empty();
+  }
+  EXPECT_TRUE(done);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const int64_t before = otherThreadsVoluntarySwitches();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(otherThreadsVoluntarySwitches() - before, 10);
+  // A buffer written then is played at once.
+  waveOutWrite(h, &w, sizeof w);
+  done = false;
+  for (int i = 0; i < 5000 && !done; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    done = r.doneList().size() == 2;
   }
   EXPECT_TRUE(done);
   EXPECT_EQ(waveOutClose(h), kWaveOk);

@@ -2,6 +2,7 @@
 // synchronous activation, the shell services and the single instance.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -54,6 +55,22 @@ TEST_F(WindowTest, CreationSendsCreateAndFrontDeliversActivationAndFocusAtOnce) 
   platform::showWindow(platform::kShowMinimized);
   EXPECT_EQ(g_seen, (std::vector<Msg>{Msg::Create, Msg::Activate, Msg::SetFocus, Msg::Activate, Msg::KillFocus}));
   EXPECT_FALSE(platform::isForeground());
+}
+
+// Runs without a desktop switch windows by signal; the change reaches the
+// procedure on the first thread's next peek, not inside the handler.
+TEST_F(WindowTest, SignalsTakeTheWindowOutOfTheFrontAndBack) {
+  platform::bringToFront();
+  g_seen.clear();
+  ASSERT_EQ(std::raise(SIGUSR1), 0);
+  EXPECT_TRUE(g_seen.empty());
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(g_seen, (std::vector<Msg>{Msg::Activate, Msg::KillFocus}));
+  EXPECT_FALSE(platform::isForeground());
+  ASSERT_EQ(std::raise(SIGUSR2), 0);
+  drain();
+  EXPECT_EQ(g_seen, (std::vector<Msg>{Msg::Activate, Msg::KillFocus, Msg::Activate, Msg::SetFocus}));
+  EXPECT_TRUE(platform::isForeground());
 }
 
 TEST_F(WindowTest, MessagesPostedFromAnyThreadArriveInOrderAndQuitIsNeverDispatched) {

@@ -88,6 +88,40 @@ TEST_P(GraphicsTest, ResetForPaintRestoresTranslationClipAndWhite) {
 
 // ---- Rectangles ------------------------------------------------------------------
 
+// Runs longer than the eight pixels one store fills, with colours whose two
+// bytes differ or match, in whole rows and in part of them.
+TEST_P(GraphicsTest, FillRectFillsExactlyItsRectangleAtAnyWidth) {
+  struct {
+    int32_t imageWidth, x, y, w, h, rgb;
+    uint16_t pixel;
+  } cases[] = {
+      {16, 0, 0, 16, 3, 0x102030, 0x1106},  // whole rows, one run
+      {21, 1, 1, 19, 2, 0xFF0000, 0xF800},  // two eights and a tail a row
+      {21, 0, 0, 21, 3, 0xFFFFFF, 0xFFFF},  // alike bytes; the odd row's padding stays
+      {21, 5, 0, 8, 3, 0x000000, 0x0000},
+      {21, 13, 2, 7, 1, 0x00FF00, 0x07E0},  // shorter than one store
+  };
+  for (const auto& c : cases) {
+    Image* image = blank(c.imageWidth, 3);
+    Graphics* g = painter(image, 0x0000FF);
+    g->fillRect(0, 0, c.imageWidth, 3);
+    g->setColor(c.rgb);
+    g->fillRect(c.x, c.y, c.w, c.h);
+    Pixels want;
+    for (int32_t y = 0; y < 3; ++y) {
+      for (int32_t x = 0; x < c.imageWidth; ++x) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        want.push_back(inside ? c.pixel : 0x001F);
+      }
+    }
+    EXPECT_EQ(pixelsOf(image), want) << c.imageWidth << " " << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    if (c.imageWidth % 2) {  // the padding pixel after each odd row
+      auto* p = reinterpret_cast<uint16_t*>(static_cast<ShortArray*>(image->m_pixels)->elements());
+      for (int32_t y = 0; y < 3; ++y) EXPECT_EQ(p[c.imageWidth + y * (c.imageWidth + 1)], 0) << y;
+    }
+  }
+}
+
 TEST_P(GraphicsTest, FillRectCutsToTheClipAndSkipsEmptyRectangles) {
   Image* image = blank(5, 3);
   Graphics* g = painter(image, 0x00FF00);

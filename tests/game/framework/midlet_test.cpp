@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "core/classlib/java_lang_Thread.h"
+#include "core/runtime.h"
 #include "game/screens/CTouch.h"
 #include "tests/game/framework/game_shell_fixture.h"
+#include "tests/support/thread_wakes.h"
 
 namespace {
 
@@ -62,6 +64,36 @@ TEST_F(GameMidlet, PauseAppPausesTheGame) {
   ASSERT_TRUE(waitForFrames(1));
   vanto()->pauseApp();
   EXPECT_TRUE(frame().paused.load());
+  frame().threadState = -1;
+  EXPECT_EQ(shellMainLoop(), 0);
+}
+
+// The paused game thread has nothing to do until the resume: it waits for
+// it rather than waking every millisecond, and the resume starts it again.
+TEST_F(GameMidlet, APausedGameThreadWaitsForTheResume) {
+  startShell();
+  ASSERT_TRUE(waitForFrames(1));
+  // The game thread is the one managed thread besides this one (the test
+  // archive starts no sound).
+  uint32_t gameThread = 0;
+  for (const ThreadEntry& entry : getRuntime()->m_threads) {
+    if (!entry.thread || entry.id == currentPlatformThreadId()) continue;
+    ASSERT_EQ(gameThread, 0u);
+    gameThread = entry.id;
+  }
+  ASSERT_NE(gameThread, 0u);
+  vanto()->pauseApp();
+  ASSERT_TRUE(frame().paused.load());
+  const int32_t pausedAt = frame().frameCount;
+  const int64_t before = voluntarySwitches(gameThread);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int64_t after = voluntarySwitches(gameThread);
+  ASSERT_GE(before, 0);
+  EXPECT_LT(after - before, 10);
+  EXPECT_EQ(frame().frameCount, pausedAt);
+  statics()->VantoNFD.game->showNotify();
+  EXPECT_FALSE(frame().paused.load());
+  EXPECT_TRUE(waitForFrames(pausedAt + 3));
   frame().threadState = -1;
   EXPECT_EQ(shellMainLoop(), 0);
 }

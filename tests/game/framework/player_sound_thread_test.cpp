@@ -7,7 +7,9 @@
 #include "core/classlib/java_lang_System.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/object_manager.h"
+#include "core/runtime.h"
 #include "tests/game/framework/player_sound_fixture.h"
+#include "tests/support/thread_wakes.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ TEST_F(PlayerSoundThreadTest, ASecondInitKeepsTheThreadAndStopsTheChannelsOfTheF
   EXPECT_EQ(caps[0].resets, 1);  // the title music of the first init stopped
   EXPECT_EQ(PlayerSound::currentSound(0), 0);
   EXPECT_FALSE(PlayerSound::isSoundPlaying(0));
+}
+
+// With nothing queued the thread's turns have nothing to do: it waits for
+// the next command instead of waking every turn, and still plays it.
+TEST_F(PlayerSoundThreadTest, WithEmptyRingsTheThreadWaitsForTheNextCommand) {
+  loadSounds();
+  int32_t index = ThreadTable::findByObject(ps().soundThread);
+  ASSERT_GE(index, 0);
+  const uint32_t id = getRuntime()->m_threads[index].id;
+  ASSERT_TRUE(eventually([] { return queued(0) == 0 && queued(1) == 0; }));
+  java_lang_Thread::sleep(20);  // the thread gets to its wait
+  const int64_t before = voluntarySwitches(id);
+  java_lang_Thread::sleep(300);  // 150 turns of 2 ms
+  const int64_t after = voluntarySwitches(id);
+  ASSERT_GE(before, 0);
+  EXPECT_LT(after - before, 10);
+  CGame::playSound(0, 12, 1, false);
+  EXPECT_TRUE(eventually([] { return starts(12) == 1; }));
 }
 
 }  // namespace
