@@ -101,6 +101,8 @@ std::optional<std::string> matchEntry(const std::string& folder, std::string_vie
 
 const char* programFilesFolder() { return "\\Program Files"; }
 
+std::optional<std::string> programFilesHostFolder() { return programFilesHost(); }
+
 std::optional<std::string> hostPath(std::string_view logicalPath) {
   auto parts = splitLogical(logicalPath);
   if (!parts) return std::nullopt;

@@ -34,6 +34,10 @@ namespace platform {
 // to the special-folder query).
 const char* programFilesFolder();
 
+// The host folder that stands for "\Program Files" (as above); nothing when
+// neither variable nor HOME names one.
+std::optional<std::string> programFilesHostFolder();
+
 // The host path of a logical path, resolved as above; nothing when refused
 // or when a folder on the way does not exist. The last component need not
 // exist.

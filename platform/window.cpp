@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <condition_variable>
 #include <cstdio>
@@ -54,9 +55,8 @@ std::atomic<uint32_t> g_imeScripted{0};  // what the input method reports for ke
 std::deque<Message> g_queue;
 // Work handed to the first thread.
 std::deque<std::function<void()>> g_windowWork;
-// A frame presented from another thread, shown by the first thread.
-std::vector<uint16_t> g_stagedFrame;
-int g_stagedWidth = 0, g_stagedHeight = 0;
+// A frame presented from another thread waits in g_shown (below) for the
+// first thread to show it.
 bool g_frameStaged = false;
 
 // What the screen shows: a copy of the last frame presented, drawn on by
@@ -122,13 +122,39 @@ static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler"
 
 void onFocusSignal(int signal) { g_focusSignal.store(signal); }
 
-void installFocusSignals() {
-  installRecorder(SIGUSR1, onFocusSignal);
-  installRecorder(SIGUSR2, onFocusSignal);
+// SIGINT and SIGTERM close the window, as the user closing it does: the
+// first thread posts Close at its next peek and the program ends through
+// its normal teardown. A second one while the first is being served ends
+// the process at once (the default action), for a teardown that hangs.
+std::atomic<int> g_closeSignal{0};
+bool g_closeSignalServed = false;  // first thread only
+
+void onCloseSignal(int signal) {
+  if (g_closeSignal.exchange(signal) != 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+  }
 }
 
-void applyFocusSignal() {
+void installWindowSignals() {
+  installRecorder(SIGUSR1, onFocusSignal);
+  installRecorder(SIGUSR2, onFocusSignal);
+  installRecorder(SIGINT, onCloseSignal);
+  installRecorder(SIGTERM, onCloseSignal);
+}
+
+// Without a window nobody would serve them: the default actions again.
+void removeCloseSignals() {
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+}
+
+void applySignals() {
   if (int signal = g_focusSignal.exchange(0)) windowFocusChanged(signal == SIGUSR2);
+  if (g_closeSignal.load() != 0 && !g_closeSignalServed) {
+    g_closeSignalServed = true;
+    postMessage(Message{Msg::Close, 0, 0});
+  }
 }
 
 // The backend's question, run as a blocking call.
@@ -194,20 +220,16 @@ void runWindowWork() {
   }
 }
 
+// Shows the frame another thread presented (first thread). The backend
+// reads it from the kept copy: no copy of its own.
 void presentStagedFrame() {
-  std::vector<uint16_t> frame;
-  int width = 0, height = 0;
+  std::lock_guard<std::mutex> shown(g_shownMutex);
   {
     std::lock_guard<std::mutex> g(g_mutex);
     if (!g_frameStaged) return;
     g_frameStaged = false;
-    frame.swap(g_stagedFrame);
-    width = g_stagedWidth;
-    height = g_stagedHeight;
   }
-  g_ops->present(frame.data(), width, height, width * 2);
-  std::lock_guard<std::mutex> g(g_mutex);
-  if (g_stagedFrame.empty()) g_stagedFrame.swap(frame);  // keep the buffer
+  if (!g_shown.empty()) g_ops->present(g_shown.data(), g_shownWidth, g_shownHeight, g_shownWidth * 2);
 }
 
 void acceptInstanceRequests() {
@@ -256,7 +278,9 @@ bool createWindow(const char* /*className*/, const char* title, WindowProcedure 
     g_frameStaged = false;
   }
   g_focusSignal.store(0);
-  installFocusSignals();
+  g_closeSignal.store(0);
+  g_closeSignalServed = false;
+  installWindowSignals();
   sendToProcedure(Msg::Create);
   return true;
 }
@@ -274,7 +298,9 @@ void destroyWindow() {
   g_procedure = nullptr;
   g_queue.clear();
   g_windowWork.clear();
+  g_frameStaged = false;
   g_changed.notify_all();
+  removeCloseSignals();
 }
 
 bool windowExists() { return g_exists; }
@@ -348,7 +374,7 @@ bool peekMessage(Message* message) {
     presentStagedFrame();
     acceptInstanceRequests();
     g_ops->collectInput();
-    applyFocusSignal();
+    applySignals();
   }
   std::lock_guard<std::mutex> g(g_mutex);
   if (g_queue.empty()) return false;
@@ -365,14 +391,17 @@ void dispatchMessage(const Message& message) {
 uint32_t imeVirtualKey() { return g_imeScripted.load(); }
 
 namespace {
+// Called with g_shownMutex held.
 void keepShownFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
-  if (width <= 0 || height <= 0 || pitchBytes < 2 * width) return;
-  std::lock_guard<std::mutex> g(g_shownMutex);
   g_shown.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&g_shown[static_cast<size_t>(y) * width],
-                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
-                static_cast<size_t>(width) * 2);
+  if (pitchBytes == width * 2) {
+    std::memcpy(g_shown.data(), pixels, g_shown.size() * 2);
+  } else {
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(&g_shown[static_cast<size_t>(y) * width],
+                  reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
+                  static_cast<size_t>(width) * 2);
+    }
   }
   g_shownWidth = width;
   g_shownHeight = height;
@@ -384,6 +413,8 @@ bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
 
 bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (!g_exists || !pixels) return false;
+  if (width <= 0 || height <= 0 || pitchBytes < 2 * width) return false;
+  std::lock_guard<std::mutex> shown(g_shownMutex);
   keepShownFrame(pixels, width, height, pitchBytes);
   return showFrame(pixels, width, height, pitchBytes);
 }
@@ -398,21 +429,31 @@ bool drawTextOnScreen(const char16_t* text, int length, uint32_t rgb, int x, int
 }
 
 namespace {
+// pixels is the kept copy or the frame it was just made from; held under
+// g_shownMutex.
 bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (g_ops->presentsOnAnyThread || onWindowThread()) return g_ops->present(pixels, width, height, pitchBytes);
   std::lock_guard<std::mutex> g(g_mutex);
-  g_stagedFrame.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&g_stagedFrame[static_cast<size_t>(y) * width],
-                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
-                static_cast<size_t>(width) * 2);
-  }
-  g_stagedWidth = width;
-  g_stagedHeight = height;
   g_frameStaged = true;
+  g_changed.notify_all();
   return true;
 }
 }  // namespace
+
+void sleepServingWindow(uint32_t milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  if (!onWindowThread() || g_ops->presentsOnAnyThread) {
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(g_mutex);
+      if (!g_changed.wait_until(lock, deadline, [] { return g_frameStaged; })) return;
+    }
+    presentStagedFrame();
+  }
+}
 
 void showNotice(const std::u16string& text) {
   runOnWindowThread(

@@ -68,13 +68,16 @@ constexpr uint32_t kImeProcessed = 229;
 // with one line naming the cause on standard error, when no display can be
 // opened or the window cannot be made. From then on SIGUSR1 takes the
 // window out of the front and SIGUSR2 brings it back (as the user switching
-// windows would; for runs without a desktop), at the first thread's next
-// peek.
+// windows would; for runs without a desktop), and SIGINT or SIGTERM close
+// it (Close, as the user closing it; a second one ends the process), each at
+// the first thread's next peek. destroyWindow gives SIGINT and SIGTERM
+// their default actions back.
 bool createWindow(const char* className, const char* title, WindowProcedure procedure);
 // Sends Destroy, closes the window and the backend; the queue is emptied.
 void destroyWindow();
 bool windowExists();
-// The screen size in pixels (the window covers it).
+// The screen size in pixels: the device's screen (480x800) on SDL2, whatever
+// the window's size; stylus points arrive in it.
 int screenWidth();
 int screenHeight();
 
@@ -95,14 +98,22 @@ void postQuit(uint32_t exitCode);
 // Removes the next message (backend input is collected first). False when
 // the queue is empty.
 bool peekMessage(Message* message);
+// Sleeps for the given time. On the first thread, a frame another thread
+// presents meanwhile is shown as it arrives, not at the next peek; nothing
+// else is done (no message is dispatched).
+void sleepServingWindow(uint32_t milliseconds);
 // Hands a message to the window procedure.
 void dispatchMessage(const Message& message);
 // The virtual key the input method reports for the key message being
 // dispatched (0: none).
 uint32_t imeVirtualKey();
 
-// Shows a 16-bit RGB565 frame (rows pitchBytes apart) on the whole window.
-// False when there is no window.
+// Shows a 16-bit RGB565 frame of the device's screen (rows pitchBytes
+// apart) in the window, as platform/screen_view.h says; the window shows it
+// until the next (also when it is covered and uncovered, or resized). From
+// a thread other than the first, the frame is kept and the first thread
+// shows it while it sleeps (sleepServingWindow) or at its next peek. False
+// when there is no window.
 bool presentFrame(const uint16_t* pixels, int width, int height, int pitchBytes);
 // The whole screen as a drawing context, for a thread outside the
 // application (a connection's busy animation): draws text in the system

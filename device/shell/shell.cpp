@@ -21,6 +21,7 @@
 #include "device/midlet/javax_microedition_midlet_MIDlet.h"
 #include "device/screen/screen_device.h"
 #include "device/shell/application.h"
+#include "device/shell/archive_check.h"
 
 // ---- Shell globals --------------------------------------------------------
 
@@ -55,6 +56,7 @@ uint32_t g_quitCode = 0;
 int32_t g_objectHeapSize = kObjectHeapSize;
 int32_t g_dataHeapSize = kDataHeapSize;
 std::u16string g_displayType = u"GDI";
+bool g_checkArchive = false;
 
 // The single-instance name: the window's class and title (NIGHTFOLD_INSTANCE
 // adds a suffix, so that separate runs can live side by side).
@@ -203,8 +205,10 @@ void setRuntimeHeapSizes(int32_t objectHeapSize, int32_t dataHeapSize) {
 
 void setStartupDisplayType(const char16_t* name) { g_displayType = name ? name : u""; }
 
+void setStartupArchiveCheck(bool check) { g_checkArchive = check; }
+
 void sleepParked(uint32_t milliseconds) {
-  runParked([milliseconds] { usleep(milliseconds * 1000); });
+  runParked([milliseconds] { platform::sleepServingWindow(milliseconds); });
 }
 
 uint32_t quitExitCode() { return g_quitCode; }
@@ -252,9 +256,19 @@ bool shellStartup(int* exitCode) {
   getModuleDirectory();
   if (g_logToFile) openLogFile(narrowPath(g_moduleDirectory) + "log.txt");
   if (platform::signalRunningInstance(instanceName().c_str())) {
+    std::fprintf(stderr, "nightfold: the game is already running; its window was brought to the front\n");
     closeLogFile();
     *exitCode = 0;
     return false;
+  }
+  if (g_checkArchive) {
+    std::string problem = resourceArchiveReport();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      closeLogFile();
+      *exitCode = kArchiveUnusableExitCode;
+      return false;
+    }
   }
   std::set_new_handler(newHandlerOutOfStore);
   if (!initInstance()) {

@@ -36,8 +36,11 @@ extern const char* const kWindowTitle;
 // ---- Entry, window, clean-up ----------------------------------------------
 
 // The entry point: the process's exit code (0 after a normal end or a
-// second start, -1 when the window or the display cannot be opened).
+// second start, -1 when the window or the display cannot be opened,
+// kArchiveUnusableExitCode when the archive check is on and finds the
+// resource archive unusable).
 int nightfoldMain();
+constexpr int kArchiveUnusableExitCode = 1;
 // nightfoldMain in two halves: start-up up to the main loop (false when the
 // program ends there, with its exit code), then the main loop and the final
 // clean-up (the exit code).
@@ -95,5 +98,8 @@ const char16_t* getLocalizedText(int32_t index);
 void setRuntimeHeapSizes(int32_t objectHeapSize, int32_t dataHeapSize);
 // The display type start-up opens ("GDI" unless set).
 void setStartupDisplayType(const char16_t* name);
+// Whether start-up looks at the resource archive before it opens the window
+// (device/shell/archive_check.h; off unless set: the program sets it).
+void setStartupArchiveCheck(bool check);
 // Sleeps as a parked managed thread (a collection never waits for it).
 void sleepParked(uint32_t milliseconds);

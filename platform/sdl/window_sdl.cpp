@@ -1,13 +1,23 @@
-// The SDL2 window: a streaming RGB565 texture scaled to the window, the
-// keyboard as the device's keys, the left mouse button and touch fingers
-// as the stylus. Every call here runs on the thread that opened it.
+// The SDL2 window: the device's screen shown as the player holds the
+// device (platform/screen_view.h), in a streaming texture scaled to the
+// window with its aspect kept; the keyboard as the device's keys, the left
+// mouse button and touch fingers as the stylus, mapped back to the screen's
+// own points. Every call here runs on the thread that opened it.
+//
+// Where the machine has no graphics card (no DRI device), SDL's default
+// renderer would render through OpenGL on the processor (a dozen threads,
+// tens of MB): there SDL's software renderer and a plain window surface are
+// asked for instead, unless the user names a renderer (SDL_RENDER_DRIVER,
+// SDL_FRAMEBUFFER_ACCELERATION).
 
 #include <SDL.h>
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/screen_view.h"
 #include "platform/window.h"
 #include "platform/window_backend.h"
 
@@ -17,7 +27,10 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
+Uint32 g_textureFormat = SDL_PIXELFORMAT_RGB888;
 int g_textureWidth = 0, g_textureHeight = 0;
+int g_screenWidth = 0, g_screenHeight = 0;  // the device's screen
+ScreenView g_view = ScreenView::Landscape;
 bool g_stylusDown = false;
 std::string g_title;
 int g_framesPresented = 0;
@@ -32,17 +45,69 @@ void closeWindow() {
   g_texture = nullptr;
   g_renderer = nullptr;
   g_window = nullptr;
+  g_textureWidth = g_textureHeight = 0;
   g_stylusDown = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool userSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// A graphics card the renderer could use: a DRI device node.
+bool graphicsCardPresent() {
+  DIR* dri = opendir("/dev/dri");
+  if (!dri) return false;
+  bool found = false;
+  while (dirent* e = readdir(dri)) {
+    if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0) found = true;
+  }
+  closedir(dri);
+  return found;
+}
+
+bool noUsableDisplay(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+const char* const kNoDisplay =
+    "no usable display (DISPLAY and WAYLAND_DISPLAY name none that can be opened); "
+    "to play without a window run with NIGHTFOLD_VIDEO=headless";
+
 bool open(const char* title, int width, int height, std::string* error) {
+  // SIGINT and SIGTERM are the window layer's (platform/window.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!graphicsCardPresent()) {
+    // Normal priority: the user's own SDL_* settings win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  const bool driverAsked = userSet("SDL_VIDEODRIVER");
+  // Nothing names a display: SDL would only find one that shows nothing
+  // (and the display libraries it tries would complain on the way).
+  if (!driverAsked && !userSet("DISPLAY") && !userSet("WAYLAND_DISPLAY")) {
+    *error = kNoDisplay;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot open the display: ") + SDL_GetError();
+    *error = driverAsked ? std::string("cannot open the display: ") + SDL_GetError() : std::string(kNoDisplay);
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing: a game
+  // nobody sees, running for ever. Only when the user asked for it.
+  if (!driverAsked && noUsableDisplay(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    *error = kNoDisplay;
     return false;
   }
   g_title = title;
-  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  g_screenWidth = width;
+  g_screenHeight = height;
+  g_view = screenViewFromEnvironment();
+  int pw = 0, ph = 0;
+  pictureSize(g_view, width, height, &pw, &ph);
+  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pw, ph,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (g_window) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
   if (g_window && !g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
@@ -52,14 +117,22 @@ bool open(const char* title, int width, int height, std::string* error) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's own format when it is 16-bit, else 32-bit: the renderer's
+  // copy to the window then converts nothing.
+  g_textureFormat =
+      SDL_GetWindowPixelFormat(g_window) == SDL_PIXELFORMAT_RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   g_framesPresented = 0;
   const char* closeAfter = std::getenv("NIGHTFOLD_CLOSE_AFTER_FRAMES");
   g_closeAfterFrames = closeAfter ? std::atoi(closeAfter) : 0;
   return true;
 }
 
+// The device's screen, whatever the window's size: the stylus gets the
+// screen's own points (collectInput maps them).
 void screenSize(int* width, int* height) {
-  if (g_window) SDL_GetWindowSize(g_window, width, height);
+  if (!g_window) return;
+  *width = g_screenWidth;
+  *height = g_screenHeight;
 }
 
 void show(int command) {
@@ -81,19 +154,48 @@ void raise() {
   SDL_RaiseWindow(g_window);
 }
 
+// Shows the texture (the last frame presented) on the window: on every
+// present, and again whenever the window's contents were lost (exposed,
+// resized, restored).
+void redraw() {
+  if (!g_renderer || !g_texture) return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(g_renderer, &ow, &oh) != 0) return;
+  PictureRect r = fitPicture(ow, oh, g_textureWidth, g_textureHeight);
+  // The bars around the picture; a picture over the whole window covers
+  // everything by itself.
+  if (r.x != 0 || r.y != 0 || r.width != ow || r.height != oh) {
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+  }
+  SDL_Rect dst{r.x, r.y, r.width, r.height};
+  SDL_RenderCopy(g_renderer, g_texture, nullptr, &dst);
+  SDL_RenderPresent(g_renderer);
+}
+
 bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (!g_renderer) return false;
-  if (!g_texture || g_textureWidth != width || g_textureHeight != height) {
+  int pw = 0, ph = 0;
+  pictureSize(g_view, width, height, &pw, &ph);
+  if (!g_texture || g_textureWidth != pw || g_textureHeight != ph) {
     if (g_texture) SDL_DestroyTexture(g_texture);
-    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    g_texture = SDL_CreateTexture(g_renderer, g_textureFormat, SDL_TEXTUREACCESS_STREAMING, pw, ph);
     if (!g_texture) return false;
-    g_textureWidth = width;
-    g_textureHeight = height;
+    g_textureWidth = pw;
+    g_textureHeight = ph;
   }
-  if (SDL_UpdateTexture(g_texture, nullptr, pixels, pitchBytes) != 0) return false;
-  SDL_RenderClear(g_renderer);
-  SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-  SDL_RenderPresent(g_renderer);
+  // The picture goes straight into the texture's memory: one pass turns
+  // and converts it.
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(g_texture, nullptr, &texels, &texPitch) != 0) return false;
+  if (g_textureFormat == SDL_PIXELFORMAT_RGB565) {
+    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint16_t*>(texels), texPitch);
+  } else {
+    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint32_t*>(texels), texPitch);
+  }
+  SDL_UnlockTexture(g_texture);
+  redraw();
   ++g_framesPresented;
   if (g_closeAfterFrames > 0 && g_framesPresented == g_closeAfterFrames) {
     std::fprintf(stderr, "nightfold: %d frames presented, closing\n", g_framesPresented);
@@ -146,7 +248,45 @@ uint32_t virtualKeyOf(SDL_Keycode key) {
   }
 }
 
-void postStylus(Msg kind, int x, int y) { postMessage(Message{kind, 0, packPoint(x, y)}); }
+// The stylus at a window point: the screen point it shows. A press on a
+// bar beside the picture is no press; once pressed, the stylus follows the
+// mouse to the picture's edge.
+void postStylus(Msg kind, int wx, int wy) {
+  int ww = 0, wh = 0, x = 0, y = 0;
+  SDL_GetWindowSize(g_window, &ww, &wh);
+  const bool pressing = kind == Msg::StylusDown;
+  if (pressing && g_stylusDown) return;
+  if (!pressing && !g_stylusDown) return;
+  if (!windowToScreen(g_view, g_screenWidth, g_screenHeight, ww, wh, wx, wy, !pressing, &x, &y)) return;
+  g_stylusDown = kind != Msg::StylusUp;
+  postMessage(Message{kind, 0, packPoint(x, y)});
+}
+
+void windowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      postMessage(Message{Msg::Close, 0, 0});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      windowFocusChanged(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      windowFocusChanged(false);
+      redraw();
+      break;
+    // The window's contents were lost: the last frame again (the game
+    // presents nothing while it is not in front).
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      redraw();
+      break;
+    default:
+      break;
+  }
+}
 
 void collectInput() {
   SDL_Event e;
@@ -156,9 +296,7 @@ void collectInput() {
         postMessage(Message{Msg::Close, 0, 0});
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) postMessage(Message{Msg::Close, 0, 0});
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocusChanged(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocusChanged(false);
+        windowEvent(e.window);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -168,16 +306,14 @@ void collectInput() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        g_stylusDown = true;
         postStylus(Msg::StylusDown, e.button.x, e.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !g_stylusDown) break;
-        g_stylusDown = false;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         postStylus(Msg::StylusUp, e.button.x, e.button.y);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !g_stylusDown) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         postStylus(Msg::StylusMove, e.motion.x, e.motion.y);
         break;
       case SDL_FINGERDOWN:
@@ -187,15 +323,8 @@ void collectInput() {
         SDL_GetWindowSize(g_window, &w, &h);
         int x = static_cast<int>(e.tfinger.x * static_cast<float>(w));
         int y = static_cast<int>(e.tfinger.y * static_cast<float>(h));
-        if (e.type == SDL_FINGERDOWN) {
-          g_stylusDown = true;
-          postStylus(Msg::StylusDown, x, y);
-        } else if (e.type == SDL_FINGERUP) {
-          g_stylusDown = false;
-          postStylus(Msg::StylusUp, x, y);
-        } else if (g_stylusDown) {
-          postStylus(Msg::StylusMove, x, y);
-        }
+        postStylus(e.type == SDL_FINGERDOWN ? Msg::StylusDown : e.type == SDL_FINGERUP ? Msg::StylusUp : Msg::StylusMove,
+                   x, y);
         break;
       }
       default:

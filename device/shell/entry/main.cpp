@@ -14,5 +14,6 @@ int main() {
   installLcduiGraphics();
   installGameFramework();
   installVantoNFD();
+  setStartupArchiveCheck(true);
   return nightfoldMain();
 }

@@ -1,6 +1,7 @@
-# Starts the real program on the SDL2 backend with SDL's offscreen video
-# driver; it must present a frame, take the close event it gets after the
-# first frame and exit 0.
+# Starts the real program on the demo archive on the SDL2 backend with
+# SDL's offscreen video driver (asked for, so it is used without a display);
+# it must present a frame, take the close event it gets after the first
+# frame and exit 0.
 set(ENV{NIGHTFOLD_VIDEO} sdl)
 set(ENV{NIGHTFOLD_AUDIO} headless)
 set(ENV{SDL_VIDEODRIVER} offscreen)
@@ -14,7 +15,13 @@ set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
 # The display libraries SDL loads keep blocks until the process ends; the
 # program's own memory is checked by the in-process tests.
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-file(MAKE_DIRECTORY ${WORK_DIR})
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/Vantorel/Nightfold)
+execute_process(COMMAND ${DEMO_TOOL} ${WORK_DIR}/Vantorel/Nightfold/data.bar RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the demo tool failed (${rc})\n${out}\n${err}")
+endif()
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit code ${rc}\n${out}\n${err}")

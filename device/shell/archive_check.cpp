@@ -1,0 +1,194 @@
+#include "device/shell/archive_check.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/filesystem.h"
+
+namespace {
+
+constexpr const char* kArchiveLogicalPath = "\\Program Files\\Vantorel\\Nightfold\\data.bar";
+constexpr const char* kArchiveSubpath = "/Vantorel/Nightfold/data.bar";
+constexpr const char* kConstantsName = "constants.bin";
+
+// Reads from the archive; the first failure is kept (an I/O error or the
+// file's end).
+class Reader {
+ public:
+  explicit Reader(FILE* f) : m_f(f) {}
+  bool bytes(void* out, size_t n) {
+    if (n == 0) return true;
+    if (std::fread(out, 1, n, m_f) == n) return true;
+    if (std::ferror(m_f) && m_error == 0) m_error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  std::optional<int32_t> i16() {
+    uint8_t b[2];
+    if (!bytes(b, 2)) return std::nullopt;
+    return static_cast<int16_t>(static_cast<uint16_t>(b[0] << 8 | b[1]));
+  }
+  std::optional<int32_t> u16() {
+    uint8_t b[2];
+    if (!bytes(b, 2)) return std::nullopt;
+    return b[0] << 8 | b[1];
+  }
+  std::optional<int32_t> i32() {
+    uint8_t b[4];
+    if (!bytes(b, 4)) return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+                                static_cast<uint32_t>(b[2]) << 8 | b[3]);
+  }
+  int error() const { return m_error; }
+
+ private:
+  FILE* m_f;
+  int m_error = 0;
+};
+
+// Modified UTF-8 as the data streams read it: one, two or three byte
+// sequences, continuation bytes 10xxxxxx.
+bool isModifiedUtf8(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n;) {
+    const uint8_t c = p[i];
+    size_t extra;
+    if (c < 0x80) {
+      extra = 0;
+    } else if ((c >> 5) == 0x6) {
+      extra = 1;
+    } else if ((c >> 4) == 0xE) {
+      extra = 2;
+    } else {
+      return false;
+    }
+    if (extra > n - 1 - i) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool equalsIgnoreAsciiCase(const std::vector<uint8_t>& name, const char* text) {
+  size_t n = std::strlen(text);
+  if (name.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<uint8_t>(c - 'A' + 'a');
+    if (c != static_cast<uint8_t>(text[i])) return false;
+  }
+  return true;
+}
+
+std::string cannotRead(int error) { return std::string("cannot be read: ") + std::strerror(error); }
+
+std::string format(const char* pattern, long a, long b) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, a, b);
+  return text;
+}
+
+// The string constants: a 32-bit count, then the strings.
+std::string constantsProblem(const std::vector<uint8_t>& data) {
+  if (data.size() < 4) return "damaged: its /constants.bin holds no string count";
+  const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 | data[2] << 8 |
+                                             data[3]);
+  if (count < 0) return format("damaged: its /constants.bin counts %ld strings", count, 0);
+  size_t at = 4;
+  for (int32_t i = 0; i < count; ++i) {
+    if (data.size() - at < 2) return format("damaged: its /constants.bin ends after %ld of %ld strings", i, count);
+    size_t length = static_cast<size_t>(data[at] << 8 | data[at + 1]);
+    at += 2;
+    if (data.size() - at < length) {
+      return format("damaged: its /constants.bin ends after %ld of %ld strings", i, count);
+    }
+    if (!isModifiedUtf8(&data[at], length)) {
+      return format("damaged: string %ld of its /constants.bin is not valid text (of %ld)", i, count);
+    }
+    at += length;
+  }
+  return "";
+}
+
+std::string problemOf(FILE* f, long long fileSize) {
+  Reader in(f);
+  std::optional<int32_t> count = in.i16();
+  if (!count) return in.error() ? cannotRead(in.error()) : "damaged: it is too short to hold an index";
+  if (*count < 0) return format("damaged: its index counts %ld entries", *count, 0);
+  std::optional<std::pair<int32_t, int32_t>> constants;
+  std::vector<uint8_t> name;
+  for (int32_t i = 0; i < *count; ++i) {
+    std::optional<int32_t> length = in.u16();
+    bool read = length.has_value();
+    if (read) {
+      name.resize(static_cast<size_t>(*length));
+      read = in.bytes(name.data(), name.size());
+    }
+    std::optional<int32_t> offset = read ? in.i32() : std::nullopt;
+    std::optional<int32_t> size = offset ? in.i32() : std::nullopt;
+    if (!size) {
+      if (in.error()) return cannotRead(in.error());
+      return format("damaged: its index ends after %ld of %ld entries", i, *count);
+    }
+    if (!isModifiedUtf8(name.data(), name.size())) {
+      return format("damaged: the name of entry %ld of %ld in its index is not valid text", i, *count);
+    }
+    // The first entry of that name is the one the game reads.
+    if (!constants && equalsIgnoreAsciiCase(name, kConstantsName)) constants = std::make_pair(*offset, *size);
+  }
+  if (!constants) return "damaged: it holds no /constants.bin";
+  auto [offset, size] = *constants;
+  if (offset < 0 || size < 0 || static_cast<long long>(offset) + size > fileSize) {
+    return "damaged: its /constants.bin lies outside the file";
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  if (std::fseek(f, offset, SEEK_SET) != 0) return cannotRead(errno);
+  if (!in.bytes(data.data(), data.size())) {
+    return in.error() ? cannotRead(in.error()) : "damaged: its /constants.bin lies outside the file";
+  }
+  return constantsProblem(data);
+}
+
+}  // namespace
+
+std::string resourceArchiveHostPath() {
+  if (std::optional<std::string> path = platform::hostPath(kArchiveLogicalPath)) return *path;
+  std::optional<std::string> root = platform::programFilesHostFolder();
+  return root ? *root + kArchiveSubpath : std::string();
+}
+
+std::string resourceArchiveProblem(const std::string& hostPath) {
+  struct stat st;
+  if (hostPath.empty() || stat(hostPath.c_str(), &st) != 0) {
+    if (!hostPath.empty() && errno != ENOENT && errno != ENOTDIR) return cannotRead(errno);
+    return "no such file";
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder, not the archive file";
+  errno = 0;
+  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) return cannotRead(errno);
+  struct stat opened;
+  long long fileSize = fstat(fileno(f), &opened) == 0 ? static_cast<long long>(opened.st_size) : st.st_size;
+  std::string problem = problemOf(f, fileSize);
+  std::fclose(f);
+  return problem;
+}
+
+std::string resourceArchiveReport() {
+  std::string path = resourceArchiveHostPath();
+  std::string problem = resourceArchiveProblem(path);
+  if (problem.empty()) return "";
+  if (path.empty()) path = std::string("~/.local/share") + kArchiveSubpath;
+  std::string line = "nightfold: cannot start: " + path + ": " + problem;
+  if (problem == "no such file") {
+    line += " (put the game's data.bar there, or set NIGHTFOLD_PROGRAM_FILES to the folder holding "
+            "Vantorel/Nightfold/data.bar)";
+  }
+  return line;
+}
