@@ -104,20 +104,24 @@ bench: configure
 # folder the README names ($$NIGHTFOLD_PROGRAM_FILES, else $$XDG_DATA_HOME,
 # else ~/.local/share, then Vantorel/Nightfold); otherwise the demo archive
 # written into $(BUILD)/demo/Vantorel/Nightfold, where the demo's saves stay.
-# The player's folder is never written.
+# The player's folder is never written. The archive is looked at first, as
+# the program does before it opens its window: one that cannot be used is
+# named with what is wrong, and the program is not started.
 DEMO_HOME := $(abspath $(BUILD))/demo
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target nightfold nightfold_demo_data
+	cmake --build $(BUILD) -j $(JOBS) --target nightfold nightfold_demo_data nightfold_archive_check
 	@mkdir -p "$(DEMO_HOME)/Vantorel/Nightfold"
 	@$(BUILD)/tools/nightfold_demo_data "$(DEMO_HOME)/Vantorel/Nightfold/data.bar"
 	@own="$${NIGHTFOLD_PROGRAM_FILES:-}"; \
 	if [ -z "$$own" ]; then \
 	  case "$${XDG_DATA_HOME:-}" in /*) own="$$XDG_DATA_HOME" ;; *) own="$$HOME/.local/share" ;; esac; \
 	fi; \
-	if [ -f "$$own/Vantorel/Nightfold/data.bar" ]; then \
+	if [ -e "$$own/Vantorel/Nightfold/data.bar" ]; then \
+	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/device/shell/nightfold_archive_check || exit 1; \
 	  echo "playing the installed archive $$own/Vantorel/Nightfold/data.bar"; \
 	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/device/shell/nightfold; \
 	else \
+	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/device/shell/nightfold_archive_check || exit 1; \
 	  echo "playing the demo archive $(DEMO_HOME)/Vantorel/Nightfold/data.bar (no data.bar in $$own/Vantorel/Nightfold)"; \
 	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/device/shell/nightfold; \
 	fi

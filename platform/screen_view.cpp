@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,30 +25,45 @@ inline const uint16_t* rowOf(const uint16_t* base, int pitchBytes, int y) {
                                            static_cast<ptrdiff_t>(y) * pitchBytes);
 }
 
+// The picture pixel a pixel of the scaled picture shows: the one under its
+// centre. Drawing and the stylus's way back both use it.
+inline int sample(int64_t d, int64_t scaled, int64_t picture) {
+  return static_cast<int>((d * 2 + 1) * picture / (2 * scaled));
+}
+
 template <typename Out>
-void draw(ScreenView view, const uint16_t* src, int sw, int sh, int srcPitch, Out* dst, int dstPitch) {
-  if (view == ScreenView::Portrait) {
-    for (int y = 0; y < sh; ++y) {
-      const uint16_t* in = rowOf(src, srcPitch, y);
-      Out* out = rowOf(dst, dstPitch, y);
-      for (int x = 0; x < sw; ++x) out[x] = convert(in[x], out);
+void draw(ScreenView view, const uint16_t* src, int sw, int sh, int srcPitch, Out* dst, int dstPitch, int width,
+          int height) {
+  int pw = 0, ph = 0;
+  pictureSize(view, sw, sh, &pw, &ph);
+  // Per column and row of the output: the screen's row and column it
+  // reads. Landscape: picture point (px, py) is screen point (sw - 1 - py, px).
+  std::vector<int> srcRow(static_cast<size_t>(view == ScreenView::Landscape ? width : height));
+  std::vector<int> srcCol(static_cast<size_t>(view == ScreenView::Landscape ? height : width));
+  if (view == ScreenView::Landscape) {
+    for (int dx = 0; dx < width; ++dx) srcRow[dx] = sample(dx, width, pw);
+    for (int dy = 0; dy < height; ++dy) srcCol[dy] = sw - 1 - sample(dy, height, ph);
+    // In tiles: the screen is read down its columns.
+    constexpr int kTile = 32;
+    for (int ty = 0; ty < height; ty += kTile) {
+      const int yEnd = std::min(height, ty + kTile);
+      for (int tx = 0; tx < width; tx += kTile) {
+        const int xEnd = std::min(width, tx + kTile);
+        for (int dy = ty; dy < yEnd; ++dy) {
+          Out* out = rowOf(dst, dstPitch, dy);
+          const int col = srcCol[dy];
+          for (int dx = tx; dx < xEnd; ++dx) out[dx] = convert(rowOf(src, srcPitch, srcRow[dx])[col], out);
+        }
+      }
     }
     return;
   }
-  // Picture point (px, py) shows screen point (sw - 1 - py, px). In tiles,
-  // so that both sides stay in the cache.
-  constexpr int kTile = 32;
-  const int pw = sh, ph = sw;
-  for (int ty = 0; ty < ph; ty += kTile) {
-    const int yEnd = std::min(ph, ty + kTile);
-    for (int tx = 0; tx < pw; tx += kTile) {
-      const int xEnd = std::min(pw, tx + kTile);
-      for (int py = ty; py < yEnd; ++py) {
-        Out* out = rowOf(dst, dstPitch, py);
-        const int sx = sw - 1 - py;
-        for (int px = tx; px < xEnd; ++px) out[px] = convert(rowOf(src, srcPitch, px)[sx], out);
-      }
-    }
+  for (int dx = 0; dx < width; ++dx) srcCol[dx] = sample(dx, width, pw);
+  for (int dy = 0; dy < height; ++dy) srcRow[dy] = sample(dy, height, ph);
+  for (int dy = 0; dy < height; ++dy) {
+    const uint16_t* in = rowOf(src, srcPitch, srcRow[dy]);
+    Out* out = rowOf(dst, dstPitch, dy);
+    for (int dx = 0; dx < width; ++dx) out[dx] = convert(in[srcCol[dx]], out);
   }
 }
 
@@ -91,9 +107,8 @@ bool windowToScreen(ScreenView view, int screenWidth, int screenHeight, int wind
     dx = std::clamp<int64_t>(dx, 0, r.width - 1);
     dy = std::clamp<int64_t>(dy, 0, r.height - 1);
   }
-  // The picture pixel under the window pixel's centre.
-  const int px = static_cast<int>((dx * 2 + 1) * pw / (2 * static_cast<int64_t>(r.width)));
-  const int py = static_cast<int>((dy * 2 + 1) * ph / (2 * static_cast<int64_t>(r.height)));
+  const int px = sample(dx, r.width, pw);
+  const int py = sample(dy, r.height, ph);
   if (view == ScreenView::Landscape) {
     *sx = screenWidth - 1 - py;
     *sy = px;
@@ -105,13 +120,13 @@ bool windowToScreen(ScreenView view, int screenWidth, int screenHeight, int wind
 }
 
 void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,
-                 uint32_t* dst, int dstPitchBytes) {
-  draw(view, src, screenWidth, screenHeight, srcPitchBytes, dst, dstPitchBytes);
+                 uint32_t* dst, int dstPitchBytes, int width, int height) {
+  draw(view, src, screenWidth, screenHeight, srcPitchBytes, dst, dstPitchBytes, width, height);
 }
 
 void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,
-                 uint16_t* dst, int dstPitchBytes) {
-  draw(view, src, screenWidth, screenHeight, srcPitchBytes, dst, dstPitchBytes);
+                 uint16_t* dst, int dstPitchBytes, int width, int height) {
+  draw(view, src, screenWidth, screenHeight, srcPitchBytes, dst, dstPitchBytes, width, height);
 }
 
 }  // namespace platform

@@ -440,6 +440,12 @@ bool showFrame(const uint16_t* pixels, int width, int height, int pitchBytes) {
 }
 }  // namespace
 
+void presentLastFrameAgain() {
+  if (!onWindowThread()) return;
+  std::lock_guard<std::mutex> shown(g_shownMutex);
+  if (g_shownLive && !g_shown.empty()) g_ops->present(g_shown.data(), g_shownWidth, g_shownHeight, g_shownWidth * 2);
+}
+
 void sleepServingWindow(uint32_t milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   if (!onWindowThread() || g_ops->presentsOnAnyThread) {

@@ -38,6 +38,10 @@ const WindowBackendOps& sdlWindowOps();
 // For the backends, on the first thread: the window gained or lost the
 // front (activation and focus reach the procedure at once).
 void windowFocusChanged(bool focused);
+// Hands the last frame presented to the backend's present again (first
+// thread; a window whose size changed draws it anew). Nothing when no
+// frame was presented yet.
+void presentLastFrameAgain();
 // Starts a program with the given arguments, no shell; false when it cannot
 // be started. The child is reaped when it ends.
 bool spawnProgram(const std::string& program, const std::string& argument);

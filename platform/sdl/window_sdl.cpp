@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/screen_view.h"
+#include "platform/sdl/sdl_window_test.h"
 #include "platform/window.h"
 #include "platform/window_backend.h"
 
@@ -154,14 +155,23 @@ void raise() {
   SDL_RaiseWindow(g_window);
 }
 
-// Shows the texture (the last frame presented) on the window: on every
-// present, and again whenever the window's contents were lost (exposed,
-// resized, restored).
+// The picture's place in the window now.
+PictureRect pictureRect() {
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(g_renderer, &ow, &oh) != 0) return {0, 0, 0, 0};
+  int pw = 0, ph = 0;
+  pictureSize(g_view, g_screenWidth, g_screenHeight, &pw, &ph);
+  return fitPicture(ow, oh, pw, ph);
+}
+
+// Shows the texture (the last frame presented, at the size it has in the
+// window) on the window.
 void redraw() {
   if (!g_renderer || !g_texture) return;
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(g_renderer, &ow, &oh) != 0) return;
-  PictureRect r = fitPicture(ow, oh, g_textureWidth, g_textureHeight);
+  PictureRect r = pictureRect();
+  if (r.width != g_textureWidth || r.height != g_textureHeight) return;
   // The bars around the picture; a picture over the whole window covers
   // everything by itself.
   if (r.x != 0 || r.y != 0 || r.width != ow || r.height != oh) {
@@ -175,24 +185,28 @@ void redraw() {
 
 bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (!g_renderer) return false;
-  int pw = 0, ph = 0;
-  pictureSize(g_view, width, height, &pw, &ph);
-  if (!g_texture || g_textureWidth != pw || g_textureHeight != ph) {
+  // The picture is scaled here, as the stylus maps back (screen_view.h): the
+  // texture has the picture's size in the window and is copied 1:1.
+  PictureRect r = pictureRect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  if (!g_texture || g_textureWidth != r.width || g_textureHeight != r.height) {
     if (g_texture) SDL_DestroyTexture(g_texture);
-    g_texture = SDL_CreateTexture(g_renderer, g_textureFormat, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    g_texture = SDL_CreateTexture(g_renderer, g_textureFormat, SDL_TEXTUREACCESS_STREAMING, r.width, r.height);
+    g_textureWidth = g_texture ? r.width : 0;
+    g_textureHeight = g_texture ? r.height : 0;
     if (!g_texture) return false;
-    g_textureWidth = pw;
-    g_textureHeight = ph;
   }
-  // The picture goes straight into the texture's memory: one pass turns
-  // and converts it.
+  // Straight into the texture's memory: one pass turns, scales and
+  // converts the frame.
   void* texels = nullptr;
   int texPitch = 0;
   if (SDL_LockTexture(g_texture, nullptr, &texels, &texPitch) != 0) return false;
   if (g_textureFormat == SDL_PIXELFORMAT_RGB565) {
-    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint16_t*>(texels), texPitch);
+    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint16_t*>(texels), texPitch, r.width,
+                r.height);
   } else {
-    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint32_t*>(texels), texPitch);
+    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint32_t*>(texels), texPitch, r.width,
+                r.height);
   }
   SDL_UnlockTexture(g_texture);
   redraw();
@@ -262,6 +276,19 @@ void postStylus(Msg kind, int wx, int wy) {
   postMessage(Message{kind, 0, packPoint(x, y)});
 }
 
+// The window's contents were lost (covered, minimised, resized): the last
+// frame again (the game presents nothing while it is not in front), drawn
+// anew when the window's size changed.
+void refresh() {
+  if (!g_renderer || !g_texture) return;
+  PictureRect r = pictureRect();
+  if (r.width != g_textureWidth || r.height != g_textureHeight) {
+    presentLastFrameAgain();
+  } else {
+    redraw();
+  }
+}
+
 void windowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -272,16 +299,14 @@ void windowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       windowFocusChanged(false);
-      redraw();
+      refresh();
       break;
-    // The window's contents were lost: the last frame again (the game
-    // presents nothing while it is not in front).
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      redraw();
+      refresh();
       break;
     default:
       break;
@@ -372,3 +397,41 @@ const WindowBackendOps kOps = {
 const WindowBackendOps& sdlWindowOps() { return kOps; }
 
 }  // namespace platform
+
+namespace platform::sdltest {
+
+bool injectMouse(Mouse kind, int x, int y) {
+  if (!g_window) return false;
+  SDL_Event e{};
+  if (kind == Mouse::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(g_window);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.type = kind == Mouse::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(g_window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = kind == Mouse::Down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool resizeWindow(int width, int height) {
+  if (!g_window) return false;
+  SDL_SetWindowSize(g_window, width, height);
+  return true;
+}
+
+bool readWindow(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!g_renderer || SDL_GetRendererOutputSize(g_renderer, width, height) != 0) return false;
+  pixels->assign(static_cast<size_t>(*width) * *height, 0);
+  if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(), *width * 4) != 0) return false;
+  for (uint32_t& p : *pixels) p &= 0xFFFFFF;
+  return true;
+}
+
+}  // namespace platform::sdltest
