@@ -9,13 +9,6 @@
 namespace platform {
 namespace {
 
-inline uint32_t toXrgb(uint16_t p) {
-  uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-inline uint32_t convert(uint16_t p, uint32_t*) { return toXrgb(p); }
-inline uint16_t convert(uint16_t p, uint16_t*) { return p; }
-
 template <typename Out>
 Out* rowOf(Out* base, int pitchBytes, int y) {
   return reinterpret_cast<Out*>(reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(y) * pitchBytes);
@@ -31,39 +24,43 @@ inline int sample(int64_t d, int64_t scaled, int64_t picture) {
   return static_cast<int>((d * 2 + 1) * picture / (2 * scaled));
 }
 
-template <typename Out>
-void draw(ScreenView view, const uint16_t* src, int sw, int sh, int srcPitch, Out* dst, int dstPitch, int width,
+void draw(ScreenView view, const uint16_t* src, int sw, int sh, int srcPitch, uint16_t* dst, int dstPitch, int width,
           int height) {
   int pw = 0, ph = 0;
   pictureSize(view, sw, sh, &pw, &ph);
   // Per column and row of the output: the screen's row and column it
   // reads. Landscape: picture point (px, py) is screen point (sw - 1 - py, px).
-  std::vector<int> srcRow(static_cast<size_t>(view == ScreenView::Landscape ? width : height));
   std::vector<int> srcCol(static_cast<size_t>(view == ScreenView::Landscape ? height : width));
   if (view == ScreenView::Landscape) {
-    for (int dx = 0; dx < width; ++dx) srcRow[dx] = sample(dx, width, pw);
+    // Output column dx reads screen row rows[dx]; output row dy reads
+    // screen column srcCol[dy].
+    std::vector<const uint16_t*> rows(static_cast<size_t>(width));
+    for (int dx = 0; dx < width; ++dx) rows[dx] = rowOf(src, srcPitch, sample(dx, width, pw));
     for (int dy = 0; dy < height; ++dy) srcCol[dy] = sw - 1 - sample(dy, height, ph);
-    // In tiles: the screen is read down its columns.
+    // In tiles, so that the screen's rows read across a tile stay in the
+    // cache; down each output column the screen is read along its row.
     constexpr int kTile = 32;
     for (int ty = 0; ty < height; ty += kTile) {
       const int yEnd = std::min(height, ty + kTile);
       for (int tx = 0; tx < width; tx += kTile) {
         const int xEnd = std::min(width, tx + kTile);
-        for (int dy = ty; dy < yEnd; ++dy) {
-          Out* out = rowOf(dst, dstPitch, dy);
-          const int col = srcCol[dy];
-          for (int dx = tx; dx < xEnd; ++dx) out[dx] = convert(rowOf(src, srcPitch, srcRow[dx])[col], out);
+        for (int dx = tx; dx < xEnd; ++dx) {
+          const uint16_t* in = rows[dx];
+          uint16_t* out = rowOf(dst, dstPitch, ty) + dx;
+          for (int dy = ty; dy < yEnd; ++dy) {
+            *out = in[srcCol[dy]];
+            out = rowOf(out, dstPitch, 1);
+          }
         }
       }
     }
     return;
   }
   for (int dx = 0; dx < width; ++dx) srcCol[dx] = sample(dx, width, pw);
-  for (int dy = 0; dy < height; ++dy) srcRow[dy] = sample(dy, height, ph);
   for (int dy = 0; dy < height; ++dy) {
-    const uint16_t* in = rowOf(src, srcPitch, srcRow[dy]);
-    Out* out = rowOf(dst, dstPitch, dy);
-    for (int dx = 0; dx < width; ++dx) out[dx] = convert(in[srcCol[dx]], out);
+    const uint16_t* in = rowOf(src, srcPitch, sample(dy, height, ph));
+    uint16_t* out = rowOf(dst, dstPitch, dy);
+    for (int dx = 0; dx < width; ++dx) out[dx] = in[srcCol[dx]];
   }
 }
 
@@ -117,11 +114,6 @@ bool windowToScreen(ScreenView view, int screenWidth, int screenHeight, int wind
     *sy = py;
   }
   return true;
-}
-
-void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,
-                 uint32_t* dst, int dstPitchBytes, int width, int height) {
-  draw(view, src, screenWidth, screenHeight, srcPitchBytes, dst, dstPitchBytes, width, height);
 }
 
 void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,

@@ -41,11 +41,9 @@ bool windowToScreen(ScreenView view, int screenWidth, int screenHeight, int wind
                     int wy, bool clamp, int* sx, int* sy);
 
 // Writes the picture of a screen frame (RGB565, rows srcPitchBytes apart)
-// scaled to width x height (the fitted rectangle's size) into dst (rows
-// dstPitchBytes apart), as 32-bit XRGB8888 or as RGB565. Each pixel shows
-// the screen point windowToScreen answers for it.
-void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,
-                 uint32_t* dst, int dstPitchBytes, int width, int height);
+// scaled to width x height (the fitted rectangle's size) into dst (RGB565,
+// rows dstPitchBytes apart). Each pixel shows the screen point
+// windowToScreen answers for it.
 void drawPicture(ScreenView view, const uint16_t* src, int screenWidth, int screenHeight, int srcPitchBytes,
                  uint16_t* dst, int dstPitchBytes, int width, int height);
 

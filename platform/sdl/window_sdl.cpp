@@ -28,7 +28,10 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-Uint32 g_textureFormat = SDL_PIXELFORMAT_RGB888;
+// The screen's own format: the frame is turned and scaled into the texture
+// without a conversion, which the renderer's copy to the window makes (at
+// half the bytes written here, that is cheaper than converting first).
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB565;
 int g_textureWidth = 0, g_textureHeight = 0;
 int g_screenWidth = 0, g_screenHeight = 0;  // the device's screen
 ScreenView g_view = ScreenView::Landscape;
@@ -118,10 +121,6 @@ bool open(const char* title, int width, int height, std::string* error) {
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The window's own format when it is 16-bit, else 32-bit: the renderer's
-  // copy to the window then converts nothing.
-  g_textureFormat =
-      SDL_GetWindowPixelFormat(g_window) == SDL_PIXELFORMAT_RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   g_framesPresented = 0;
   const char* closeAfter = std::getenv("NIGHTFOLD_CLOSE_AFTER_FRAMES");
   g_closeAfterFrames = closeAfter ? std::atoi(closeAfter) : 0;
@@ -191,23 +190,16 @@ bool present(const uint16_t* pixels, int width, int height, int pitchBytes) {
   if (r.width <= 0 || r.height <= 0) return false;
   if (!g_texture || g_textureWidth != r.width || g_textureHeight != r.height) {
     if (g_texture) SDL_DestroyTexture(g_texture);
-    g_texture = SDL_CreateTexture(g_renderer, g_textureFormat, SDL_TEXTUREACCESS_STREAMING, r.width, r.height);
+    g_texture = SDL_CreateTexture(g_renderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.width, r.height);
     g_textureWidth = g_texture ? r.width : 0;
     g_textureHeight = g_texture ? r.height : 0;
     if (!g_texture) return false;
   }
-  // Straight into the texture's memory: one pass turns, scales and
-  // converts the frame.
+  // Straight into the texture's memory: one pass turns and scales the frame.
   void* texels = nullptr;
   int texPitch = 0;
   if (SDL_LockTexture(g_texture, nullptr, &texels, &texPitch) != 0) return false;
-  if (g_textureFormat == SDL_PIXELFORMAT_RGB565) {
-    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint16_t*>(texels), texPitch, r.width,
-                r.height);
-  } else {
-    drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint32_t*>(texels), texPitch, r.width,
-                r.height);
-  }
+  drawPicture(g_view, pixels, width, height, pitchBytes, static_cast<uint16_t*>(texels), texPitch, r.width, r.height);
   SDL_UnlockTexture(g_texture);
   redraw();
   ++g_framesPresented;

@@ -76,7 +76,9 @@ TEST(ScreenView, WindowPointsMapBackToTheScreensOwnPoints) {
   for (const Case& c : cases) {
     bool inside = platform::windowToScreen(c.view, kScreenW, kScreenH, c.ww, c.wh, c.wx, c.wy, c.clamp, &sx, &sy);
     ASSERT_EQ(inside, c.want.has_value()) << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy;
-    if (inside) EXPECT_EQ(std::make_pair(sx, sy), *c.want) << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy;
+    if (inside) {
+      EXPECT_EQ(std::make_pair(sx, sy), *c.want) << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy;
+    }
   }
 }
 
@@ -85,9 +87,9 @@ TEST(ScreenView, WindowPointsMapBackToTheScreensOwnPoints) {
 uint16_t pattern(int x, int y) {
   return static_cast<uint16_t>(((x & 31) << 11) | ((y & 31) << 6) | ((x + y) & 31));
 }
-uint32_t xrgb(uint16_t p) {
-  uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+// The screen's 16-bit colour of a window pixel (0xRRGGBB).
+uint16_t rgb565(uint32_t c) {
+  return static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
 }
 
 std::vector<platform::Message> g_stylus;
@@ -151,7 +153,9 @@ TEST_P(SdlScreenViewTest, TheStylusGetsThePointTheWindowShows) {
       pump();  // the resize draws the last frame anew
     }
     ASSERT_TRUE(platform::sdltest::readWindow(&shown, &w, &h));
-    if (ww > 0) ASSERT_EQ(std::make_pair(w, h), std::make_pair(ww, wh));
+    if (ww > 0) {
+      ASSERT_EQ(std::make_pair(w, h), std::make_pair(ww, wh));
+    }
     int pressed = 0, bars = 0;
     for (int wy = 0; wy < h; wy += 7) {
       for (int wx = 0; wx < w; wx += 7) {
@@ -170,12 +174,14 @@ TEST_P(SdlScreenViewTest, TheStylusGetsThePointTheWindowShows) {
         ASSERT_EQ(g_stylus[0].kind, Msg::StylusDown);
         auto [sx, sy] = pointOf(g_stylus[0]);
         ASSERT_TRUE(sx >= 0 && sx < kScreenW && sy >= 0 && sy < kScreenH) << sx << "," << sy;
-        ASSERT_EQ(colour, xrgb(pattern(sx, sy)))
+        ASSERT_EQ(rgb565(colour), pattern(sx, sy))
             << "window " << wx << "," << wy << " in " << w << "x" << h << " gave screen " << sx << "," << sy;
       }
     }
     EXPECT_GT(pressed, 0);
-    if (ww == 700 && !portrait) EXPECT_GT(bars, 0);
+    if (ww == 700 && !portrait) {
+      EXPECT_GT(bars, 0);
+    }
   }
 }
 
