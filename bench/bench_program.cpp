@@ -11,10 +11,11 @@
 // The program: the real nightfold program on the same archive, on the real
 // clock, once headless (video and audio) and once on SDL2 with its
 // offscreen video driver (and SDL's dummy audio driver in place of a sound
-// card, so that the mixer runs as it does with one); and for comparison
-// once more on SDL2 with SDL's software renderer and window surface (the
-// default renderer finds no graphics card there and renders through the
-// processor). After the warm-up that brings it to the menu, its CPU time
+// card, so that the mixer runs as it does with one), where the window
+// layer takes SDL's software renderer and a plain window surface when the
+// machine has no graphics card; and for comparison once more on SDL2 with
+// the OpenGL renderer asked for (without a graphics card it renders through
+// the processor, with a dozen threads of its own). After the warm-up that brings it to the menu, its CPU time
 // (user + system, the process's own clock) is read over a fixed number of
 // frame periods while it plays; then it loses the front (SIGUSR1, the
 // window stand-in's focus switch) and the same is read while the game is
@@ -283,11 +284,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> sdl = {"NIGHTFOLD_VIDEO=sdl", "NIGHTFOLD_AUDIO=sdl", "SDL_VIDEODRIVER=offscreen",
                                         "SDL_AUDIODRIVER=dummy"};
   runProgram("SDL2 offscreen", sdl, frameWorkUs, kSdlMemoryGoalMb);
-  // For comparison: the same with SDL's own software renderer and window
-  // surface, where the default renderer has no graphics card to use.
-  std::vector<std::string> software = sdl;
-  software.push_back("SDL_RENDER_DRIVER=software");
-  software.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
-  runProgram("SDL2 offscreen, software renderer", software, frameWorkUs, kSdlMemoryGoalMb);
+  // For comparison: the same with the OpenGL renderer, which SDL picks by
+  // default whether or not there is a graphics card to run it.
+  std::vector<std::string> opengl = sdl;
+  opengl.push_back("SDL_RENDER_DRIVER=opengl");
+  opengl.push_back("SDL_FRAMEBUFFER_ACCELERATION=1");
+  runProgram("SDL2 offscreen, OpenGL renderer", opengl, frameWorkUs, kSdlMemoryGoalMb);
   return 0;
 }

@@ -156,6 +156,9 @@ ProgramRun runProgram(const fs::path& folder, const std::map<std::string, std::s
   }
   env["NIGHTFOLD_INSTANCE"] = "startup-test-" + std::to_string(getpid());
   env["NIGHTFOLD_AUDIO"] = "headless";
+  // The display libraries SDL loads keep blocks until the process ends; the
+  // program's own memory is checked by the in-process tests.
+  env["ASAN_OPTIONS"] += ":detect_leaks=0";
   for (const auto& [k, v] : changes) {
     if (v.empty()) {
       env.erase(k);
