@@ -30,11 +30,12 @@ TEST_F(StaticsTest, InitializeFillsRecordsLoadsThePoolThenRunsInitialisersInOrde
   setStaticInitializer(StaticInit::java_lang_Boolean, [] { g_order.push_back("Boolean"); });
   setConstantPoolLoader([](StaticClass* block) {
     g_order.push_back(block->classInfos[cid::String].name ? "pool after records" : "pool before records");
+    return true;
   });
 
   StaticClass* block = StaticClass::create();
   ASSERT_NE(block, nullptr);
-  block->initialize();
+  EXPECT_TRUE(block->initialize());
   EXPECT_EQ(g_order, (std::vector<std::string>{"pool after records", "System", "Boolean", "Runtime", "VantoNFD"}));
   EXPECT_STREQ(block->classInfos[cid::java_util_Vector].name, "java_util_Vector");
   EXPECT_EQ(block->classInfos[cid::java_util_Stack].superclassId, cid::java_util_Vector);
