@@ -103,7 +103,9 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
     runFrames(13);
     EXPECT_EQ(saveByte(45), 1) << "the next boot did not read the progress";
     EXPECT_TRUE(CGame::hasSavedProgress());
-    if (c.recordThree) EXPECT_EQ(testdata::readFile(recordFile(3)), other);
+    if (c.recordThree) {
+      EXPECT_EQ(testdata::readFile(recordFile(3)), other);
+    }
     RuntimeTest::TearDown();
     for (const auto& entry : fs::directory_iterator(folders.installFolder())) {
       if (entry.path().filename() != "data.bar") fs::remove_all(entry.path());
