@@ -89,7 +89,12 @@ bool Runtime::start(int32_t objectHeapSize, int32_t dataHeapSize) {
     return false;
   }
   debugLog("Application::init");
-  m_staticClass->initialize();
+  if (!m_staticClass->initialize()) {
+    // The line that says why has been written; nothing of this start-up
+    // stays behind.
+    stop();
+    return false;
+  }
   return true;
 }
 

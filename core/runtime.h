@@ -30,7 +30,9 @@ class Runtime {
   // Start-up: the calling thread becomes managed thread 0, the tables are
   // cleared, the collection tick is set, then the heaps, the object registry
   // and the statics block are made and every static initialiser runs.
-  // False when the heaps cannot be had (what was made is released again).
+  // False when the heaps cannot be had, or when the statics block's
+  // initialisation fails (a damaged constant pool, an exception left
+  // pending): what was made is released again.
   bool start(int32_t objectHeapSize = kObjectHeapSize, int32_t dataHeapSize = kDataHeapSize);
   // Teardown: stops every other managed thread (they stay stopped), frees
   // the statics block, runs the final collection with every object

@@ -1,11 +1,15 @@
 #include "core/statics.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "core/runtime.h"
 #include "core/log.h"
+#include "core/threads.h"
 
 namespace {
 // Reference statics noted while a block is being constructed, in order.
@@ -13,18 +17,44 @@ thread_local std::vector<Object**>* t_noted = nullptr;
 
 StaticInitializer g_initializers[static_cast<int32_t>(StaticInit::kCount)];
 ConstantPoolLoader g_poolLoader = nullptr;
+
+// The classes of the initialisers, in StaticInit order.
+constexpr const char* kInitializerClasses[] = {
+    "java_lang_System", "PlayerSound", "java_lang_Boolean", "ASpriteEx",   "DLevel",      "CGame",
+    "ASprite",          "CEnemy",      "CActor",            "CTouch",      "Pravo",       "VtLibConfiguration",
+    "CHero",            "VtLibPlayer", "java_lang_Runtime", "VantoNFD"};
+static_assert(std::size(kInitializerClasses) == static_cast<size_t>(StaticInit::kCount));
 }  // namespace
 
 void setStaticInitializer(StaticInit step, StaticInitializer fn) { g_initializers[static_cast<int32_t>(step)] = fn; }
 
 void setConstantPoolLoader(ConstantPoolLoader loader) { g_poolLoader = loader; }
 
-void StaticClass::initialize() {
+void reportStartupFailure(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::fprintf(stderr, "nightfold: %s\n", text);
+  debugLog("%s", text);
+}
+
+bool StaticClass::initialize() {
   initClassInfoNames(classInfos);
-  if (g_poolLoader) g_poolLoader(this);
-  for (StaticInitializer fn : g_initializers) {
-    if (fn) fn();
+  if (g_poolLoader && !g_poolLoader(this)) return false;
+  for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
+    if (!g_initializers[i]) continue;
+    g_initializers[i]();
+    // Class code would run on with it pending as if nothing had happened.
+    if (Object* pending = currentThreadState()->pendingException) {
+      ClassInfo* info = classInfoById(pending->classId);
+      reportStartupFailure("start-up failed: the static initialiser of %s left %s pending", kInitializerClasses[i],
+                           info && info->name ? info->name : "an exception");
+      return false;
+    }
   }
+  return true;
 }
 
 void noteStaticRef(Object** slot) {

@@ -678,6 +678,10 @@ struct CGame_Statics {
   struct Progress {
     StaticRef<javax_microedition_rms_RecordStore> saveStore;
     StaticRef<ByteArray> savedRecord;
+    // The save store's files are there but could not be read this run: the
+    // game plays on in memory and never writes them (native bookkeeping, not
+    // a class static).
+    bool storeUnreadable;
   } progress;
 
   // The frame loop and the state machine.
@@ -956,11 +960,18 @@ enum class StaticInit : int32_t {
 
 class StaticClass;
 using StaticInitializer = void (*)();
-using ConstantPoolLoader = void (*)(StaticClass* block);
+// The loader of the string-constant pool (it reads the resource archive).
+// False when the pool's resource is there but damaged (its strings cannot
+// all be read): the loader has said so with reportStartupFailure, and
+// start-up fails.
+using ConstantPoolLoader = bool (*)(StaticClass* block);
 
 void setStaticInitializer(StaticInit step, StaticInitializer fn);
-// The loader of the string-constant pool (it reads the resource archive).
 void setConstantPoolLoader(ConstantPoolLoader loader);
+
+// The one line a failed start-up leaves: "nightfold: " and the text on
+// standard error, and the text in the debug log.
+void reportStartupFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class StaticClass {
  public:
@@ -976,8 +987,10 @@ class StaticClass {
 
   // Start-up, once, on the first thread before any class code runs: the
   // class records, the constant pool, then every installed static
-  // initialiser in order.
-  void initialize();
+  // initialiser in order. False, with one line said, when the pool's
+  // resource is damaged or an initialiser leaves an exception pending: no
+  // start-up reports success with an exception pending.
+  bool initialize();
 
   PlayerSound_Statics PlayerSound;
   Pravo_Statics Pravo;

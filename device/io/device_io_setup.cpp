@@ -1,5 +1,8 @@
 #include "device/io/device_io_setup.h"
 
+#include <optional>
+#include <string>
+
 #include "core/array.h"
 #include "core/classlib/java_lang_System.h"
 #include "core/classlib/java_lang_Throwable.h"
@@ -18,6 +21,7 @@
 #include "device/io/javax_microedition_io_File.h"
 #include "device/io/javax_microedition_io_ResourceInputStream.h"
 #include "device/io/resource_archive.h"
+#include "platform/filesystem.h"
 
 namespace {
 // Every exception met while the pool is read ends the read (positions 1, 2).
@@ -36,7 +40,12 @@ void java_lang_System::staticInit() {
   statics->java_lang_System.err = print;
   java_util_Hashtable* properties = newInstance<java_util_Hashtable>(11);
   statics->java_lang_System.properties = properties;
-  if (properties) properties->put(getStringConstant(220), getStringConstant(221));
+  // Without its key or value (a pool without them, or none) the property is
+  // simply not there, as for every property nobody set: a null key would
+  // leave a NullPointerException pending at start-up.
+  String* key = getStringConstant(220);
+  String* value = key ? getStringConstant(221) : nullptr;
+  if (properties && key && value) properties->put(key, value);
 }
 
 void java_lang_Throwable::printStackTrace() {
@@ -50,45 +59,66 @@ void java_lang_Throwable::printStackTrace() {
   catchPending(1, kLineEndHandlers);
 }
 
-void loadConstantPool(StaticClass* block) {
+namespace {
+
+// The archive as the user finds it: its path on the host when it resolves.
+std::string archiveName() {
+  String* path = getResourceArchivePath();
+  ByteArray* narrow = path ? path->toCString() : nullptr;
+  std::string logical = narrow && narrow->length > 0
+                            ? std::string(reinterpret_cast<const char*>(narrow->elements()),
+                                          static_cast<size_t>(narrow->length - 1))
+                            : std::string("data.bar");
+  std::optional<std::string> host = platform::hostPath(logical);
+  return host ? *host : logical;
+}
+
+}  // namespace
+
+bool loadConstantPool(StaticClass* block) {
   String* name = newStringFromCString("/constants.bin");
   java_io_InputStream* in = java_lang_Class::getResourceAsStream(name);
   if (!in) {
     debugLog("loadConstantPool: /constants.bin is missing");
-    return;
+    return true;
   }
   auto* data = newInstance<java_io_DataInputStream>(in);
-  if (!data) return;
+  if (!data) return true;
   int32_t count = data->readInt();
   if (catchPending(1, kPoolHandlers) != kNotThrown) {
-    debugLog("loadConstantPool: /constants.bin has no count");
-    return;
+    reportStartupFailure("%s: /constants.bin has no count of strings", archiveName().c_str());
+    return false;
   }
   // Each string takes at least its 2-byte length: a count the entry cannot
-  // hold (a negative one read as a damaged one too) is cut to what it can,
-  // so a damaged file neither asks for gigabytes nor gets an array without
-  // storage.
+  // hold (a negative one too) is damage, and asks for no array.
   int32_t room = data->available() / kMinPoolStringBytes;
   if (count < 0 || count > room) {
-    debugLog("loadConstantPool: /constants.bin counts %d strings, its entry holds at most %d", count, room);
-    count = room;
+    reportStartupFailure("%s: /constants.bin counts %d strings, its entry holds at most %d", archiveName().c_str(),
+                         count, room);
+    return false;
   }
   ObjectArray* pool = newObjectArray(classInfoById(cid::String), count);
-  if (!pool) return;
-  if (count > 0 && !pool->elements()) {
-    debugLog("loadConstantPool: no storage for %d strings, no pool", count);
-    return;
+  if (!pool || (count > 0 && !pool->elements())) {
+    reportStartupFailure("%s: /constants.bin: no storage for %d strings", archiveName().c_str(), count);
+    return false;
   }
   block->constantPool = pool;
   for (int32_t i = 0; i < count; ++i) {
     String* s = data->readUTF();
     if (catchPending(2, kPoolHandlers) != kNotThrown || !s) {
-      debugLog("loadConstantPool: /constants.bin ends after %d of %d strings", i, count);
-      return;
+      if (i + 1 < count) {
+        reportStartupFailure("%s: /constants.bin ends after %d of %d strings (strings %d to %d are missing)",
+                             archiveName().c_str(), i, count, i, count - 1);
+      } else {
+        reportStartupFailure("%s: /constants.bin ends after %d of %d strings (string %d is missing)",
+                             archiveName().c_str(), i, count, i);
+      }
+      return false;
     }
     s->collectable = 0;
     block->constantPool->elements()[i] = s;
   }
+  return true;
 }
 
 void installDeviceIo() {

@@ -7,4 +7,9 @@ void installDeviceIo();
 
 class StaticClass;
 // Reads "/constants.bin" from the resource archive into the block's pool.
-void loadConstantPool(StaticClass* block);
+// A missing resource leaves the block without a pool (class code's
+// constants then report "NullPointer"). A resource whose strings cannot all
+// be read as its count says (no count, a count its entry cannot hold, a
+// string cut short or malformed) is damaged: one line names the archive and
+// what is missing, and the result is false (start-up fails).
+bool loadConstantPool(StaticClass* block);

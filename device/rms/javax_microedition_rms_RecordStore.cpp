@@ -1,7 +1,11 @@
 #include "device/rms/javax_microedition_rms_RecordStore.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/array.h"
@@ -100,6 +104,29 @@ void throwWriteFailed() {
   throwNew<javax_microedition_rms_RecordStoreException>(getStringConstant(rmsconst::kWriteFailedMessage));
 }
 
+// A store file that is there but cannot be read: the store refuses to open
+// (or to read it) rather than take it for missing and write over it later.
+void throwUnreadable(String* filePath) { throwNew<javax_microedition_rms_RecordStoreException>(filePath); }
+
+// What the file system says of one of the store's files.
+enum class Presence { kAbsent, kReadable, kUnreadable };
+
+// A file that opens for reading is readable. One that does not is absent
+// only when the file system says there is no such entry (or a folder on the
+// way is missing, or a folder stands in its place, which no write of the
+// store can replace either); when the entry is there but will not open, or
+// its folder cannot be searched, so that whether it is there cannot be told,
+// it is unreadable.
+Presence presenceOf(javax_microedition_io_File* file) {
+  if (!file || isNullOrCollected(file->path)) return Presence::kAbsent;
+  if (file->exists()) return Presence::kReadable;
+  std::optional<std::string> host = platform::hostPath(narrowText(file->path));
+  if (!host) return Presence::kAbsent;
+  struct stat st;
+  if (lstat(host->c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? Presence::kAbsent : Presence::kUnreadable;
+  return errno == ENOENT || errno == ENOTDIR ? Presence::kAbsent : Presence::kUnreadable;
+}
+
 // The base path of a store, with the seven characters replaced.
 String* basePathOf(String* name, String* vendor, String* suite) {
   StringBuffer* text = newStringBuffer(16);
@@ -160,7 +187,12 @@ RecordStore* RecordStore::openRecordStoreImpl(String* name, String* vendor, Stri
   String* base = basePathOf(name, vendor, suite);
   if (!base) return nullptr;
   bool allowed = insideInstallFolder(base);
-  bool exists = allowed && fileExists(base);
+  Presence index = allowed ? presenceOf(newFile(base)) : Presence::kAbsent;
+  if (index == Presence::kUnreadable) {
+    throwUnreadable(base);
+    return nullptr;
+  }
+  bool exists = index == Presence::kReadable;
   if (!exists && (!create || !allowed)) {
     throwNew<javax_microedition_rms_RecordStoreNotFoundException>(base);
     return nullptr;
@@ -168,7 +200,19 @@ RecordStore* RecordStore::openRecordStoreImpl(String* name, String* vendor, Stri
   auto* store = newInstance<RecordStore>(base);
   if (!store || !store->recordIds) return nullptr;
   if (exists) {
-    store->readIndex();
+    // A store whose index or records cannot be read is not opened: an
+    // empty store in its place would write over them.
+    if (!store->readIndex()) {
+      throwUnreadable(base);
+      return nullptr;
+    }
+    for (int32_t i = 0; i < store->getNumRecords(); ++i) {
+      javax_microedition_io_File* record = store->getRecordFile(store->idAt(i));
+      if (presenceOf(record) == Presence::kUnreadable) {
+        throwUnreadable(record->path);
+        return nullptr;
+      }
+    }
   } else {
     store->lastRecordId = 0;
     if (getSizeAvailable() < 0) {
@@ -179,13 +223,15 @@ RecordStore* RecordStore::openRecordStoreImpl(String* name, String* vendor, Stri
   return store;
 }
 
-void RecordStore::readIndex() {
-  java_io_InputStream* in = openIndexInput(path);
-  if (!in) return;
+bool RecordStore::readIndex() {
+  // The index opened a moment ago: one that no longer opens is not taken
+  // for an empty one.
+  auto* in = static_cast<FileInputStreamImpl*>(openIndexInput(path));
+  if (!in) return false;
   auto* data = newInstance<java_io_DataInputStream>(in);
   if (!data) {
     in->close();
-    return;
+    return false;
   }
   [&] {
     int32_t last = data->readInt();
@@ -201,7 +247,11 @@ void RecordStore::readIndex() {
       recordIds->addElement(boxed);
     }
   }();
+  // A read that failed (not an index cut short) leaves an index that was
+  // not read.
+  bool failed = in->file && std::ferror(in->file);
   in->close();
+  return !failed;
 }
 
 ObjectArray* RecordStore::listRecordStores() {
@@ -303,7 +353,12 @@ int32_t RecordStore::readRecordFile(int32_t id, ByteArray* buffer, int32_t offse
   }
   data->readFullyRange(staging, 0, size);
   int32_t caught = catchPending(1, kRecordReadHandlers);
+  bool failed = in->file && std::ferror(in->file);
   in->close();
+  if (failed) {
+    throwUnreadable(file->path);
+    return 0;
+  }
   if (caught != kNotThrown || streamkit::byteCount(staging) < size) return 0;
   if (size > 0) std::memcpy(buffer->elements() + offset, staging->elements(), static_cast<size_t>(size));
   return size;
@@ -388,6 +443,22 @@ void RecordStore::deleteRecord(int32_t id) {
   if (catchPending(2, kDeleteHandlers) != kNotThrown) return;
   saveIndex();
   catchPending(3, kDeleteHandlers);
+}
+
+bool RecordStore::restoreRecordId(int32_t id, bool onlyWithFile) {
+  if (hasRecord(id)) return true;
+  javax_microedition_io_File* file = getRecordFile(id);
+  Presence presence = presenceOf(file);
+  if (presence == Presence::kUnreadable) {
+    throwUnreadable(file->path);
+    return false;
+  }
+  if (onlyWithFile && presence != Presence::kReadable) return false;
+  auto* boxed = newInstance<java_lang_Integer>(id);
+  if (!boxed || !recordIds) return false;
+  recordIds->addElement(boxed);
+  if (lastRecordId < id) lastRecordId = id;
+  return true;
 }
 
 void RecordStore::closeRecordStore() { saveIndex(); }

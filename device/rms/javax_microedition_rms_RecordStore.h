@@ -79,6 +79,11 @@ class javax_microedition_rms_RecordStore : public Object {
   // the base path as message. An existing index is read up to its end or its
   // first fault (a short or empty file keeps the ids read before it). A new
   // store writes nothing until its first saveIndex.
+  // A store whose files are there but cannot be read (the index, or the file
+  // of a listed record, will not open; the index fails part-way with a read
+  // error; the folder cannot be searched) is not opened, whatever create
+  // says: javax_microedition_rms_RecordStoreException with the path of that
+  // file as message, and nothing is written.
   static javax_microedition_rms_RecordStore* openRecordStoreImpl(String* name, String* vendor, String* suite,
                                                                 bool create);
   // The names of the install folder's stores: always an empty array, since
@@ -101,8 +106,9 @@ class javax_microedition_rms_RecordStore : public Object {
   ByteArray* getRecord(int32_t id);
   // The record's bytes into buffer from offset; its size (0 when the file is
   // missing or cannot be read). A record longer than the buffer from offset
-  // throws java_lang_ArrayIndexOutOfBoundsException; the buffer is then left
-  // untouched, as it is by every read that fails part-way.
+  // throws java_lang_ArrayIndexOutOfBoundsException, and a read error of the
+  // file javax_microedition_rms_RecordStoreException (its path); the buffer
+  // is then left untouched, as it is by every read that fails part-way.
   int32_t getRecordInto(int32_t id, ByteArray* buffer, int32_t offset);
   // The record file's size (0 when missing).
   int32_t getRecordSize(int32_t id);
@@ -119,6 +125,14 @@ class javax_microedition_rms_RecordStore : public Object {
   // 0 and rewrites the index. An unknown id, and every exception on the way,
   // is ignored.
   void deleteRecord(int32_t id);
+  // Puts id back into the list when the list lacks it (lastRecordId becomes
+  // at least id); with onlyWithFile, only when the record's file is there.
+  // For a program that keeps a record under a fixed id and finds it missing
+  // from a damaged index: setRecord can then write it, and nothing the index
+  // lists is touched. A record file that is there but cannot be read is
+  // never listed: javax_microedition_rms_RecordStoreException (its path).
+  // Whether id is listed afterwards. Nothing is written.
+  bool restoreRecordId(int32_t id, bool onlyWithFile);
   // saveIndex; the store stays usable.
   void closeRecordStore();
   // Rewrites the index file; any failure throws
@@ -155,8 +169,10 @@ class javax_microedition_rms_RecordStore : public Object {
   int32_t openFlag;
 
  private:
-  // Reads the index file; every exception on the way is dropped.
-  void readIndex();
+  // Reads the index file; every exception on the way is dropped (a short
+  // index keeps what was read). False when the file did not open or failed
+  // with a read error.
+  bool readIndex();
   // False, with RecordStoreException (#103) pending, when it was not written.
   bool writeIndexFile();
 };

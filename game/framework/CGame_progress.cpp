@@ -4,7 +4,10 @@
 //
 // The array in memory is authoritative. A read lands in a scratch array
 // first and reaches the save array only whole; a store that cannot be read
-// or written is logged and the game goes on with what it has.
+// or written is logged and the game goes on with what it has. A store whose
+// files are there but cannot be read is never written over in that run. The
+// progress is always record 1: a damaged index that lost it, or lists other
+// ids only, gets record 1 back beside what it lists.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -72,46 +75,81 @@ void addToTotal(int32_t kind, int32_t n) {
 // ---- The save array in the record store -----------------------------------------------------
 
 void CGame::loadSaveData() {
+  CGame_Statics::Progress& progress = game().progress;
+  progress.storeUnreadable = false;
   RecordStore* store = RecordStore::openRecordStore(getStringConstant(kStoreName), true);
   java_lang_Throwable* exc = nullptr;
   if (catchPending(1, kCatchThrowable, &exc) == 0) {
+    // A store that is there but cannot be read: the game plays on in
+    // memory and never writes over it this run.
+    progress.storeUnreadable = true;
     logFailure("save data not read", exc);
     return;
   }
   if (!store) return;
-  if (store->getNumRecords() > 0) {
+  // The progress is record 1 wherever the index left it: a record 1 file
+  // that a damaged index no longer lists is read (and listed again) rather
+  // than written over by the next save.
+  bool listed = store->restoreRecordId(kSaveRecord, true);
+  if (catchPending(2, kCatchThrowable, &exc) == 0) {
+    progress.storeUnreadable = true;
+    logFailure("save data not read", exc);
+    return;
+  }
+  if (listed) {
     ByteArray* scratch = newByteArray(kSaveBytes);
     int32_t n = scratch ? store->getRecordInto(kSaveRecord, scratch, 0) : 0;
-    if (catchPending(2, kCatchThrowable, &exc) == 0) {
+    if (catchPending(3, kCatchThrowable, &exc) == 0) {
       logFailure("save data not read", exc);
+      if (exc && exc->classId == cid::javax_microedition_rms_RecordStoreException) {
+        progress.storeUnreadable = true;
+        return;
+      }
     } else if (ByteArray* save = saveData(); save && n > 0) {
       std::memcpy(save->elements(), scratch->elements(), static_cast<size_t>(std::min(n, save->length)));
     }
   }
   store->saveIndex();
-  if (catchPending(3, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
+  if (catchPending(4, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
 }
 
 void CGame::writeSaveData() {
+  CGame_Statics::Progress& progress = game().progress;
+  // Said once, when the store was found unreadable.
+  if (progress.storeUnreadable) return;
   java_lang_Throwable* exc = nullptr;
   RecordStore* store = RecordStore::openRecordStore(getStringConstant(kStoreName), true);
   if (catchPending(1, kCatchThrowable, &exc) == 0) {
+    progress.storeUnreadable = exc && exc->classId == cid::javax_microedition_rms_RecordStoreException;
     logFailure("save data not written", exc);
     return;
   }
   if (!store) return;
   ByteArray* save = saveData();
-  if (store->getNumRecords() > 0) {
+  if (store->hasRecord(kSaveRecord)) {
     store->setRecord(kSaveRecord, save, 0, kSaveBytes);
+  } else if (store->getNumRecords() == 0 && store->getNextRecordID() == kSaveRecord) {
+    store->addRecord(save, 0, kSaveBytes);  // a new store: its first record is 1
   } else {
-    store->addRecord(save, 0, kSaveBytes);
+    // The index lists no record 1 (it was damaged, or it lists other ids
+    // only): record 1 is put back beside what it lists, which stays as it
+    // is, so the next boot reads what is written now.
+    debugLog("save data: the store lists no record 1; it is written as record 1 beside the %d listed",
+             store->getNumRecords());
+    store->restoreRecordId(kSaveRecord, false);
+    if (catchPending(2, kCatchThrowable, &exc) == 0) {
+      progress.storeUnreadable = true;  // a record 1 file that cannot be read
+      logFailure("save data not written", exc);
+      return;
+    }
+    store->setRecord(kSaveRecord, save, 0, kSaveBytes);
   }
-  if (catchPending(2, kCatchThrowable, &exc) == 0) {
+  if (catchPending(3, kCatchThrowable, &exc) == 0) {
     logFailure("save data not written", exc);
     return;
   }
   store->saveIndex();
-  if (catchPending(3, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
+  if (catchPending(4, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
 }
 
 void CGame::resetProgress() {

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/classlib/java_lang_Throwable.h"
+#include "core/exceptions.h"
 #include "core/statics.h"
+#include "core/threads.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -30,14 +33,39 @@ TEST_F(StaticsTest, InitializeFillsRecordsLoadsThePoolThenRunsInitialisersInOrde
   setStaticInitializer(StaticInit::java_lang_Boolean, [] { g_order.push_back("Boolean"); });
   setConstantPoolLoader([](StaticClass* block) {
     g_order.push_back(block->classInfos[cid::String].name ? "pool after records" : "pool before records");
+    return true;
   });
 
   StaticClass* block = StaticClass::create();
   ASSERT_NE(block, nullptr);
-  block->initialize();
+  EXPECT_TRUE(block->initialize());
   EXPECT_EQ(g_order, (std::vector<std::string>{"pool after records", "System", "Boolean", "Runtime", "VantoNFD"}));
   EXPECT_STREQ(block->classInfos[cid::java_util_Vector].name, "java_util_Vector");
   EXPECT_EQ(block->classInfos[cid::java_util_Stack].superclassId, cid::java_util_Vector);
+  StaticClass::destroy(block);
+}
+
+// Start-up never goes on with an exception pending: the initialiser that
+// left one is named in one line, and none after it runs. A pool loader that
+// finds its resource damaged stops start-up before any initialiser.
+TEST_F(StaticsTest, AnInitialiserThatLeavesAnExceptionPendingFailsStartUp) {
+  g_order.clear();
+  setStaticInitializer(StaticInit::java_lang_System, [] { g_order.push_back("System"); });
+  setStaticInitializer(StaticInit::DLevel, [] { throwNew<java_lang_NullPointerException>(); });
+  setStaticInitializer(StaticInit::VantoNFD, [] { g_order.push_back("VantoNFD"); });
+  StaticClass* block = StaticClass::create();
+  ASSERT_NE(block, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(block->initialize());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "nightfold: start-up failed: the static initialiser of DLevel left java_lang_NullPointerException pending\n");
+  EXPECT_EQ(g_order, std::vector<std::string>{"System"});
+  currentThreadState()->pendingException = nullptr;
+
+  g_order.clear();
+  setConstantPoolLoader([](StaticClass*) { return false; });
+  EXPECT_FALSE(block->initialize());
+  EXPECT_TRUE(g_order.empty());
   StaticClass::destroy(block);
 }
 

@@ -1,8 +1,10 @@
 // Fuzzes the start-up's reading of "/constants.bin". The input is the
 // entry's bytes: each run writes them into a resource archive in a
 // temporary Program Files folder and starts a runtime over it with the
-// pool loader installed. The pool may hold only strings the entry has room
-// for, each a pool string, and a collection must keep them.
+// pool loader and System's static initialiser (which reads constants 220
+// and 221) installed. Start-up either fails, leaving no runtime behind, or
+// succeeds with no exception pending and a pool of only strings the entry
+// has room for, each a pool string, which a collection must keep.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/object_manager.h"
 #include "core/statics.h"
 #include "core/string.h"
+#include "core/threads.h"
 #include "device/io/device_io_setup.h"
 #include "platform/log.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -34,12 +37,17 @@ testdata::ScopedDeviceFolders& folders() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::setLogSink(quiet, nullptr);
-  setConstantPoolLoader(loadConstantPool);
+  static bool installed = (installDeviceIo(), true);
+  (void)installed;
   testdata::Bytes entry(data, data + size);
   folders().installArchive(testdata::ArchiveWriter().add(u"constants.bin", entry).build());
 
   Runtime* impl = getRuntime();
-  require(impl->start(1 << 20, 1 << 20));
+  if (!impl->start(1 << 20, 1 << 20)) {
+    require(!impl->started());
+    return 0;
+  }
+  require(currentThreadState()->pendingException == nullptr);
   if (ObjectArray* pool = getStaticClass()->constantPool) {
     // Past the count, each string takes its 2-byte length at least.
     require(size >= 4 && static_cast<size_t>(pool->length) <= (size - 4) / 2);

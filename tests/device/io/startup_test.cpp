@@ -27,6 +27,12 @@ namespace {
 
 using testdata::ArchiveWriter;
 
+// The bytes with another count of strings written over the first four.
+testdata::Bytes withCount(testdata::Bytes bytes, int32_t count) {
+  for (int32_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (24 - 8 * i));
+  return bytes;
+}
+
 std::vector<std::u16string> poolTexts(int32_t n) {
   std::vector<std::u16string> texts;
   for (int32_t i = 0; i < n; ++i) texts.push_back(u"constant " + std::u16string(1, u'A' + i % 26) + u"#" + std::u16string(i % 7, u'x'));
@@ -98,110 +104,115 @@ TEST_F(StartupTest, PoolStringsSurviveEveryCollectionButShutdown) {
   EXPECT_EQ(om()->registryCount(), 0);
 }
 
-TEST_F(StartupTest, ShortPoolKeepsWhatWasRead) {
-  testdata::Bytes bytes = testdata::constantsBin({u"zero", u"one", u"two", u"three"});
-  bytes[3] = 9;  // claims nine strings
-  LogCapture log;
-  start(bytes);
-  ObjectArray* pool = getStaticClass()->constantPool;
-  ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->length, 9);
-  EXPECT_EQ(narrow(getStringConstant(3)), "three");
-  EXPECT_EQ(pool->elements()[4], nullptr);
-  EXPECT_TRUE(log.contains("loadConstantPool: /constants.bin ends after 4 of 9 strings"));
-  // The properties' key (constant 220) is not in this pool: putting a null
-  // key left a NullPointerException pending; the end of the file did not.
-  ASSERT_NE(getPendingException(), nullptr);
-  EXPECT_EQ(getPendingException()->classId, cid::java_lang_NullPointerException);
-  currentThreadState()->pendingException = nullptr;
-}
-
-// The count of "/constants.bin" against the strings its entry really has:
-// start-up runs and the pool keeps every string present; a count the entry
-// cannot hold is cut to what it can (2 bytes a string at least).
-TEST_F(StartupTest, PoolCountIsCutToWhatTheEntryHolds) {
+// A damaged "/constants.bin" (its strings end before its count says, or a
+// count its entry cannot hold) fails start-up with one line naming the
+// archive and what is missing: no runtime stays behind, and the next
+// start-up over a sound archive runs.
+TEST_F(StartupTest, ADamagedPoolFailsStartUpWithOneLine) {
   const std::vector<std::u16string> present = {u"zero", u"one", u"two", u"three"};
   const testdata::Bytes body = testdata::constantsBin(present);  // 4 + 23 bytes
-  constexpr int32_t kRoom = 23 / 2;
+  const std::string archive = (folders.installFolder() / "data.bar").string();
   struct Case {
-    int32_t count;
-    int32_t length;  // of the pool
-    int32_t strings; // read into it
-    const char* log;
+    const char* what;
+    testdata::Bytes bytes;
+    std::string line;  // after "nightfold: <archive>: /constants.bin "
   } cases[] = {
-      {0, 0, 0, nullptr},
-      {1, 1, 1, nullptr},
-      {4, 4, 4, nullptr},
-      {5, 5, 4, "ends after 4 of 5 strings"},
-      {1 << 20, kRoom, 4, "counts 1048576 strings, its entry holds at most 11"},
-      {1 << 28, kRoom, 4, "counts 268435456 strings, its entry holds at most 11"},
-      {0x7FFFFFFF, kRoom, 4, "counts 2147483647 strings, its entry holds at most 11"},
-      {-1, kRoom, 4, "counts -1 strings, its entry holds at most 11"},
-      {INT32_MIN, kRoom, 4, "counts -2147483648 strings, its entry holds at most 11"},
+      {"count 5 of 4 present", withCount(body, 5), "ends after 4 of 5 strings (string 4 is missing)"},
+      {"count 9 of 4 present", withCount(body, 9), "ends after 4 of 9 strings (strings 4 to 8 are missing)"},
+      {"a malformed byte at the start of string 2", [&] {
+         testdata::Bytes b = body;
+         b[4 + 6 + 5 + 2] = 0xFF;  // the first byte of "two", after "zero" and "one" and its length
+         return b;
+       }(), "ends after 2 of 4 strings (strings 2 to 3 are missing)"},
+      {"a count far beyond the entry", withCount(body, 1 << 20), "counts 1048576 strings, its entry holds at most 11"},
+      {"the largest count", withCount(body, 0x7FFFFFFF), "counts 2147483647 strings, its entry holds at most 11"},
+      {"count -1", withCount(body, -1), "counts -1 strings, its entry holds at most 11"},
+      {"the smallest count", withCount(body, INT32_MIN), "counts -2147483648 strings, its entry holds at most 11"},
+      {"no count", {0, 0, 1}, "has no count of strings"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    testdata::Bytes bytes = body;
-    for (int32_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(c.count) >> (24 - 8 * i));
-    LogCapture log;
-    start(bytes);
+    SCOPED_TRACE(c.what);
+    folders.installArchive(ArchiveWriter().add(u"constants.bin", c.bytes).build());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "nightfold: " + archive + ": /constants.bin " + c.line + "\n");
+    EXPECT_FALSE(getRuntime()->started());
+    EXPECT_EQ(getStaticClass(), nullptr);
+  }
+  start(body);
+  EXPECT_EQ(getPendingException(), nullptr);
+  EXPECT_EQ(narrow(getStringConstant(3)), "three");
+}
+
+// A whole pool keeps every string its count names, however few: start-up
+// runs without an exception pending. A pool without System's property
+// constants (220 and 221) leaves the property out instead of putting a null
+// key; a collection keeps the pool, objects can be made.
+TEST_F(StartupTest, AWholePoolOfAnyLengthStartsWithNothingPending) {
+  for (int32_t count : {0, 1, 4, 220, 221, 222}) {
+    SCOPED_TRACE(count);
+    std::vector<std::u16string> texts = poolTexts(std::max(count, 1));
+    texts.resize(static_cast<size_t>(count));
+    if (count > 221) texts[221] = u"Nightfold";
+    start(testdata::constantsBin(texts));
+    EXPECT_EQ(getPendingException(), nullptr);
     ObjectArray* pool = getStaticClass()->constantPool;
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->length, c.length);
-    for (int32_t i = 0; i < c.length; ++i) {
+    ASSERT_EQ(pool->length, count);
+    for (int32_t i = 0; i < count; ++i) {
       auto* s = static_cast<String*>(pool->elements()[i]);
-      if (i < c.strings) {
-        ASSERT_NE(s, nullptr) << i;
-        EXPECT_EQ(std::u16string(s->units, static_cast<size_t>(s->length())), present[static_cast<size_t>(i)]);
-      } else {
-        EXPECT_EQ(s, nullptr) << i;
-      }
+      ASSERT_NE(s, nullptr) << i;
+      EXPECT_EQ(std::u16string(s->units, static_cast<size_t>(s->length())), texts[static_cast<size_t>(i)]);
     }
-    if (c.log) {
-      EXPECT_TRUE(log.contains(std::string("loadConstantPool: /constants.bin ") + c.log)) << log.text();
-    }
-    // The runtime runs on: a collection keeps the pool, objects can be made.
+    java_util_Hashtable* properties = getStaticClass()->java_lang_System.properties;
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->size(), count > 221 ? 1 : 0);
     scrubStack();
     collect();
-    if (c.strings > 0) {
-      EXPECT_TRUE(isLive(pool->elements()[c.strings - 1]));
+    if (count > 0) {
+      EXPECT_TRUE(isLive(pool->elements()[count - 1]));
     }
     EXPECT_NE(newStringFromCString("after start-up"), nullptr);
-    currentThreadState()->pendingException = nullptr;
     RuntimeTest::TearDown();
   }
 }
 
-// An index that declares the entry far larger than its file: the count
-// still fits the declared size, but an array of that many references
-// cannot be had. Start-up goes on without a pool.
-TEST_F(StartupTest, PoolArrayWithoutStorageMeansNoPool) {
-  for (int32_t count : {1 << 28, 0x7FFFFFFF}) {
+// An index that declares the entry far larger than its file: a count that
+// fits the declared size asks for an array of references that cannot be
+// had. Start-up fails with its line.
+TEST_F(StartupTest, APoolArrayWithoutStorageFailsStartUp) {
+  const std::pair<int32_t, std::string> cases[] = {
+      {1 << 28, "/constants.bin: no storage for 268435456 strings"},
+      {0x7FFFFFFF, "/constants.bin counts 2147483647 strings, its entry holds at most 1073741814"},
+  };
+  for (const auto& [count, said] : cases) {
     SCOPED_TRACE(count);
-    testdata::Bytes bytes = testdata::constantsBin({u"zero", u"one"});
-    for (int32_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (24 - 8 * i));
+    testdata::Bytes bytes = withCount(testdata::constantsBin({u"zero", u"one"}), count);
     ArchiveWriter archive;
     archive.add(u"other.bin", bytes).addWindow(u"constants.bin", 0, 0x7FFFFFF0);
     const auto offset = static_cast<int32_t>(archive.indexBytes());
     ArchiveWriter windowed;
     windowed.add(u"other.bin", bytes).addWindow(u"constants.bin", offset, 0x7FFFFFF0);
     folders.installArchive(windowed.build());
-    LogCapture log;
-    ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
-    EXPECT_EQ(getStaticClass()->constantPool, nullptr);
-    EXPECT_TRUE(log.contains("loadConstantPool: no storage for")) << log.text();
-    EXPECT_NE(newStringFromCString("after start-up"), nullptr);
-    currentThreadState()->pendingException = nullptr;
-    RuntimeTest::TearDown();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_NE(line.find(said), std::string::npos) << line;
+    EXPECT_FALSE(getRuntime()->started());
   }
 }
 
+// Without "/constants.bin" the runtime starts without a pool (the device
+// layer runs so without the game's data): nothing is pending, System has
+// no property, and a constant asked for reports "NullPointer".
 TEST_F(StartupTest, MissingPoolIsLoggedAndConstantsReportNull) {
   LogCapture log;
   folders.installArchive(ArchiveWriter().add(u"app.jad", testdata::appJad({{"a", "b"}})).build());
   ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
   EXPECT_TRUE(log.contains("loadConstantPool: /constants.bin is missing"));
   EXPECT_EQ(getStaticClass()->constantPool, nullptr);
+  EXPECT_EQ(getPendingException(), nullptr);
+  EXPECT_EQ(getStaticClass()->java_lang_System.properties->size(), 0);
   log.clear();
   EXPECT_EQ(getStringConstant(3), nullptr);
   EXPECT_TRUE(log.contains("NullPointer"));

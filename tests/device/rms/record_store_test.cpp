@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "core/array.h"
@@ -510,6 +514,92 @@ TEST_P(RecordStoreTest, AnIndexThatCannotBeWrittenFailsCloseButNotDelete) {
   store->deleteRecord(2);
   EXPECT_EQ(takeException().first, 0);
   EXPECT_EQ(store->getNumRecords(), 1);
+}
+
+// A record the index lost (its id missing from the list) is listed again,
+// beside what the list holds and without a byte of another record changed.
+TEST_P(RecordStoreTest, AnIdTheIndexLostIsListedAgainBesideTheOthers) {
+  lay(RecordStoreWriter(u"Save").add(3, {3, 3}).add(1, {1}).rawIndex(testdata::recordStoreIndex(3, {3})));
+  RecordStore* store = open(u"Save", false);
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->hasRecord(1));
+  EXPECT_FALSE(store->restoreRecordId(5, true));  // no file: not listed
+  EXPECT_FALSE(store->hasRecord(5));
+  EXPECT_TRUE(store->restoreRecordId(1, true));
+  EXPECT_TRUE(store->restoreRecordId(1, true));  // listed once
+  EXPECT_EQ(store->getNumRecords(), 2);
+  EXPECT_EQ(contentOf(store->getRecord(1)), Bytes{1});
+  EXPECT_EQ(store->lastRecordId, 3);
+  EXPECT_TRUE(store->restoreRecordId(7, false));  // a record still to be written
+  EXPECT_EQ(store->lastRecordId, 7);
+  EXPECT_EQ(takeException().first, 0);
+  // Ids still follow the highest ever given.
+  EXPECT_EQ(store->addRecord(bytesOf({8}), 0, 1), 8);
+  EXPECT_EQ(readFile(indexFile(u"Save")), testdata::recordStoreIndex(8, {3, 1, 7, 8}));
+  EXPECT_EQ(readFile(recordFile(u"Save", 3)), (Bytes{3, 3}));
+  EXPECT_EQ(readFile(recordFile(u"Save", 1)), Bytes{1});
+}
+
+// A store whose files are there but cannot be read is not opened, with or
+// without create: the open fails with RecordStoreException naming the file,
+// and nothing of the store is written, cut or removed. Once readable again
+// it opens whole.
+TEST_P(RecordStoreTest, AStoreThatCannotBeReadIsNotOpenedAndStaysAsItWas) {
+  enum class Part { IndexFile, RecordFile, Folder, FolderNotSearchable };
+  struct Case {
+    const char* what;
+    Part part;
+    const char* named;  // the file the message names
+  } cases[] = {
+      {"unreadable index file", Part::IndexFile, "rms_save.db"},
+      {"unreadable record file", Part::RecordFile, "rms_save.db.2.db"},
+      {"unreadable folder", Part::Folder, "rms_save.db"},
+      {"folder that cannot be searched", Part::FolderNotSearchable, "rms_save.db"},
+  };
+  const Bytes first = pattern(kSaveBytes, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(install());
+    fs::create_directories(install());
+    lay(RecordStoreWriter(u"Save").add(1, first).add(2, {4, 5}));
+    std::map<std::string, Bytes> before;
+    for (const std::string& name : installEntries()) before[name] = readFile(install() / name);
+
+    const fs::path target = c.part == Part::IndexFile    ? indexFile(u"Save")
+                            : c.part == Part::RecordFile ? recordFile(u"Save", 2)
+                                                         : install();
+    const fs::perms restored = c.part == Part::IndexFile || c.part == Part::RecordFile
+                                   ? fs::perms::owner_read | fs::perms::owner_write
+                                   : fs::perms::owner_all;
+    fs::permissions(target, c.part == Part::FolderNotSearchable ? fs::perms::owner_read | fs::perms::owner_write
+                                                                 : fs::perms::none);
+    {
+      ScopedFilePermissionsApply unprivileged;
+      const fs::path probe = c.part == Part::RecordFile ? recordFile(u"Save", 2) : indexFile(u"Save");
+      if (std::FILE* f = std::fopen(probe.c_str(), "rb")) {
+        std::fclose(f);
+        fs::permissions(target, restored);
+        GTEST_SKIP() << "this user reads files it has no permission to read";
+      }
+      for (bool create : {false, true}) {
+        EXPECT_EQ(open(u"Save", create), nullptr) << "create " << create;
+        auto [classId, message] = takeException();
+        EXPECT_EQ(classId, cid::javax_microedition_rms_RecordStoreException);
+        std::string named = message.substr(message.rfind('\\') + 1);
+        std::transform(named.begin(), named.end(), named.begin(), [](char ch) { return std::tolower(ch); });
+        EXPECT_EQ(named, c.named);
+      }
+    }
+    fs::permissions(target, restored);
+
+    std::map<std::string, Bytes> after;
+    for (const std::string& name : installEntries()) after[name] = readFile(install() / name);
+    EXPECT_EQ(after, before);
+    RecordStore* store = open(u"Save", false);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getNumRecords(), 2);
+    EXPECT_EQ(contentOf(store->getRecord(1)), first);
+  }
 }
 
 }  // namespace

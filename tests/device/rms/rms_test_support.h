@@ -4,9 +4,6 @@
 // install folders, and helpers that look at the files on the host.
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +14,7 @@
 #include "device/rms/javax_microedition_rms_RecordStore.h"
 #include "tests/device/io/stream_test_support.h"
 #include "tests/support/data_writers.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/rms_writers.h"
 
 namespace fs = std::filesystem;
@@ -71,29 +69,4 @@ class RecordStoreTest : public StreamTest {
 
   testdata::RecordStoreNaming naming;
   testdata::ScopedDeviceFolders folders;
-};
-
-// While it lives, this thread writes files as an ordinary user would: the
-// capabilities that let root ignore file permissions are dropped from the
-// thread's effective set (and raised again afterwards). Nothing changes for
-// a user who never had them.
-class ScopedFilePermissionsApply {
- public:
-  ScopedFilePermissionsApply() {
-    m_header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
-    __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-    m_dropped = syscall(SYS_capset, &m_header, lowered) == 0;
-  }
-  ~ScopedFilePermissionsApply() {
-    if (m_dropped) syscall(SYS_capset, &m_header, m_saved);
-  }
-  ScopedFilePermissionsApply(const ScopedFilePermissionsApply&) = delete;
-  ScopedFilePermissionsApply& operator=(const ScopedFilePermissionsApply&) = delete;
-
- private:
-  __user_cap_header_struct m_header{};
-  __user_cap_data_struct m_saved[2]{};
-  bool m_dropped = false;
 };

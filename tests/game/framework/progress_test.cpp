@@ -2,7 +2,10 @@
 // folder, the grading table, and the end-of-level statistics.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/array.h"
@@ -11,6 +14,7 @@
 #include "game/framework/CGame.h"
 #include "platform/filesystem.h"
 #include "tests/game/framework/loading_fixture.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rms_writers.h"
 
@@ -39,8 +43,41 @@ class Progress : public LoadingTest {
     for (int32_t i = 0; i < kSave; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(seed + 7 * i);
     return b;
   }
-  fs::path recordFile() const { return folders.installFolder() / RecordStoreNaming{}.recordFileName(u"progress", 1); }
+  fs::path recordFile(int32_t id = 1) const {
+    return folders.installFolder() / RecordStoreNaming{}.recordFileName(u"progress", id);
+  }
   fs::path indexFile() const { return folders.installFolder() / RecordStoreNaming{}.indexFileName(u"progress"); }
+  // Removes the save store's files (the archive stays).
+  void clearStore() const {
+    for (const auto& entry : fs::directory_iterator(folders.installFolder())) {
+      if (entry.path().filename().string().rfind("rms_", 0) == 0) fs::remove_all(entry.path());
+    }
+  }
+  // Every file of the save store, by name.
+  std::map<std::string, Bytes> storeFiles() const {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::directory_iterator(folders.installFolder())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("rms_", 0) == 0) files[name] = testdata::readFile(entry.path());
+    }
+    return files;
+  }
+  // The ids the index file lists.
+  std::vector<int32_t> indexIds() const {
+    const Bytes index = testdata::readFile(indexFile());
+    std::vector<int32_t> ids;
+    for (size_t at = 8; at + 4 <= index.size(); at += 4) {
+      ids.push_back(static_cast<int32_t>(uint32_t{index[at]} << 24 | uint32_t{index[at + 1]} << 16 |
+                                         uint32_t{index[at + 2]} << 8 | index[at + 3]));
+    }
+    return ids;
+  }
+  // A boot's reading of the progress: the array starts empty.
+  Bytes boot() const {
+    setSave(Bytes(kSave, 0));
+    CGame::loadSaveData();
+    return saveBytes();
+  }
 
   IntArray* stat(int32_t k) const {
     return static_cast<IntArray*>(m_statics->CGame.tables.stats->elements()[k]);
@@ -126,6 +163,128 @@ TEST_P(Progress, AFailedWriteLeavesTheOldRecordReadable) {
   setSave(Bytes(kSave, 0));
   CGame::loadSaveData();
   EXPECT_EQ(saveBytes(), old);
+}
+
+// Whatever the store's index held, the progress a run writes is the
+// progress the next boot reads, and every record the index listed stays
+// listed with its bytes unchanged. A record 1 the index no longer lists is
+// read at boot, not written over.
+TEST_P(Progress, TheNextBootReadsWhatWasWrittenWhateverTheIndexHeld) {
+  const Bytes old = pattern(5);
+  const Bytes zeros(kSave, 0);
+  struct Case {
+    const char* what;
+    RecordStoreWriter store;
+    Bytes firstBoot;              // what the first boot reads
+    std::vector<int32_t> listed;  // ids other than 1 the index lists
+  } cases[] = {
+      {"last id only, no count", RecordStoreWriter(u"progress").rawIndex({0, 0, 0, 7}), zeros, {}},
+      {"only record 3", RecordStoreWriter(u"progress").add(3, Bytes(5, 0x33)), zeros, {3}},
+      {"only record 8, as a save through a cut index once left it",
+       RecordStoreWriter(u"progress").add(8, pattern(8)), zeros, {8}},
+      {"an empty index file", RecordStoreWriter(u"progress").rawIndex({}), zeros, {}},
+      {"a count beyond its ids", RecordStoreWriter(u"progress").add(2, {2}).rawIndex(testdata::recordStoreIndex(5, 4, {2})),
+       zeros, {2}},
+      {"a negative count", RecordStoreWriter(u"progress").rawIndex(testdata::recordStoreIndex(2, -1, {1, 2})), zeros, {}},
+      {"ids above a last id of 0", RecordStoreWriter(u"progress").add(2, {2}).add(4, {4}).lastRecordId(0), zeros, {2, 4}},
+      {"record 1 listed twice", RecordStoreWriter(u"progress").add(1, old).rawIndex(testdata::recordStoreIndex(1, {1, 1})),
+       old, {}},
+      {"record 1 listed without its file", RecordStoreWriter(u"progress").listOnly(1), zeros, {}},
+      {"record 1 lost by an index cut after its last id", RecordStoreWriter(u"progress").add(1, old).rawIndex({0, 0, 0, 7}),
+       old, {}},
+      {"record 1 lost beside record 3", RecordStoreWriter(u"progress").add(1, old).add(3, {3}).rawIndex(
+                                             testdata::recordStoreIndex(3, {3})),
+       old, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scrubStack();
+    collect();  // as the frames between two saves do
+    clearStore();
+    c.store.writeTo(folders.installFolder());
+    std::map<std::string, Bytes> others;
+    for (int32_t id : c.listed) others[recordFile(id).filename().string()] = testdata::readFile(recordFile(id));
+
+    EXPECT_EQ(boot(), c.firstBoot);
+    EXPECT_EQ(getPendingException(), nullptr);
+    for (uint8_t seed : {60, 61}) {
+      const Bytes written = pattern(seed);
+      setSave(written);
+      CGame::writeSaveData();
+      EXPECT_EQ(getPendingException(), nullptr);
+      EXPECT_EQ(boot(), written) << "seed " << int{seed};
+    }
+    std::vector<int32_t> ids = indexIds();
+    EXPECT_GE(std::count(ids.begin(), ids.end(), 1), 1);
+    for (int32_t id : c.listed) {
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+      const std::string name = recordFile(id).filename().string();
+      EXPECT_EQ(testdata::readFile(recordFile(id)), others[name]) << name;
+    }
+  }
+}
+
+// The store's files are there but cannot be read: the boot says so once,
+// the game plays on with what it has in memory and never writes the store,
+// whose files stay exactly as they were; once readable again, the next boot
+// reads the progress they held.
+TEST_P(Progress, AStoreThatCannotBeReadIsNeverWritten) {
+  enum class Part { IndexFile, RecordFile, UnlistedRecordFile, Folder };
+  struct Case {
+    const char* what;
+    Part part;
+  } cases[] = {
+      {"unreadable index file", Part::IndexFile},
+      {"unreadable record file", Part::RecordFile},
+      {"unreadable record 1 that the index lost", Part::UnlistedRecordFile},
+      {"unreadable folder", Part::Folder},
+  };
+  const Bytes old = pattern(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearStore();
+    RecordStoreWriter store(u"progress");
+    store.add(1, old);
+    if (c.part == Part::UnlistedRecordFile) store.rawIndex({0, 0, 0, 7});
+    store.writeTo(folders.installFolder());
+    const std::map<std::string, Bytes> before = storeFiles();
+
+    const fs::path target = c.part == Part::IndexFile ? indexFile()
+                            : c.part == Part::Folder  ? folders.installFolder()
+                                                      : recordFile();
+    const fs::perms restored =
+        c.part == Part::Folder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(target, fs::perms::none);
+    LogCapture log;
+    {
+      ScopedFilePermissionsApply unprivileged;
+      const fs::path probe = c.part == Part::IndexFile || c.part == Part::Folder ? indexFile() : recordFile();
+      if (std::FILE* f = std::fopen(probe.c_str(), "rb")) {
+        std::fclose(f);
+        fs::permissions(target, restored);
+        GTEST_SKIP() << "this user reads files it has no permission to read";
+      }
+      const Bytes inMemory = pattern(30);
+      setSave(inMemory);
+      CGame::loadSaveData();
+      EXPECT_EQ(saveBytes(), inMemory);
+      for (uint8_t seed : {31, 32, 33}) {
+        setSave(pattern(seed));
+        CGame::writeSaveData();
+        EXPECT_EQ(getPendingException(), nullptr);
+        EXPECT_EQ(saveBytes(), pattern(seed));
+      }
+    }
+    fs::permissions(target, restored);
+    std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("save data") != std::string::npos; }),
+              1)
+        << log.text();
+    EXPECT_TRUE(log.contains("save data not read")) << log.text();
+    EXPECT_EQ(storeFiles(), before);
+    EXPECT_EQ(boot(), old);
+  }
 }
 
 TEST_P(Progress, ResetKeepsTheOptionBytesAndWrites) {
