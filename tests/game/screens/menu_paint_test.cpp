@@ -4,6 +4,11 @@
 // animation and frame as a block of a colour of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "core/string.h"
+#include "game/framework/ASpriteEx.h"
 #include "tests/game/screens/menu_fixture.h"
 
 namespace {
@@ -133,6 +138,52 @@ TEST_F(MenuPaint, TheRecordsShowOneBarPerLevelReachedAndTheDifficultyArrows) {
   EXPECT_EQ(pixel(100, 160), 0x0904);  // 0x0E2222
   EXPECT_EQ(pixel(100, 192), 0);
   EXPECT_EQ(pixel(750, 100), menuPixel(0));  // the records icon
+}
+
+// The points are the results' best score, unsigned up to 65535: a best
+// score above 32767 is shown as it is, not below zero.
+TEST_F(MenuPaint, TheRecordsShowTheirPointsUnsigned) {
+  testdata::FontLayout layout;
+  for (char16_t c : std::u16string(u"0123456789,-")) layout.glyphs.push_back({c, 6, 0, 10});
+  ASpriteEx* font = load(testdata::buildFont(layout));
+  const std::vector<int32_t> map = testdata::fontCharMap(layout, 3);
+  IntArray* mapArray = newIntArray(static_cast<int32_t>(map.size()));
+  std::copy(map.begin(), map.end(), mapArray->elements());
+  ASpriteEx::initCharMap(mapArray);
+  g_().spriteSlots.menuFont = font;
+  putConstant(1, "");
+  putConstant(32, "-");
+  putConstant(151, ",");
+  std::vector<MenuRecord> menus(14, MenuRecord{0, 0, 0, 1});
+  menus[13] = {0, 5, 0, 1};
+  loadMenus(menus, {item(1, 31, 0xB6)});
+  s().currentMenu = 4;
+  CGame::gotoMenu(13);
+  setSave(190, 1);  // level 0 reached on difficulty 0: one row at y 118
+  CGame::initRecordsList();
+  struct Case {
+    int32_t points;
+    const char* shown;
+  } cases[] = {{0, "0"}, {32767, "32,767"}, {32768, "32,768"}, {65535, "65,535"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    setSave(100, c.points >> 8);
+    setSave(101, c.points & 0xFF);
+    clear();
+    frame();
+    // The points end at x 645: their leftmost lit pixel tells their width.
+    int32_t left = -1;
+    for (int32_t x = 420; x < 646 && left < 0; ++x) {
+      for (int32_t y = 112; y < 140; ++y) {
+        if (pixel(x, y) == 0xFFFF) {
+          left = x;
+          break;
+        }
+      }
+    }
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(left, 645 - font->getPageWidth(newStringFromCString(c.shown), 770));
+  }
 }
 
 TEST_F(MenuPaint, ThePauseBackdropDarkensTheView) {
