@@ -34,14 +34,17 @@ class PravoFrame : public gametest::GameFrameTest {
     for (const auto& [index, text] : testdata::promoConstantTexts()) put(index, text.c_str());
     for (const auto& [index, text] : storeConstants()) put(index, text.c_str());
     put(9, kDataFileName);
-    testdata::writeFile(folders.installFolder() / "promo.bar", standardFile().build());
+    startPromotion(standardFile(), standardProps());
+  }
+  // The module started again, now with this data and these properties.
+  void startPromotion(const PromoFile& file, const Props& props) {
+    testdata::writeFile(folders.installFolder() / "promo.bar", file.build());
     // A MIDlet of the module's own for the properties (the shell's test
     // MIDlet does not trace its property table).
     auto* midlet = newInstance<javax_microedition_midlet_MIDlet>();
-    for (const auto& [key, value] : standardProps()) {
+    for (const auto& [key, value] : props) {
       midlet->m_properties->put(newStringFromCString(key.c_str()), newStringFromCString(value.c_str()));
     }
-    // Started again, now with its data.
     statics()->Pravo.midlet = nullptr;
     Pravo::init(midlet, m_game, 800, 480, nullptr);
   }
@@ -166,6 +169,47 @@ TEST_F(PravoFrame, TheBackSoftKeyTappedLeavesTheScreen) {
   EXPECT_EQ(pravo().state, Pravo::kStateExit);
   paintAt(tick += 66);
   EXPECT_EQ(frame().gameState, 1);
+}
+
+// The menu's promotion entry opens the screen (its visit recorded); the
+// direct-link entry opens the link at once and the game returns to the
+// title once it is done.
+TEST_F(PravoFrame, TheMenusPromotionAndDirectLinkActions) {
+  CGame::setState(3);
+  screens().currentMenu = 9;
+  screens().menuSelectedRow = 2;
+  CGame::menuAction(m_game);
+  EXPECT_EQ(frame().gameState, 10);
+  EXPECT_TRUE(pravo().active);
+  EXPECT_EQ(pravo().state, Pravo::kStateLoading);
+  EXPECT_EQ(statics()->CGame.menus.menuReturnRow, 2);
+  ASSERT_NE(statics()->CGame.tables.saveData.get(), nullptr);
+  EXPECT_EQ(statics()->CGame.tables.saveData->elements()[48], 1);
+
+  PromoFile f = standardFile();
+  f.catalogue.languages = {"EN", "XX"};
+  Props props = standardProps();
+  props.emplace_back("Promo-Direct", "http://direct.example.com/");
+  startPromotion(f, props);
+  CGame::setState(3);
+  screens().currentMenu = 10;
+  screens().menuSelectedRow = 1;
+  platform::headless::reset();
+  platform::headless::setQuestionAnswer(platform::kAnswerYes);
+  CGame::menuAction(m_game);
+  EXPECT_EQ(frame().gameState, 10);
+  EXPECT_EQ(pravo().state, Pravo::kStateDirectLink);
+  EXPECT_EQ(statics()->CGame.menus.menuReturnRow, 1);
+  uint32_t tick = 70000;
+  paintAt(tick += 66);  // its paint opens the link
+  EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{"http://direct.example.com/"});
+  EXPECT_EQ(pravo().state, Pravo::kStateExit);
+  // The browser took the window away; coming back, the screen ends and the
+  // game returns to the title.
+  m_game->showNotify();
+  paintAt(tick += 66);
+  EXPECT_EQ(frame().gameState, 1);
+  platform::headless::reset();
 }
 
 // Events that land while another state runs are spent in that state's
