@@ -733,6 +733,7 @@ bool CGame::restartLevelStep() {
   switch (g.loading.restartStep) {
     case 1:
       // The mission starts over.
+      g.levelView.scanlineTimer = 0;
       if (s.renderMode != 0) {
         s.previousRenderMode = s.renderMode;
         s.renderMode = 0;

@@ -231,6 +231,8 @@ void CGame::drawFrame() {
   CGame_FrameStatics& f = frame();
   f.portrait = getHeight() > getWidth();
   if (playTimeRuns()) f.playTime = std::min(f.playTime + f.frameTime, kPlayTimeCap);
+  // What the first thread handed the promotion screen since the last frame.
+  CTouch::deliverPromotionEvents(f.touch);
   runState(f.paintGraphics);
   CTouch::update(f.touch);
 }
@@ -273,7 +275,8 @@ void CGame::hideNotify() {
   CGame_FrameStatics& f = frame();
   printLine(getStringConstant(140));
   bool wasRunning = !f.paused.exchange(true);
-  if (f.gameState == 10) Pravo::setPaused(true);
+  // The promotion screen pauses on the thread of the next frame.
+  if (f.touch) f.touch->queuePromotionEvent(CTouch::kPromotionPause, 0, 0);
   if (wasRunning) {
     clearKeys();
     hideTick = now();
@@ -292,7 +295,7 @@ void CGame::showNotify() {
   f.stateChanged = true;
   printLine(getStringConstant(141));
   bool wasPaused = f.paused.load();
-  if (f.gameState == 10) Pravo::setPaused(false);
+  if (f.touch) f.touch->queuePromotionEvent(CTouch::kPromotionResume, 0, 0);
   resume();
   if (!wasPaused) return;
   clearKeys();

@@ -1,6 +1,7 @@
 // The screens shown while the game loads: the logo on white, the title
 // picture under its veil, the timed splash, and the mission screen with the
-// scrolling briefing, the two characters and the progress figure.
+// scrolling briefing, the two characters, the progress figure and, once the
+// level is loaded, the blinking prompt to press a key.
 #include <algorithm>
 
 #include "core/array.h"
@@ -40,6 +41,8 @@ constexpr int32_t kTalkTextFirst = 97;
 constexpr int32_t kRemovedConstant = 83;
 constexpr int32_t kColumnConstant = 97;
 constexpr int32_t kPercentConstant = 147;
+constexpr int32_t kPressAnyKeyText = 260;
+constexpr int32_t kPressAnyKeyAnim = 1;
 
 constexpr int32_t kSplashFrames = 100;
 constexpr int32_t kTitleVeilFloor = 81;
@@ -178,6 +181,24 @@ void CGame::paintBriefing(int32_t progress) {
   paintCharacters(g, progress);
   if (progress < 100) paintProgress(g, progress);
 }
+
+// The level is loaded and waits for a key: the prompt along the bottom edge
+// blinks (five frames shown, five not) and the loading animation runs
+// where the progress figure stood.
+void CGame::paintPressAnyKey(Graphics* g) {
+  if (!g) return;
+  CGame_Statics& gs = game();
+  g->setClip(0, 0, kViewWidth, kViewHeight);
+  ASpriteEx* font = gs.spriteSlots.textFont;
+  if (font && gs.frame.frameCount % 10 < 5) {
+    if (String* text = getString(kPressAnyKeyText)) {
+      font->drawPage(g, text, 400, 480, 800, -1, -1, -1, Graphics::BOTTOM | Graphics::HCENTER, 0);
+    }
+  }
+  ASpriteEx::paintAnimUnlessPaused(slotSprite(kProgressSlot), g, kPressAnyKeyAnim, true, 680, 400, 0, 0, 0);
+}
+
+void CGame::dropTitleImage() { screens().titleImage = nullptr; }
 
 void CGame::paintLogoSplash() {
   Graphics* g = frameGraphics();

@@ -191,7 +191,7 @@ void paintRecords(Graphics* g) {
       drawText(g, labelOf(224 + n), 20, y, kWrap, kAnchorTopLeft);
       const int32_t k = 5 * n + d;
       const int32_t points = (saveByte(100 + 2 * k) & 0xFF) << 8 | (saveByte(101 + 2 * k) & 0xFF);
-      drawText(g, CGame::formatNumber(static_cast<int16_t>(points), false), 645, y, kWrap, kAnchorTopRight);
+      drawText(g, CGame::formatNumber(points, false), 645, y, kWrap, kAnchorTopRight);
       String* counts = joined(getStringConstant(1), String::valueOfInt(saveByte(55 + 9 * d + n)));
       counts = joined(joined(counts, getStringConstant(135)), String::valueOfInt(intEntry(totals, n)));
       drawText(g, counts, 725, y, kWrap, kAnchorTopRight);

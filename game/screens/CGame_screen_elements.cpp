@@ -109,7 +109,7 @@ void CGame::paintMessageBar(Graphics* g, int32_t textId, int32_t x, int32_t y, i
       const int32_t w = sizes->elements()[2 * pair];
       const int32_t h = sizes->elements()[2 * pair + 1];
       g->setColor(0xFFFFFF);
-      g->drawRect(400 - w / 2, 30 - h / 2, w, h);
+      g->fillRect(400 - w / 2, 30 - h / 2, w, h);
     } else if (step >= 8) {
       if (bar) ASpriteEx::paintAnimUnlessPaused(bar, g, anim, false, 400, 0, 0, 0, 0);
       if (ASpriteEx* font = getStaticClass()->CGame.spriteSlots.titleFont) {

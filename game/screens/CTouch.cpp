@@ -91,6 +91,9 @@ void CTouch::initFields() {
   seenState = kNoState;
   seenSerial = 0;
   releaseSerial = 0;
+  promotionEvents.fill(PromotionEvent{kNoState, kNoPoint, kNoPoint});
+  promotionQueued.store(0, kRelaxed);
+  promotionDelivered.store(0, kRelaxed);
   registerReferenceFields(this, {&releasePending, &zones, &buttons});
 }
 
@@ -203,8 +206,31 @@ int32_t CTouch::record(int32_t screenX, int32_t screenY, int32_t kind) {
   pointerY.store(p[1], kRelease);
   pointerState.store(kind, kRelease);
   publishPointer();
-  touchgame::promotionStylus(kind, p[0], p[1]);
+  queuePromotionEvent(kind, p[0], p[1]);
   return 0;
+}
+
+// ---- The promotion screen's events --------------------------------------------------
+
+void CTouch::queuePromotionEvent(int32_t kind, int32_t x, int32_t y) {
+  const uint32_t queued = promotionQueued.load(kRelaxed);
+  const uint32_t waiting = queued - promotionDelivered.load(kAcquire);
+  const bool control = kind == kPromotionPause || kind == kPromotionResume;
+  if (waiting >= (control ? kPromotionSlots : kPromotionSlots - kPromotionControlSlots)) return;
+  promotionEvents[queued % kPromotionSlots] = PromotionEvent{kind, x, y};
+  promotionQueued.store(queued + 1, kRelease);
+}
+
+void CTouch::deliverPromotionEvents(CTouch* touch) {
+  if (!touch) return;
+  uint32_t delivered = touch->promotionDelivered.load(kRelaxed);
+  const uint32_t queued = touch->promotionQueued.load(kAcquire);
+  for (; delivered != queued; ++delivered) {
+    const PromotionEvent e = touch->promotionEvents[delivered % kPromotionSlots];
+    // The slot is free for the writer once the copy is taken.
+    touch->promotionDelivered.store(delivered + 1, kRelease);
+    touchgame::promotionEvent(e.kind, e.x, e.y);
+  }
 }
 
 int32_t CTouch::pointerPressed(int32_t x, int32_t y) { return record(x, y, kPressed); }

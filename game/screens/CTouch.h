@@ -16,6 +16,14 @@
 // claims the record by turning the serial odd, writes, and turns it even
 // again; the update reads a consistent copy at its start and consumes a touch
 // only while no newer stylus event has landed since that copy.
+//
+// The promotion screen gets every stylus event in order (a tap's down
+// selects a row, its up chooses it) and its pause and resume: the first
+// thread, the one writer, queues them in a ring and publishes each with
+// release; the frame hands the queued ones to the screen on the game thread
+// before the state's handler runs, so the screen's input, its hit test and
+// the painter's rectangles are only ever touched by the thread running the
+// frame.
 
 #include <array>
 #include <atomic>
@@ -97,6 +105,18 @@ class CTouch : public Object {
 
   // ---- The frame (game thread) ---------------------------------------------
   static void update(CTouch* touch);
+
+  // ---- The promotion screen's events ---------------------------------------
+  // Kinds: the pointer states above, and the screen's pause and resume.
+  static constexpr int32_t kPromotionPause = 3;
+  static constexpr int32_t kPromotionResume = 4;
+  static constexpr uint32_t kPromotionSlots = 64;
+  // Slots kept free for pause and resume when stylus events pile up.
+  static constexpr uint32_t kPromotionControlSlots = 8;
+  // First thread: queues one event; a full ring drops it.
+  void queuePromotionEvent(int32_t kind, int32_t x, int32_t y);
+  // The frame, before the state's handler: the queued events to the screen.
+  static void deliverPromotionEvents(CTouch* touch);
 
   // The recorded point as the update sees it.
   struct Pointer {
@@ -224,6 +244,16 @@ class CTouch : public Object {
   int32_t seenState;
   uint32_t seenSerial;
   uint32_t releaseSerial;
+  // The promotion screen's ring: slots written by the first thread before it
+  // publishes promotionQueued; promotionDelivered is the frame's count.
+  struct PromotionEvent {
+    int32_t kind;
+    int32_t x;
+    int32_t y;
+  };
+  std::array<PromotionEvent, kPromotionSlots> promotionEvents;
+  std::atomic<uint32_t> promotionQueued;
+  std::atomic<uint32_t> promotionDelivered;
 
  private:
   int32_t record(int32_t screenX, int32_t screenY, int32_t kind);

@@ -10,11 +10,14 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
+#include "game/screens/CTouch.h"
 #include "game/screens/Pravo.h"
 
 namespace touchgame {
 
 namespace {
+
+constexpr int32_t kPromotionState = 10;
 
 CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame* canvas() { return getStaticClass()->CTouch.canvas; }
@@ -160,16 +163,23 @@ int32_t textWidth(String* text, int32_t width) {
 
 // ---- Promotion screen ----------------------------------------------------------------------
 
-void promotionStylus(int32_t kind, int32_t x, int32_t y) {
+void promotionEvent(int32_t kind, int32_t x, int32_t y) {
   switch (kind) {
-    case 2:
+    case CTouch::kPressed:
       Pravo::pointerPressed(x, y);
       break;
-    case 1:
+    case CTouch::kReleased:
       Pravo::pointerReleased(x, y);
       break;
-    default:
+    case CTouch::kDragged:
       Pravo::pointerDragged(x, y);
+      break;
+    case CTouch::kPromotionPause:
+    case CTouch::kPromotionResume:
+      // The screen pauses only while it is the game's state.
+      if (gameState() == kPromotionState) Pravo::setPaused(kind == CTouch::kPromotionPause);
+      break;
+    default:
       break;
   }
 }

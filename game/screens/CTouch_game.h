@@ -92,8 +92,9 @@ int32_t textHeight(String* text, int32_t width);
 int32_t textWidth(String* text, int32_t width);
 
 // ---- Promotion screen ----------------------------------------------------------------------
-// The promotion screen's stylus step (down, up or move by the pointer
-// state) for a point in the view.
-void promotionStylus(int32_t kind, int32_t x, int32_t y);
+// One event for the promotion screen, on the thread running the frame: its
+// stylus step (down, up or move by the pointer state) for a point in the
+// view, or its pause or resume while it is the game's state.
+void promotionEvent(int32_t kind, int32_t x, int32_t y);
 
 }  // namespace touchgame

@@ -398,7 +398,9 @@ void CTouch::buildGameButtons() {
     }
   } else if (play && kind == kCodeLockKind) {
     setButton(kStickButton, 24, 252, 219, 219);
-  } else if (play || screenType == kTypePlaneOne) {
+  } else if (play || (screenType == kTypePlaneOne && kind != kGridKind && kind != kCodeLockKind)) {
+    // Gadgets and the stick only while no minigame runs (a minigame seen
+    // from plane 1 gets no button at all).
     setButton(0, 369, 5, 60, 60);
     setButton(1, 309, 5, 60, 60);
     setButton(2, 429, 5, 60, 60);

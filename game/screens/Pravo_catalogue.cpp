@@ -280,10 +280,13 @@ bool Pravo::findDirectLink() {
     s.directLinkFound = 1;
     return true;
   }
-  // The missing-property text is no link: only a valid value counts.
+  // Any value the descriptor gives the property offers the direct link (a
+  // missing property reads as the missing-property text); whether it is a
+  // web link at all is decided where it is opened.
   String* link = property(54);
   s.directLink = link;
-  if (!isValid(link)) return false;
+  String* trimmed = link ? link->trim() : nullptr;
+  if (!trimmed || sameText(trimmed->toUpperCase(), constant(20))) return false;
   s.directLinkFound = 1;
   return true;
 }

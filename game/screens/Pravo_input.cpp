@@ -150,10 +150,10 @@ void Pravo::enterPage() {
 void Pravo::openLink() {
   Pravo_Statics& s = st();
   String* link = s.pendingLink;
-  if (!hasText(link)) return;
+  if (!link) return;
   s.pendingLink = nullptr;
-  // Only a web link goes to the browser; anything else is dropped as if the
-  // user had declined it.
+  // Only a web link goes to the browser; anything else (an empty link too) is
+  // dropped as if the user had declined it, so the screen still moves on.
   javax_microedition_midlet_MIDlet* midlet = s.midlet;
   if (midlet && isOpenableLink(link)) {
     midlet->platformRequest(link);

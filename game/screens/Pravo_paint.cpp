@@ -57,17 +57,15 @@ void paintLinkPage(Graphics* g) {
   }
   int32_t y = free / 3;
   if (space > 0) {
+    // The title has one move-up flag: either test may set it, and the
+    // second place taking over does not clear it.
     int32_t free2 = std::max(0, sh - (t + ih));
-    bool up2 = false;
     if (t > gap + 2 * lh && free2 / 3 > t - 2 * (lh + gap)) {
       free2 = std::max(0, sh - (ih + 2 * lh));
-      up2 = true;
+      up = true;
     }
     const int32_t y2 = free2 / 3;
-    if (t + 2 * y2 + ih < sh - h(12)) {
-      y = y2;
-      up = up2;
-    }
+    if (t + 2 * y2 + ih < sh - h(12)) y = y2;
   }
   drawImage(g, picture, s.centreX, y, 17);
   const int32_t iw = widthOf(picture) - 2 * w(5);

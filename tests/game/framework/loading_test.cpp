@@ -3,6 +3,7 @@
 // and the unload and restart machines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/exceptions.h"
 #include "core/statics.h"
 #include "core/threads.h"
+#include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
@@ -229,6 +231,63 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   CGame::loadStep();
   EXPECT_TRUE(screens().loadDone);
   EXPECT_EQ(g().data.dataBytes.get(), nullptr);
+}
+
+// Step 111 starts the mission over: whatever the previous level left behind
+// (here every value its last frame could leave) is back at its start value.
+TEST_P(Loading, TheRestartsFirstStepResetsTheMission) {
+  installGame();
+  loadLevelTo(0, 110);
+  CGame_ScreenStatics& s = screens();
+  CGame_Statics& c = g();
+  c.ingame.alarmAttempts = 0;  // the start values first differ
+  c.ingame.alarmPhase = 0;
+  CGame::addElement(9, 1, 0, 0, 0, 0, 0, 50, 0);
+  CGame::addElement(19, 0, 0, 0, 0, 0, 0, -1, 2);
+  struct Reset {
+    const char* name;
+    std::function<void()> dirty;
+    std::function<int64_t()> value;
+    int64_t start;
+  };
+  const Reset resets[] = {
+      {"scan-line timer", [&] { c.levelView.scanlineTimer = 120; }, [&] { return c.levelView.scanlineTimer; }, 0},
+      {"render mode", [&] { s.renderMode = 1; }, [&] { return s.renderMode; }, 0},
+      {"previous render mode", [&] { s.previousRenderMode = 0; }, [&] { return s.previousRenderMode; }, 1},
+      {"cinematic", [&] { s.cinematicTrack = 3; }, [&] { return s.cinematicTrack; }, -1},
+      {"cinematic frame", [&] { s.cinematicFrame = 40; }, [&] { return s.cinematicFrame; }, -1},
+      {"scripted walk", [&] { s.heroWalkActive = true; }, [&] { return s.heroWalkActive; }, 0},
+      {"alarm", [&] { s.alarmOn = true; }, [&] { return s.alarmOn; }, 0},
+      {"alert meter", [&] { c.ingame.alertMeter = 81; }, [&] { return c.ingame.alertMeter; }, 0},
+      {"alarm attempts", [] {}, [&] { return c.ingame.alarmAttempts; }, 5},
+      {"alarm phase", [] {}, [&] { return c.ingame.alarmPhase; }, 2},
+      {"hidden", [&] { c.ingame.heroHidden = true; }, [&] { return c.ingame.heroHidden; }, 0},
+      {"concealed", [&] { c.ingame.heroConcealed = true; }, [&] { return c.ingame.heroConcealed; }, 0},
+      {"minigame", [&] { c.ingame.minigame = 2; }, [&] { return c.ingame.minigame; }, 0},
+      {"puzzle pieces", [&] { c.popups.puzzlePieces = 4; }, [&] { return c.popups.puzzlePieces; }, 0},
+      {"hint popup", [&] { s.hintPopupTimer = 3; }, [&] { return s.hintPopupTimer; }, 0},
+      {"items", [&] { c.ingame.itemsCollected = 2; }, [&] { return c.ingame.itemsCollected; }, 0},
+      {"conversation", [&] { s.conversationActive = true; }, [&] { return s.conversationActive; }, 0},
+      {"time limit", [&] { c.ingame.timeLimit = 90; }, [&] { return c.ingame.timeLimit; }, 0},
+      {"play time", [&] { c.frame.playTime = 123456; }, [&] { return c.frame.playTime; }, 0},
+      {"second view", [&] { s.secondViewImage = javax_microedition_lcdui_Image::createMutableImage(4, 4); },
+       [&] { return s.secondViewImage.get() != nullptr; }, 0},
+      {"element lives",
+       [] {},
+       [&] {
+         int64_t live = 0;
+         for (int32_t i = 0; i < c.tables.elementSlots; ++i) {
+           live += static_cast<IntArray*>(c.tables.elements->elements()[i])->elements()[c.tables.elementActiveIndex] != 0;
+         }
+         return live;
+       },
+       0},
+  };
+  for (const Reset& r : resets) r.dirty();
+  for (const Reset& r : resets) ASSERT_NE(r.value(), r.start) << r.name << " is not dirty before the step";
+  levelSteps(111, 111);
+  EXPECT_EQ(c.loading.restartStep, 5);
+  for (const Reset& r : resets) EXPECT_EQ(r.value(), r.start) << r.name;
 }
 
 // Slot 0 is loaded by step 25 with the palettes of level 0 and again by

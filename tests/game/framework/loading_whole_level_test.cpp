@@ -104,6 +104,53 @@ TEST_P(WholeLevel, BootTitleSplashMenuLevelZeroAndTheFirstPlayFrame) {
   EXPECT_EQ(frames, 7 + 1 + 6 + 1 + 101 + 1 + 201 + 1 + 2);
 }
 
+// Once the level is loaded the screen asks for a key: text 260 along the
+// bottom edge, shown on the first five frames of every ten, and the loading
+// animation (slot 2, animation 1) where the progress figure stood.
+TEST_P(WholeLevel, TheLoadedLevelBlinksItsPromptUntilAKey) {
+  files.generalTexts.assign(300, "x");
+  files.generalTexts[260] = "PRESS A KEY";
+  installGame();
+  boot();
+  captureOut();
+  screens().splashStartTick = -100000;
+  CGame::setState(1);  // the title's loading sets the fonts up
+  for (int32_t i = 0; i < 6; ++i) CGame::loadStep();
+  CGame_Statics& g = m_statics->CGame;
+  g.loading.currentLevel = 0;
+  CGame::setState(4);
+  frame();
+  while (!screens().loadDone && frames < 400) frame();
+  ASSERT_TRUE(screens().loadDone);
+  ASSERT_EQ(state(), 6);
+  // Lit pixels of the prompt's row (the bottom edge, around the centre) and
+  // of the animation's spot.
+  auto lit = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y) {
+      for (int32_t x = x0; x < x1; ++x) n += pixel(x, y) != kBackground565;
+    }
+    return n;
+  };
+  for (int32_t count = 20; count < 30; ++count) {
+    g.frame.frameCount = count;
+    frame();
+    ASSERT_EQ(state(), 6);
+    const int32_t prompt = lit(300, 466, 500, 480);
+
+    if (count % 10 < 5) {
+      EXPECT_GT(prompt, 0) << "frame count " << count;
+    } else {
+      EXPECT_EQ(prompt, 0) << "frame count " << count;
+    }
+    EXPECT_EQ(lit(0, 466, 250, 480) + lit(550, 466, 800, 480), 0) << "centred: " << count;
+    EXPECT_EQ(pixel(681, 401), 0xF800) << "the animation: " << count;
+  }
+  game->keyPressed('5');
+  frame();
+  EXPECT_EQ(state(), 7);
+}
+
 NF_MOVING_HEAP_SUITE(WholeLevel);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // row of the test font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,125 @@ TEST_F(Conversation, TheBoxesAreDrawnTopAndBottom) {
   EXPECT_EQ(pixel(400, 95), 0xFFFF);  // its white edge
   EXPECT_EQ(pixel(400, 480 - 160), 0xFFFF);  // the answer box's top edge
   EXPECT_EQ(pixel(400, 200), 0);
+}
+
+// The answer box with two or three answers: its height follows the answers
+// (160 at least), the selected one is framed in a pulsing green, the answer
+// speaker's portrait shows only with a single answer, the line's portrait
+// stands mirrored at the left, and the box not being read is dimmed.
+class ConversationPaint : public Conversation {
+ protected:
+  void SetUp() override {
+    Conversation::SetUp();
+    // Slot 20: animation 5 (speaker 1, the answers) blue, 6 (speaker 0, the
+    // line) green, both played once.
+    installSprite(20, actorfix::spriteOf({{{}, 1}, {{}, 2}, {{}, 3}},
+                                         {{{0, 1}}, {{0, 1}}, {{0, 1}}, {{0, 1}}, {{0, 1}}, {{2, 1}}, {{1, 1}}}));
+    auto* level = static_cast<ObjectArray*>(statics()->CGame.text.textCache->elements()[1]);
+    level->elements()[6] = newStringFromCString(("b: " + words(20)).c_str());  // four rows
+  }
+  // To the answer box of record 0.
+  void toAnswers() {
+    CGame::startConversation(0);
+    step();
+    step({5});
+    step({5});
+    ASSERT_EQ(c().conversationBox, 2);
+  }
+  // The answer box's height as the painter works it out from the answers.
+  int32_t boxHeight(std::initializer_list<int32_t> texts) {
+    ASpriteEx* font = statics()->CGame.spriteSlots.textFont;
+    font->setLineSpacing(7);
+    int32_t h = 7;
+    for (int32_t t : texts) {
+      String* text = CGame::getLevelString(t);
+      String* answer = text->substringFrom(text->indexOfChar(':', 0) + 1)->trim();
+      h += font->getPageHeight(answer, 600) + 7;
+    }
+    return std::max(h, 160);
+  }
+  static constexpr uint16_t kBlue = 0x001F;
+  static constexpr uint16_t kGreen = 0x07E0;
+};
+
+TEST_F(ConversationPaint, TwoAnswersFramedByAPulseWithoutTheAnswerPortrait) {
+  startLevel({record(kRecord, 100, 100, 0x08, -1, 0, conversation(2, 0, {{3, 1}, {4, 2}}))});
+  toAnswers();
+  EXPECT_EQ(boxHeight({3, 4}), 160);
+  std::vector<int32_t> pulse;
+  for (int32_t i = 0; i < 16; ++i) {
+    clear();
+    CGame::paintDialog(g);
+    pulse.push_back(statics()->CGame.tables.pulse->elements()[0]);
+    if (i == 0) {
+      // 94 - 6: green 88 % of 255, the frame's top left at (32, 492 - 160 - 3).
+      EXPECT_EQ(pixel(32, 329), (224 >> 2) << 5);
+      EXPECT_EQ(pixel(400, 320), 0xFFFF);  // the box's top edge
+      EXPECT_NE(pixel(660, 470), kBlue);   // no answer portrait with a choice
+      EXPECT_EQ(pixel(5, 85), kGreen);     // the line's portrait, mirrored
+      EXPECT_NE(pixel(15, 85), kGreen);
+    }
+  }
+  EXPECT_EQ(pulse, (std::vector<int32_t>{88, 82, 76, 70, 64, 58, 52, 58, 64, 70, 76, 82, 88, 94, 100, 94}));
+  // The second answer selected: the frame moves below the first answer.
+  step({1});
+  ASSERT_EQ(c().conversationOption, 1);
+  clear();
+  CGame::paintDialog(g);
+  ASpriteEx* font = statics()->CGame.spriteSlots.textFont;
+  const int32_t first = font->getPageHeight(CGame::getLevelString(3)->substringFrom(2)->trim(), 585);
+  EXPECT_EQ(pixel(32, 329 + first + 7) & 0xF81F, 0);
+  EXPECT_NE(pixel(32, 329 + first + 7), 0);
+  EXPECT_EQ(pixel(32, 329), 0x08C3);  // the box's colour where the first frame was
+}
+
+TEST_F(ConversationPaint, ThreeAnswersMakeTheBoxTallerThan160) {
+  startLevel({record(kRecord, 100, 100, 0x08, -1, 0, conversation(2, 0, {{3, 1}, {6, 2}, {6, 3}}))});
+  toAnswers();
+  EXPECT_EQ(c().conversationData[4], 3);
+  clear();
+  CGame::paintDialog(g);
+  const int32_t h = boxHeight({3, 6, 6});
+  ASSERT_GT(h, 160);
+  EXPECT_EQ(pixel(400, 480 - h), 0xFFFF);
+  EXPECT_EQ(pixel(400, 480 - h - 1), 0);
+  EXPECT_EQ(pixel(700, 480 - h + 2), 0x08C3);
+}
+
+TEST_F(ConversationPaint, OneAnswerShowsItsPortraitAndDimsTheLineBox) {
+  startLevel({record(kRecord, 100, 100, 0x08, -1, 0, conversation(2, 0, {{3, 1}}))});
+  CGame::startConversation(0);
+  step();
+  clear();
+  CGame::paintDialog(g);
+  const uint16_t band = pixel(400, 20);  // the line box read: not dimmed
+  ASSERT_NE(band, 0);
+  step({5});
+  step({5});
+  ASSERT_EQ(c().conversationBox, 2);
+  clear();
+  CGame::paintDialog(g);
+  EXPECT_EQ(pixel(660, 470), kBlue);  // the answer speaker at (660, 480)
+  EXPECT_LT(pixel(400, 20), band);    // the line box dimmed
+  EXPECT_EQ(pixel(700, 475), 0x08C3);
+}
+
+// After an answer that leads to another record, the old answers stay in the
+// box below the new line, dimmed.
+TEST_F(ConversationPaint, TheAnswersAreDimmedWhileTheNextLineIsRead) {
+  startLevel({record(kRecord, 100, 100, 0x08, -1, 0, conversation(2, 0, {{3, 1}, {4, 1}})),
+              record(kRecord, 100, 100, 0x08, -1, 0, conversation(2, 1))});
+  toAnswers();
+  clear();
+  CGame::paintDialog(g);
+  EXPECT_EQ(pixel(700, 475), 0x08C3);
+  step({5});
+  step();
+  ASSERT_EQ(c().conversationBox, 1);
+  clear();
+  CGame::paintDialog(g);
+  EXPECT_LT(pixel(700, 475), 0x08C3);
+  EXPECT_EQ(pixel(5, 85), kGreen);
 }
 
 }  // namespace

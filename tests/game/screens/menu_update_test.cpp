@@ -217,4 +217,31 @@ TEST_F(MenuUpdate, TheActionMenusStartTheGameRestartAndResume) {
   }
 }
 
+// Exit ends the game loop after its turn; the promotion entry confirmed
+// while the module has nothing to show goes back to the title's loading; the
+// direct link without a link does nothing.
+TEST_F(MenuUpdate, TheExitPromotionAndDirectLinkActions) {
+  menusWith({}, {});
+  g_().frame.gameState = 3;
+  g_().frame.threadState = 0;
+  s().currentMenu = 3;
+  CGame::menuAction(game);
+  EXPECT_EQ(g_().frame.threadState, -1);
+
+  s().soundLoadStep = 3;
+  s().loadProgress = 40;
+  s().currentMenu = 9;
+  m().menuStackDepth = 2;
+  CGame::menuAction(game);
+  EXPECT_EQ(g_().frame.gameState, 1);
+  EXPECT_EQ(s().soundLoadStep, 1);
+  EXPECT_EQ(s().loadProgress, 0);
+  EXPECT_EQ(m().menuStackDepth, 0);
+
+  g_().frame.gameState = 3;
+  s().currentMenu = 10;
+  CGame::menuAction(game);
+  EXPECT_EQ(g_().frame.gameState, 3);
+}
+
 }  // namespace

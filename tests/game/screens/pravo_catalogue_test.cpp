@@ -3,6 +3,8 @@
 // page's extra text.
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless_window.h"
+#include "platform/window.h"
 #include "tests/game/screens/pravo_fixture.h"
 
 namespace {
@@ -189,6 +191,9 @@ TEST_P(PravoCatalogue, ExtraPageFlagLeavesOnlyTheLinkPagesAndTheKind9Page) {
   EXPECT_FALSE(available(pravo().kind9Page));
 }
 
+// The direct link is offered whenever the descriptor holds its property,
+// whatever the value; only a web link reaches the browser when it is opened,
+// and the screen ends at the next update either way.
 TEST_P(PravoCatalogue, DirectLink) {
   PromoFile f = standardFile();
   f.catalogue.languages = {"EN", "XX"};
@@ -198,13 +203,18 @@ TEST_P(PravoCatalogue, DirectLink) {
     Props extra;
     bool found;
     std::string link;
+    bool opened;
   } cases[] = {
-      {"no language XX", {"EN"}, {{"Promo-Direct", "http://direct/"}}, false, ""},
-      {"direct property", {"EN", "XX"}, {{"Promo-Direct", "http://direct/"}}, true, "http://direct/"},
-      {"no direct property", {"EN", "XX"}, {}, false, ""},
-      {"tag twice", {"EN", "XX"}, {{"Promo-Main-Keys", "DL=DL;MAIN=all"}}, true, "http://games.example.com/"},
-      {"tag once", {"EN", "XX"}, {{"Promo-Main-Keys", "DL=xy;MAIN=all"}}, false, ""},
-      {"tag at the end", {"EN", "XX"}, {{"Promo-Main-Keys", "MAIN=all;DL=DL"}}, false, ""},
+      {"no language XX", {"EN"}, {{"Promo-Direct", "http://direct/"}}, false, "", false},
+      {"direct property", {"EN", "XX"}, {{"Promo-Direct", "http://direct/"}}, true, "http://direct/", true},
+      {"direct property off", {"EN", "XX"}, {{"Promo-Direct", "off"}}, true, "off", false},
+      {"direct property 0", {"EN", "XX"}, {{"Promo-Direct", "0"}}, true, "0", false},
+      {"direct property empty", {"EN", "XX"}, {{"Promo-Direct", ""}}, true, "", false},
+      {"not a web link", {"EN", "XX"}, {{"Promo-Direct", "file:///etc/passwd"}}, true, "file:///etc/passwd", false},
+      {"no direct property", {"EN", "XX"}, {}, false, "", false},
+      {"tag twice", {"EN", "XX"}, {{"Promo-Main-Keys", "DL=DL;MAIN=all"}}, true, "http://games.example.com/", true},
+      {"tag once", {"EN", "XX"}, {{"Promo-Main-Keys", "DL=xy;MAIN=all"}}, false, "", false},
+      {"tag at the end", {"EN", "XX"}, {{"Promo-Main-Keys", "MAIN=all;DL=DL"}}, false, "", false},
   };
   for (const Case& c : cases) {
     f.catalogue.languages = c.languages;
@@ -218,12 +228,18 @@ TEST_P(PravoCatalogue, DirectLink) {
       EXPECT_EQ(pravo().state, Pravo::kStateDirectLink);
       EXPECT_EQ(text(pravo().pendingLink), c.link);
       EXPECT_FALSE(Pravo::update(0));
+      platform::headless::reset();
+      platform::headless::setQuestionAnswer(platform::kAnswerYes);
+      Pravo::paint(nullptr);  // the paint opens the pending link first
+      EXPECT_EQ(platform::headless::openedUrls().size(), c.opened ? 1u : 0u) << c.name;
+      EXPECT_TRUE(Pravo::update(0)) << c.name << ": the screen ends after the link";
     } else {
       Pravo::openDirectLinkPage();
       EXPECT_TRUE(Pravo::update(0)) << c.name;  // nothing found: the screen ends
     }
     restart();
   }
+  platform::headless::reset();
 }
 
 TEST_P(PravoCatalogue, ExtraTextIsUpperCasedAndWrappedIntoTwoLinesAtMost) {

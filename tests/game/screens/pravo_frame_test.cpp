@@ -3,8 +3,16 @@
 // the screen is left.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "core/classlib/java_util_Hashtable.h"
 #include "game/screens/Pravo.h"
+#include "platform/headless/headless_window.h"
+#include "platform/window.h"
 #include "tests/game/framework/game_shell_fixture.h"
 #include "tests/game/screens/pravo_fixture.h"
 
@@ -26,18 +34,34 @@ class PravoFrame : public gametest::GameFrameTest {
     for (const auto& [index, text] : testdata::promoConstantTexts()) put(index, text.c_str());
     for (const auto& [index, text] : storeConstants()) put(index, text.c_str());
     put(9, kDataFileName);
-    testdata::writeFile(folders.installFolder() / "promo.bar", standardFile().build());
+    startPromotion(standardFile(), standardProps());
+  }
+  // The module started again, now with this data and these properties.
+  void startPromotion(const PromoFile& file, const Props& props) {
+    testdata::writeFile(folders.installFolder() / "promo.bar", file.build());
     // A MIDlet of the module's own for the properties (the shell's test
     // MIDlet does not trace its property table).
     auto* midlet = newInstance<javax_microedition_midlet_MIDlet>();
-    for (const auto& [key, value] : standardProps()) {
+    for (const auto& [key, value] : props) {
       midlet->m_properties->put(newStringFromCString(key.c_str()), newStringFromCString(value.c_str()));
     }
-    // Started again, now with its data.
     statics()->Pravo.midlet = nullptr;
     Pravo::init(midlet, m_game, 800, 480, nullptr);
   }
   Pravo_Statics& pravo() const { return statics()->Pravo; }
+  // The screen entered from state 10 and loaded, on its first page.
+  uint32_t browse() {
+    CGame::setState(10);
+    Pravo::enter(newStringFromCString("Loading"), 0);
+    uint32_t tick = 60000;
+    for (int32_t i = 0; i < 20 && pravo().state == Pravo::kStateLoading; ++i) paintAt(tick += 66);
+    EXPECT_EQ(pravo().state, Pravo::kStateBrowsing);
+    return tick;
+  }
+  // The stylus on the portrait screen at a point of the 800x480 view.
+  void stylusDown(int32_t x, int32_t y) { m_game->pointerPressed(479 - y, x); }
+  void stylusMove(int32_t x, int32_t y) { m_game->pointerDragged(479 - y, x); }
+  void stylusUp(int32_t x, int32_t y) { m_game->pointerReleased(479 - y, x); }
   void press(int32_t keyCode, uint32_t tick) {
     m_game->keyPressed(keyCode);
     paintAt(tick);
@@ -71,12 +95,170 @@ TEST_F(PravoFrame, FocusLossDuringLoadingRestartsItOnReturn) {
   uint32_t tick = 60000;
   for (int32_t i = 0; i < 5; ++i) paintAt(tick += 66);
   EXPECT_EQ(pravo().loadStep, 4);
+  // The screen pauses on the thread of the next frame, not on the first
+  // thread: nothing has changed yet.
   m_game->hideNotify();
-  EXPECT_EQ(pravo().state, Pravo::kStatePaused);
-  // Showing the game again repaints at once: the loading's first step has run.
+  EXPECT_EQ(pravo().state, Pravo::kStateLoading);
+  EXPECT_EQ(pravo().loadStep, 4);
+  paintAt(tick += 66);  // paused: no frame
+  EXPECT_EQ(pravo().loadStep, 4);
+  // Showing the game again repaints at once: that frame pauses and resumes
+  // the screen, and the loading's first step has run.
   m_game->showNotify();
   EXPECT_EQ(pravo().state, Pravo::kStateLoading);
   EXPECT_LE(pravo().loadStep, 0);
+}
+
+// The stylus reaches the screen through the touch layer and acts in the
+// next frame, on the frame's thread: a tap's down and up landing between two
+// frames still select a row and then choose it.
+TEST_F(PravoFrame, StylusTapsActInTheNextFrame) {
+  uint32_t tick = browse();
+  // Held on the next-page arrow: drawn pressed until the stylus moves off,
+  // and lifted elsewhere it does nothing.
+  stylusDown(790, 240);
+  EXPECT_EQ(pravo().pressedAction, 0);  // nothing on the stylus's thread
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().pressedAction, Pravo::kActionNextPage);
+  stylusMove(400, 5);
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().pressedAction, 0);
+  stylusUp(400, 5);
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().currentPage, 0);
+  // A tap on it turns the page.
+  stylusDown(790, 240);
+  stylusUp(790, 240);
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().currentPage, 1);
+
+  for (int32_t i = 0; i < 10 && pravo().currentPage != pravo().list0Page; ++i) {
+    m_game->keyPressed(-4);
+    paintAt(tick += 66);
+    m_game->keyReleased(-4);
+  }
+  ASSERT_EQ(pravo().currentPage, pravo().list0Page);
+  paintAt(tick += 66);  // the list's rectangles from a paint
+  ASSERT_GT(pravo().rowHeight, 0);
+  const int32_t x = pravo().listX + pravo().listWidth / 2;
+  const int32_t row1 = pravo().listTop + pravo().rowHeight + pravo().rowHeight / 2;
+  // A tap's down and up between two frames: the down selects the row, the
+  // up chooses it.
+  stylusDown(x, row1);
+  stylusUp(x, row1);
+  EXPECT_EQ(pravo().selectedRow, 0);
+  EXPECT_EQ(pravo().keepAction, 0);
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().selectedRow, 1);
+  EXPECT_EQ(pravo().state, Pravo::kStateLinkChosen);
+  // The next frame takes the row's link and its paint opens it.
+  platform::headless::reset();
+  platform::headless::setQuestionAnswer(platform::kAnswerYes);
+  paintAt(tick += 66);
+  EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{"http://games.example.com/two/"});
+  EXPECT_EQ(pravo().state, Pravo::kStateBrowsing);
+  platform::headless::reset();
+}
+
+// A tap on the back soft key ends the screen; the game goes to the title.
+TEST_F(PravoFrame, TheBackSoftKeyTappedLeavesTheScreen) {
+  uint32_t tick = browse();
+  stylusDown(760, 470);
+  stylusUp(760, 470);
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().state, Pravo::kStateExit);
+  paintAt(tick += 66);
+  EXPECT_EQ(frame().gameState, 1);
+}
+
+// The menu's promotion entry opens the screen (its visit recorded); the
+// direct-link entry opens the link at once and the game returns to the
+// title once it is done.
+TEST_F(PravoFrame, TheMenusPromotionAndDirectLinkActions) {
+  CGame::setState(3);
+  screens().currentMenu = 9;
+  screens().menuSelectedRow = 2;
+  CGame::menuAction(m_game);
+  EXPECT_EQ(frame().gameState, 10);
+  EXPECT_TRUE(pravo().active);
+  EXPECT_EQ(pravo().state, Pravo::kStateLoading);
+  EXPECT_EQ(statics()->CGame.menus.menuReturnRow, 2);
+  ASSERT_NE(statics()->CGame.tables.saveData.get(), nullptr);
+  EXPECT_EQ(statics()->CGame.tables.saveData->elements()[48], 1);
+
+  PromoFile f = standardFile();
+  f.catalogue.languages = {"EN", "XX"};
+  Props props = standardProps();
+  props.emplace_back("Promo-Direct", "http://direct.example.com/");
+  startPromotion(f, props);
+  CGame::setState(3);
+  screens().currentMenu = 10;
+  screens().menuSelectedRow = 1;
+  platform::headless::reset();
+  platform::headless::setQuestionAnswer(platform::kAnswerYes);
+  CGame::menuAction(m_game);
+  EXPECT_EQ(frame().gameState, 10);
+  EXPECT_EQ(pravo().state, Pravo::kStateDirectLink);
+  EXPECT_EQ(statics()->CGame.menus.menuReturnRow, 1);
+  uint32_t tick = 70000;
+  paintAt(tick += 66);  // its paint opens the link
+  EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{"http://direct.example.com/"});
+  EXPECT_EQ(pravo().state, Pravo::kStateExit);
+  // The browser took the window away; coming back, the screen ends and the
+  // game returns to the title.
+  m_game->showNotify();
+  paintAt(tick += 66);
+  EXPECT_EQ(frame().gameState, 1);
+  platform::headless::reset();
+}
+
+// Events that land while another state runs are spent in that state's
+// frames: they do not act once the screen opens.
+TEST_F(PravoFrame, StylusEventsOfOtherStatesAreNotReplayedLater) {
+  CGame::setState(3);
+  stylusDown(760, 470);
+  stylusUp(760, 470);
+  paintAt(60000);
+  uint32_t tick = browse();
+  paintAt(tick += 66);
+  EXPECT_EQ(pravo().state, Pravo::kStateBrowsing);
+  EXPECT_EQ(frame().gameState, 10);
+}
+
+// The stylus thread taps (rows, arrows, the button, the soft keys) and
+// drags while the game thread runs the frames of state 10; the screen's
+// input is handed over, so nothing is shared without order.
+TEST_F(PravoFrame, StylusThreadAndGameThreadDriveThePromotionScreen) {
+  uint32_t tick = browse();
+  std::atomic<bool> stop{false};
+  std::atomic<int32_t> taps{0};
+  std::thread stylus([&] {
+    const int32_t points[][2] = {{790, 240}, {10, 240}, {400, 100}, {400, 240}, {30, 470}, {400, 300}};
+    for (int32_t i = 0; !stop.load(); ++i) {
+      const auto& p = points[i % std::size(points)];
+      stylusDown(p[0], p[1]);
+      stylusMove(p[0] + 1, p[1]);
+      stylusUp(p[0] + 1, p[1]);
+      taps.fetch_add(1);
+      std::this_thread::yield();
+    }
+  });
+  for (int32_t frames = 0; frames < 400 || taps.load() < 50; ++frames) {
+    paintAt(tick += 66);
+    // Keep the screen open: a chosen link is dropped, an exit undone.
+    if (pravo().state == Pravo::kStateLinkChosen || pravo().pendingLink) {
+      pravo().pendingLink = nullptr;
+      pravo().state = Pravo::kStateBrowsing;
+    }
+    if (frame().gameState != 10 || pravo().state == Pravo::kStateExit) {
+      stop = true;
+      break;
+    }
+    if (frames > 20000) break;
+  }
+  stop = true;
+  stylus.join();
+  EXPECT_GT(taps.load(), 0);
 }
 
 }  // namespace

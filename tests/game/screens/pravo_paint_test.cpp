@@ -3,6 +3,8 @@
 // page arrows, and the rectangles the hit test uses.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/tick.h"
 #include "tests/game/screens/pravo_fixture.h"
 
@@ -161,6 +163,40 @@ TEST_P(PravoPaint, ListFitsWithoutArrowsOrScrollsWithThem) {
   EXPECT_EQ(pravo().upArrowY, pravo().listTop - 33);
   EXPECT_EQ(Pravo::hitTest(400, pravo().upArrowY + 3), Pravo::kActionUp);
   EXPECT_EQ(Pravo::hitTest(400, pravo().downArrowY + 3), Pravo::kActionDown);
+}
+
+// A title too wide for the soft keys' row tried at two heights: the second
+// place wins, and the move-up the first one asked for still lifts the title.
+// Glyphs 32 high (one row: 32 px), a title of three rows (96 px) whose first
+// row is wider than 800 - 2 x 60, a page image 120 high, a 312-pixel screen:
+// the first place moves the title up, the second (free 96, y 32) does not
+// ask for it but wins (96 + 64 + 120 < 312 - 30).
+TEST_P(PravoPaint, ALinkPagesTitleKeepsItsMoveUpWhenTheSecondPlaceWins) {
+  PromoFile f = standardFile();
+  std::string title;
+  for (int32_t i = 0; i < 23; ++i) title += "AAAAAAAAAA ";
+  f.languageTexts[0][0] = title;
+  f.glyphHeight = 32;
+  constexpr int32_t kHeight = 312;
+  start(f.build(), standardProps(), 800, kHeight);
+  enterAndLoad();
+  paintAt(1200);
+  Pravo::measureText(pravo().titleTextIndex);
+  ASSERT_EQ(pravo().textHeight, 96);
+  ASSERT_EQ(pravo().lineHeight, 32);
+  ASSERT_GT(pravo().textWidth, 800 - 2 * 60);
+  ASSERT_EQ(pravo().itemY, 32);
+  // The title's top is 120 + 2 x 32 - 32 / 2; its glyphs' first row is blank.
+  int32_t first = -1;
+  for (int32_t y = 32 + 120; y < kHeight && first < 0; ++y) {
+    for (int32_t x = 60; x < 740; ++x) {
+      if (canvas.at(x, y) != rgb565(0xFFFFFF)) {
+        first = y;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(first, 120 + 2 * 32 - 16 + 1);
 }
 
 TEST_P(PravoPaint, MainAndCodePages) {

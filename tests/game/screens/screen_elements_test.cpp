@@ -116,7 +116,7 @@ TEST_F(ScreenElements, GaugeLightsValueTimesTwelveOverMaxSegments) {
 TEST_F(ScreenElements, MessageBarOpensFromTheCentre) {
   struct Case {
     int32_t step;
-    int32_t w;  // 0: no frame
+    int32_t w;  // 0: no rectangle
     int32_t h;
   } cases[] = {{-1, 8, 8}, {-4, 186, 20}, {-5, 0, 0}, {-100, 0, 0}, {0, 0, 0}, {3, 0, 0}, {4, 8, 8}, {6, 108, 2},
                {7, 186, 20}};
@@ -128,11 +128,13 @@ TEST_F(ScreenElements, MessageBarOpensFromTheCentre) {
     CGame::paintMessageBar(g, 5, 0, 0, c.step, 0);
     EXPECT_EQ(pixel(2, 2), 0);   // the black band
     EXPECT_EQ(pixel(2, 70), mapfix::kGreen);
+    int32_t white = 0;
     const std::vector<int32_t> box = [&] {
       std::vector<int32_t> b{-1, -1, -1, -1};
       for (int32_t y = 0; y < 60; ++y) {
         for (int32_t x = 0; x < 800; ++x) {
           if (pixel(x, y) != mapfix::kWhite) continue;
+          ++white;
           if (b[0] < 0 || x < b[0]) b[0] = x;
           if (b[1] < 0) b[1] = y;
           b[2] = std::max(b[2], x);
@@ -144,7 +146,9 @@ TEST_F(ScreenElements, MessageBarOpensFromTheCentre) {
     if (c.w == 0) {
       EXPECT_EQ(box[0], -1);
     } else {
-      EXPECT_EQ(box, (std::vector<int32_t>{400 - c.w / 2, 30 - c.h / 2, 400 - c.w / 2 + c.w, 30 - c.h / 2 + c.h}));
+      // A filled white rectangle: a dot, a square, a line, then the band.
+      EXPECT_EQ(box, (std::vector<int32_t>{400 - c.w / 2, 30 - c.h / 2, 400 - c.w / 2 + c.w - 1, 30 - c.h / 2 + c.h - 1}));
+      EXPECT_EQ(white, c.w * c.h);
     }
   }
   // Without a text only the icon animation is drawn.

@@ -354,6 +354,31 @@ TEST_P(TouchLayouts, PlayButtonsAndTheStick) {
   EXPECT_TRUE(released('5'));
 }
 
+// On plane 1 the gadgets and the stick are there only while no minigame
+// runs: a minigame seen from plane 1 gets no button.
+TEST_P(TouchLayouts, PlaneOneButtonsOnlyWithoutAMinigame) {
+  struct {
+    const char* what;
+    int32_t minigame;
+    std::vector<int32_t> buttons;
+  } table[] = {
+      {"no minigame", 0, {0, 1, 2, 3, 99}},
+      {"grid", 1, {}},
+      {"code lock", 2, {}},
+  };
+  makeHero();
+  for (auto& c : table) {
+    resetInGame();
+    statics()->CActor.hero->paintLayerOverride = 1;
+    g().ingame.minigame = c.minigame;
+    g().popups.minigameState = 1;
+    enterPlay();
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(touch()->screenType, 8);
+    EXPECT_EQ(buttonIds(), c.buttons);
+  }
+}
+
 TEST_P(TouchLayouts, CodeLockStickSendsOneDigitPerTouch) {
   g().ingame.minigame = 2;
   enterPlay();
