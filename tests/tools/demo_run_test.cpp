@@ -474,6 +474,45 @@ TEST_F(DemoRun, NewGameOverSavedProgressAsksAndCanGoBackWithTheStylus) {
   EXPECT_EQ(g.tables.saveData->elements()[46], 1);
 }
 
+// The main menu shows its selected row highlighted (the gold-edged plate)
+// on every way into it once its rows have come in: from the title, back
+// from a page, and after quitting a night from the pause menu.
+TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
+  // Frames from entering the main menu until the selected row's plate shows
+  // its gold edge; -1 when it never does.
+  auto framesToHighlight = [&]() {
+    CGame_Statics& g = getStaticClass()->CGame;
+    for (int n = 0; n < 40; ++n) {
+      const int32_t size = game->listSize;
+      const int32_t rows = std::min(game->listVisibleRows, size);
+      const int32_t r = game->listSelection->elements()[4] - game->listScroll->elements()[4];
+      if (g.screens.currentMenu == 4 && r >= 0 && r < rows) {
+        const int32_t x = 400 - 10 * r - 250;  // the plate's left edge
+        const int32_t y = 278 - (rows * 85) / 2 + 85 * r;
+        if (backPixels()[static_cast<size_t>(x + y * demo::kViewWidth)] == 0xF6C241) return n;
+      }
+      frame();
+    }
+    return -1;
+  };
+  checking = false;
+  bootToFirstPlayFrame();
+  ASSERT_FALSE(HasFatalFailure());
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GE(framesToHighlight(), 0) << "after quitting a night";
+  // A page and back, with the stylus: How to play, then its Back soft key.
+  for (int i = 0; i < 3; ++i) tapKeyZone(8);
+  tapRow(2);
+  ASSERT_TRUE(runUntil([&] { return inMenu(5); }, 10));
+  runFrames(4);
+  tapKeyZone(13);
+  ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
+  const int back = framesToHighlight();
+  EXPECT_GE(back, 0) << "back from a page";
+  EXPECT_LE(back, 12) << "back from a page";
+}
+
 // The action key reaches a guard at hand only: pressed at the night's
 // start, the guard some 360 px ahead, it fires nothing and harms no one
 // (the hero carries no gun on night one); pressed again with the hero
