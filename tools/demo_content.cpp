@@ -15,13 +15,15 @@ namespace {
 
 // Level-object types: 7 the hero, 9 a guard (interactive: flag 0x01),
 // 58 the key card (an item-9 pick-up), 89 a door, 71 a two-condition
-// trigger, 5 a zone whose animation chooses its effect (4: the level's end).
+// trigger, 5 a zone whose animation chooses its effect (4: the level's end),
+// 46 a collectable (a ledger page: the results' and the records' items).
 constexpr int16_t kHeroType = 7;
 constexpr int16_t kGuardType = 9;
 constexpr int16_t kKeyType = 58;
 constexpr int16_t kDoorType = 89;
 constexpr int16_t kTriggerType = 71;
 constexpr int16_t kZoneType = 5;
+constexpr int16_t kCollectableType = 46;
 
 // Map tiles: background frames of slot 93, foreground frames of slot 94.
 enum : uint16_t { kSky = 0, kStar, kLitWindow, kDarkWindow, kWall };
@@ -130,7 +132,9 @@ Bytes levelMap(int32_t level) {
 }
 
 // Level 0, actor ids in record order: 0 the hero, 1 the guard, 2 the key
-// card, 3 the door, 4 the trigger that opens the door, 5 the level's end.
+// card, 3 the door, 4 the trigger that opens the door, 5 the level's end,
+// 6 and 7 the level's two ledger pages (the game counts two collectables
+// in this level): one on the way east, one behind the hero's start.
 // The hero starts at the roof's west end; the guard walks its beat between
 // columns 11 and 20 (path 0, looping), waiting at each end; the key card
 // lies on the way; the door at column 31 shuts the roof's east end until
@@ -152,7 +156,9 @@ Bytes levelData(int32_t level) {
     r.params = std::move(params);
     return r;
   };
-  const testdata::ActorRecord hero = record(kHeroType, {8, 30, 0, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
+  // The hero starts standing (animation 54), not in the raised-weapon
+  // stance (0), where the action key fires whatever he holds.
+  const testdata::ActorRecord hero = record(kHeroType, {8, 30, 54, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
   const testdata::ActorRecord guard = record(kGuardType, {8, 31, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
@@ -164,7 +170,9 @@ Bytes levelData(int32_t level) {
   const testdata::ActorRecord opener =
       record(kTriggerType, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
   const testdata::ActorRecord exit = record(kZoneType, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
-  l.actors.records = {hero, guard, key, door, opener, exit};
+  const testdata::ActorRecord page = record(kCollectableType, {8, 32, 0, column(5), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord hiddenPage = record(kCollectableType, {8, 32, 0, column(1), floor - 1, -20, -40, 20, 0}, {});
+  l.actors.records = {hero, guard, key, door, opener, exit, page, hiddenPage};
   // The guard's beat: walk east (action 0) from column 11 to 20, stand
   // there (action 4, 40 frames), walk west back to column 11, stand again;
   // the path loops to its first node.

@@ -244,12 +244,20 @@ Bytes menuSprite() {
   const int right = sideArrow(true, kSkyIndex);
   const int leftPressed = sideArrow(false, kGoldIndex);
   const int rightPressed = sideArrow(true, kGoldIndex);
-  // Rank marks: one to three gold squares (the alternative look pale).
+  // Rank marks: one to three gold squares about the point; the alternative
+  // look (the records page, drawn at the top edge of a row's bar) smaller
+  // and below the point, inside the 30 px bar.
   std::vector<int> rankFrames;
   for (int a = 26; a <= 33; ++a) {
     testdata::SpriteFrame fr;
     const int n = (a - 26) % 3 + 1;
-    for (int k = 0; k < n; ++k) fill(fr, -39 + 26 * k + 2, -11, 22, 22, a < 29 ? kGoldColour : kPaleColour);
+    for (int k = 0; k < n; ++k) {
+      if (a < 29) {
+        fill(fr, -39 + 26 * k + 2, -11, 22, 22, kGoldColour);
+      } else {
+        fill(fr, -29 + 20 * k, 7, 16, 16, kGoldColour);
+      }
+    }
     rankFrames.push_back(add(fr));
   }
   // The records icon: a cup.
@@ -370,9 +378,12 @@ Bytes hud() {
 }
 
 // The in-game HUD (slot 15) at the numbers the HUD paints: frame 18 the
-// top bar, 31..40 and 44..53 the large and small digits, 54 the clock's
-// colon, 110 the clock; animations 3 (puzzle piece), 5 (air), 6 (health),
-// 7 (alert meter), 8 and 10..14 (wire, carried object, remote, charge).
+// top bar, 9, 10, 13 and 14 the weapon icons (weapons 1, 2 and 7, 5, 6),
+// 31..40 and 44..53 the large and small digits, 54 the clock's colon, 110
+// the clock's frame (also the pause backdrop's corner); animations 3
+// (puzzle piece), 5 (air), 6 (health), 7 (alert meter), 8 and 10..14
+// (wire, carried object, remote, charge). The meter and health animations
+// are drawn 16 px left of the view's edge: their pictures start 16 px in.
 Bytes inGameHud() {
   SpriteBuilder b;
   b.palette = standardPalette();
@@ -382,9 +393,48 @@ Bytes inGameHud() {
     while (static_cast<int>(frames.size()) < number) frames.push_back(b.frame(none, 0, 0));
     frames.push_back(b.frame(c, x, y));
   };
-  Indexed bar(800, 60, kInk);
-  bar.rect(0, 58, 800, 2, kGrey);
-  frameAt(18, bar, 0, 0);
+  // Weapons, drawn at (606, 6): a pistol, a long gun, a launcher.
+  auto gun = [](int barrel, uint8_t body) {
+    Indexed c(48, 28);
+    c.rect(4, 6, 16 + barrel, 8, body);
+    c.rect(4, 6, 16 + barrel, 2, kWhite);
+    c.rect(6, 14, 9, 12, body);
+    c.rect(15, 14, 5, 4, kInk);
+    return c;
+  };
+  frameAt(9, gun(8, kGrey), 0, 0);
+  frameAt(10, gun(22, kCoat), 0, 0);
+  frameAt(13, gun(26, kDark), 0, 0);
+  frameAt(14, gun(14, kAccent), 0, 0);
+  // Plain rectangles are colour modules, which take no pixels in the file
+  // (the shared sprites' file is read through the game's data buffer).
+  const std::vector<uint32_t> colours = standardPalette();
+  auto fill = [&](testdata::SpriteFrame& fr, int x, int y, int w, int h, uint8_t colour) {
+    for (int px = 0; px < w; px += 200) {
+      testdata::SpriteModule m;
+      m.colour = true;
+      m.argb = colours[colour];
+      m.width = std::min(200, w - px);
+      m.height = h;
+      b.file.modules.push_back(m);
+      fr.fmodules.push_back({static_cast<int>(b.file.modules.size()) - 1, x + px, y, 0});
+    }
+  };
+  auto outline = [&](testdata::SpriteFrame& fr, int x, int y, int w, int h) {
+    fill(fr, x, y, w, 1, kGrey);
+    fill(fr, x, y + h - 1, w, 1, kGrey);
+    fill(fr, x, y, 1, h, kGrey);
+    fill(fr, x + w - 1, y, 1, h, kGrey);
+  };
+  auto placedFrame = [&](int number, const testdata::SpriteFrame& fr) {
+    while (static_cast<int>(frames.size()) < number) frames.push_back(b.frame(none, 0, 0));
+    b.file.frames.push_back(fr);
+    frames.push_back(static_cast<int>(b.file.frames.size()) - 1);
+  };
+  testdata::SpriteFrame bar;
+  fill(bar, 0, 0, 800, 58, kInk);
+  fill(bar, 0, 58, 800, 2, kGrey);
+  placedFrame(18, bar);
   auto glyph = [](char16_t c) {
     Indexed g(platform::kBitmapGlyphWidth * 2, platform::kBitmapFontHeight * 2);
     g.text(0, 0, std::u16string_view(&c, 1), 2, kWhite);
@@ -398,12 +448,11 @@ Bytes inGameHud() {
     frameAt(44 + d, small, 0, 8);
   }
   frameAt(54, glyph(u':'), 0, 4);
-  Indexed clock(24, 24);
-  clock.disc(12, 12, 11, kLight);
-  clock.disc(12, 12, 9, kInk);
-  clock.rect(11, 5, 2, 8, kLight);
-  clock.rect(11, 11, 6, 2, kLight);
-  frameAt(110, clock, 0, 6);
+  // The clock's frame: an outline around the digits (7..77) and the time
+  // bar under them (0..90, 9..55), open inside so that both show.
+  testdata::SpriteFrame clock;
+  outline(clock, 0, 8, 92, 48);
+  placedFrame(110, clock);
   // Icons, one animation each; the numbers the HUD does not use stay empty.
   auto icon = [&](uint8_t colour, bool round) {
     Indexed c(24, 24);
@@ -415,6 +464,33 @@ Bytes inGameHud() {
     }
     return b.frame(c, 0, 0);
   };
+  // A bar's frame and its sign: drawn at x -16, the sign left of the bar
+  // (view x 94..108) and an outline around the bar (view x 111..232).
+  auto gauge = [&](const Indexed& sign, int top, int height) {
+    testdata::SpriteFrame fr;
+    outline(fr, 16 + 111, top, 122, height + 2);
+    fr.fmodules.push_back({b.module(sign), 16 + 94, top + (height + 2 - sign.h) / 2, 0});
+    b.file.frames.push_back(fr);
+    return static_cast<int>(b.file.frames.size()) - 1;
+  };
+  Indexed heart(14, 13);
+  heart.disc(3, 3, 3, kAccent);
+  heart.disc(10, 3, 3, kAccent);
+  for (int j = 0; j < 7; ++j) heart.rect(j, 6 + j, 14 - 2 * j, 1, kAccent);
+  Indexed bubble(14, 14);
+  bubble.disc(7, 7, 6, kWhite);
+  bubble.disc(7, 7, 4, kCoat);
+  bubble.dot(5, 5, kWhite);
+  Indexed eye(14, 10);
+  for (int i = 0; i < 14; ++i) {
+    const int half = i < 7 ? i / 2 + 1 : (13 - i) / 2 + 1;
+    eye.rect(i, 5 - half, 1, 2 * half, kWhite);
+  }
+  eye.disc(7, 5, 3, kInk);
+  eye.dot(7, 5, kLight);
+  const int air = gauge(bubble, 13, 12);
+  const int health = gauge(heart, 13, 12);
+  const int meter = gauge(eye, 31, 18);
   // The key card (item 9): 10 held, 12 held and chosen.
   auto keyCard = [&](uint8_t edge) {
     Indexed c(24, 24);
@@ -427,10 +503,127 @@ Bytes inGameHud() {
   };
   const int empty = frames.front();
   const int anims[15] = {empty, empty, empty, icon(kLight, false), empty,
-                         icon(kWhite, true), icon(kAccent, true), icon(kLight, true), icon(kGrey, false), empty,
+                         air, health, meter, icon(kGrey, false), empty,
                          keyCard(kGrey), icon(kLight, false), keyCard(kWhite), icon(kAccent, false),
                          icon(kWhite, false)};
   for (int a : anims) b.anim({{a, 1}});
+  return b.build();
+}
+
+// The touch controls (slot 0), at the numbers the HUD paints them: the
+// stick at (32, 260) over its 219 x 219 area (frame 0 at rest, 1..4 and
+// 7..10 leaning up, left, right, down, up-left, up-right, down-left,
+// down-right), the pause corner at (739, 1) (5, pressed 6), the action
+// button at (610, 365) (11..14, 17, 18: hiding, gun raised, plain; each
+// then pressed) and the gun button at (700, 280) (15, pressed 16).
+// Translucent, so that the level shows through them.
+Bytes touchControls() {
+  SpriteBuilder b;
+  enum : uint8_t { kRing = 1, kKnob, kKnobLit, kFill, kEdge, kFillLit, kMark, kMarkDark };
+  b.palette = {0x00000000u, 0x50B8C8D8u, 0xA0E8E8E8u, 0xD0F2C040u, 0x60102030u,
+               0xB0E8E8E8u, 0xA0F2C040u, 0xF0FFFFFFu, 0xF010141Cu};
+  // The frames are made of shared modules (the shared sprites' file is
+  // read through the game's data buffer, which has a limit): the stick's
+  // ring as one quarter turned four ways, one knob, one plate per button
+  // size and state, one picture per mark.
+  auto frameOf = [&](std::vector<testdata::SpriteFModule> parts) {
+    testdata::SpriteFrame fr;
+    fr.fmodules = std::move(parts);
+    b.file.frames.push_back(fr);
+    return static_cast<int>(b.file.frames.size()) - 1;
+  };
+  // The stick: a ring of radius 92 about (101, 101) and the knob leaning by
+  // (dx, dy).
+  Indexed quarter(102, 102);
+  for (int j = 0; j < 102; ++j) {
+    for (int i = 0; i < 102; ++i) {
+      const int r2 = (101 - i) * (101 - i) + (101 - j) * (101 - j);
+      if ((r2 <= 92 * 92 && r2 > 86 * 86) || r2 <= 20 * 20) quarter.dot(i, j, kRing);
+    }
+  }
+  const int ringQuarter = b.module(quarter);
+  auto knobPicture = [](uint8_t rim) {
+    Indexed c(69, 69);
+    c.disc(34, 34, 34, rim);
+    c.disc(34, 34, 26, kFill);
+    return c;
+  };
+  const int knob = b.module(knobPicture(kKnob));
+  const int knobLit = b.module(knobPicture(kKnobLit));
+  auto stick = [&](int dx, int dy) {
+    const bool leaning = dx != 0 || dy != 0;
+    return frameOf({{ringQuarter, 0, 0, 0},
+                    {ringQuarter, 101, 0, testdata::sprite::kFlipX},
+                    {ringQuarter, 0, 101, testdata::sprite::kFlipY},
+                    {ringQuarter, 101, 101, testdata::sprite::kFlipX | testdata::sprite::kFlipY},
+                    {leaning ? knobLit : knob, 101 + dx - 34, 101 + dy - 34, 0}});
+  };
+  // Round plates of a zone's size, and marks centred on them.
+  auto plate = [&](int w, int h, bool pressed) {
+    Indexed c(w, h);
+    const int r = std::min(w, h) / 2 - 2;
+    c.disc(w / 2, h / 2, r, kEdge);
+    c.disc(w / 2, h / 2, r - 3, pressed ? kFillLit : kFill);
+    return b.module(c);
+  };
+  // Marks: a fist (act), a crosshair (fire the gun), an eye (from hiding),
+  // a gun (raise or lower it), two bars (pause).
+  Indexed fist(34, 26);
+  fist.rect(6, 0, 24, 18, kMark);
+  for (int k = 0; k < 3; ++k) fist.rect(7 + 8 * k, 0, 1, 8, kMarkDark);
+  fist.rect(2, 6, 6, 12, kMark);
+  fist.rect(10, 18, 16, 6, kMark);
+  Indexed crosshair(45, 45);
+  crosshair.disc(22, 22, 16, kMark);
+  crosshair.disc(22, 22, 13, kClear);
+  crosshair.rect(0, 21, 45, 3, kMark);
+  crosshair.rect(21, 0, 3, 45, kMark);
+  Indexed eye(33, 19);
+  for (int i = 0; i < 33; ++i) {
+    const int half = (16 - std::abs(i - 16)) / 2 + 1;
+    eye.rect(i, 9 - half, 1, 2 * half, kMark);
+  }
+  eye.disc(16, 9, 6, kMarkDark);
+  Indexed pistol(28, 20);
+  pistol.rect(0, 0, 28, 8, kMark);
+  pistol.rect(2, 8, 8, 12, kMark);
+  Indexed bars(18, 22);
+  bars.rect(0, 0, 6, 22, kMark);
+  bars.rect(12, 0, 6, 22, kMark);
+  auto button = [&](int plateModule, int w, int h, const Indexed& mark) {
+    const int m = b.module(mark);
+    return frameOf({{plateModule, 0, 0, 0}, {m, w / 2 - mark.w / 2, h / 2 - mark.h / 2, 0}});
+  };
+  const int big = plate(90, 85, false);
+  const int bigLit = plate(90, 85, true);
+  const int small = plate(60, 60, false);
+  const int smallLit = plate(60, 60, true);
+  std::vector<int> at(19, -1);
+  at[0] = stick(0, 0);
+  at[1] = stick(0, -48);
+  at[2] = stick(-48, 0);
+  at[3] = stick(48, 0);
+  at[4] = stick(0, 48);
+  at[7] = stick(-34, -34);
+  at[8] = stick(34, -34);
+  at[9] = stick(-34, 34);
+  at[10] = stick(34, 34);
+  at[5] = button(small, 60, 60, bars);
+  at[6] = button(smallLit, 60, 60, bars);
+  at[11] = button(big, 90, 85, eye);
+  at[12] = button(bigLit, 90, 85, eye);
+  at[13] = button(big, 90, 85, crosshair);
+  at[14] = button(bigLit, 90, 85, crosshair);
+  at[15] = button(big, 90, 85, pistol);
+  at[16] = button(bigLit, 90, 85, pistol);
+  at[17] = button(big, 90, 85, fist);
+  at[18] = button(bigLit, 90, 85, fist);
+  // The frames in their numbers (the unused ones empty).
+  const int blank = b.frame(Indexed(1, 1), 0, 0);
+  const std::vector<testdata::SpriteFrame> made = b.file.frames;
+  b.file.frames.clear();
+  for (int f : at) b.file.frames.push_back(made[static_cast<size_t>(f < 0 ? blank : f)]);
+  for (int f = 0; f < static_cast<int>(at.size()); ++f) b.anim({{f, 1}});
   return b.build();
 }
 
@@ -447,8 +640,8 @@ Bytes prompt() {
 }
 
 // The hero: frames standing, two walking, crouching, hanging, lying; every
-// animation id up to 300 plays one of them (the stance of animation 0, in
-// which the demo hero starts, has a frame for each aim): the walks and
+// animation id up to 300 plays one of them (the raised-weapon stance of
+// animation 0 has a frame for each aim): the walks and
 // runs walk, the crouching poses crouch, the hanging ones hang, the falls
 // lie, every other one stands. Each frame carries the body's collision box.
 Bytes hero() {
@@ -542,9 +735,10 @@ Bytes guard() {
   return b.build();
 }
 
-// The key card and the door. Animations: 2 the key card lying, 3 taken
-// (nothing); the door of style 0: 4 shut, 5 opening, 6 closing, 7 open (0
-// and 1 show it shut). A door is three tiles high.
+// The ledger page, the key card and the door. Animations: 0 the page
+// lying, 1 the page held up (found); 2 the key card lying, 3 taken
+// (nothing); the door of style 0: 4 shut, 5 opening, 6 closing, 7 open. A
+// door is three tiles high.
 Bytes props() {
   SpriteBuilder b;
   b.palette = standardPalette();
@@ -569,8 +763,21 @@ Bytes props() {
   card.rect(10, 6, 8, 1, kInk);
   const int key = b.frame(card, -10, -12, std::array<int, 4>{-10, -12, 10, 0});
   const int none = b.frame(Indexed(2, 2), 0, 0, std::array<int, 4>{0, 0, 2, 2});
-  b.anim({{shut, 1}});
-  b.anim({{shut, 1}});
+  // A folded sheet with lines of writing and a red seal.
+  Indexed sheet(16, 20, kWhite);
+  sheet.rect(0, 0, 16, 1, kGrey);
+  sheet.rect(15, 0, 1, 20, kGrey);
+  for (int k = 0; k < 5; ++k) sheet.rect(3, 4 + 3 * k, 9, 1, kInk);
+  sheet.disc(11, 16, 2, kAccent);
+  const int page = b.frame(sheet, -8, -20, std::array<int, 4>{-8, -20, 8, 0});
+  Indexed glow(28, 32);
+  glow.disc(14, 16, 13, kLight);
+  for (int j = 0; j < sheet.h; ++j) {
+    for (int i = 0; i < sheet.w; ++i) glow.dot(6 + i, 6 + j, sheet.at(i, j));
+  }
+  const int found = b.frame(glow, -14, -32, std::array<int, 4>{-8, -26, 8, -6});
+  b.anim({{page, 1}});
+  b.anim({{found, 1}});
   b.anim({{key, 1}});
   b.anim({{none, 1}});
   b.anim({{shut, 1}});
@@ -713,6 +920,7 @@ std::vector<Bytes> sharedSprites() {
   s[21] = burst();
   s[23] = burst();
   s[15] = inGameHud();
+  s[0] = touchControls();
   return s;
 }
 
@@ -756,10 +964,11 @@ Bytes titlePicture() {
     const int y = static_cast<int>(seed >> 8) % 260;
     c.dot(x, y, k % 5 ? 0xA0A8C0 : 0xFFFFFF);
   }
-  c.disc(700, 80, 44, 0xF2E6A0);
+  // The moon, left of the corner where the records page shows its cup.
+  c.disc(620, 80, 44, 0xF2E6A0);
   for (int j = -40; j <= 40; ++j) {
     for (int i = -40; i <= 40; ++i) {
-      if (i * i + j * j <= 40 * 40) c.dot(718 + i, 68 + j, sky(68 + j));
+      if (i * i + j * j <= 40 * 40) c.dot(638 + i, 68 + j, sky(68 + j));
     }
   }
   int x = 0;

@@ -191,7 +191,8 @@ const TextTable& generalTextTable() {
       {16, "Music"},
       {17, "Hints"},
       {18, "Vibration"},
-      {19, "Sound"},
+      // The first collectable found: the message band that waits for Act.
+      {19, "A page of the ledger! The results count the pages you find.|Tap or press Act to go on."},
       {20, "Music"},
       {21, "Hints"},
       {22, "Controls"},
@@ -219,8 +220,18 @@ const TextTable& generalTextTable() {
       {44, "Level complete"},
       {45, "Mission failed"},
       {46, "That was the demo's last night. Thank you for playing!"},
-      {47, "Move with the arrow keys or 4 and 6. Jump with 2 or up. Crouch with 8 or down.|"
-           "Hide in the shadows and let the guards pass.|Press 5 to act, * for the menu."},
+      // How to play: what a player has on the handheld's screen and on a
+      // desktop (the mouse is the stylus; F1 and F2 are the soft keys).
+      {47, "The mouse (or your finger on a touch screen) is the stylus.|"
+           "{Stick}: hold the round stick at the bottom left and lean it: right and left walk, "
+           "up jumps or climbs, down crouches.|"
+           "{Act}: tap the big button at the bottom right to take a guard down from behind, "
+           "to answer the prompts of a fight, or to fire a gun you carry. "
+           "The small button above it raises and lowers the gun.|"
+           "{Pause}: the button in the top right corner.|"
+           "{F1 and F2} are the soft keys: F1 chooses and answers yes, F2 goes back and answers no.|"
+           "In the menus tap a row to choose it, and the arrows to scroll.|"
+           "Stay in the dark and let the guards pass."},
       {48, "About Nightfold|Everything in this demo is made by its own tool: the pictures are drawn by code, "
            "the fonts come from the built-in bitmap font, the sounds are synthesised and the texts are written "
            "here. Move quietly, stay in the dark and reach the stairway door."},
@@ -242,18 +253,22 @@ const TextTable& generalTextTable() {
       {64, "Alarm!"},
       {65, "All clear"},
       {66, "Night one"},
+      {84, "Ledger page found."},
       {85, "Key card taken."},
       // The hero down: the title, the question under the picture, the text.
       {94, "Caught"},
       {95, "Try again from the last checkpoint?"},
-      {96, "The guard's shot found you. The night is not over yet."},
+      // Typed out a letter a frame: whole before the question appears.
+      {96, "The guards caught you."},
       {67, "The whole collection is found: a new difficulty is open."},
       {69, "Finish the game on Hard to open Extreme."},
-      // The briefing's two speakers, two variants.
-      {97, "The east wing is dark tonight."},
-      {98, "Then that is where we go in."},
-      {99, "The guards change at midnight."},
-      {100, "We will be gone by then."},
+      {140, "Start a new game from night one? Continue will then offer the first night only."},
+      // The briefing's two speakers, two variants: one line each, so that
+      // the speech bubble stays below the story text.
+      {97, "Dark tonight."},
+      {98, "Then we go."},
+      {99, "At midnight?"},
+      {100, "Gone by then."},
       // Level 0: summary, title, place, briefing.
       {158, "Cross the roof, slip past|the guard and reach the|stairway door."},
       {182, ""},
@@ -299,7 +314,7 @@ const TextTable& generalTextTable() {
       {270, "Missed reactions"},
       {271, "Retries"},
       {272, "Time"},
-      {273, "Items"},
+      {273, "Ledger pages"},
       {274, "Total"},
       {289, "A new difficulty is open:"},
       {291, "Press any key"},
@@ -327,6 +342,7 @@ constexpr int32_t kNo = 3;     // 185
 constexpr int32_t kBackKey = 6;  // 188
 // Visibility and target kinds.
 constexpr int32_t kGameStarted = 0;
+constexpr int32_t kLevelReached = 2;
 constexpr int32_t kDifficultyReached = 3;
 constexpr int32_t kPromotion = 5;
 constexpr int32_t kSavedProgress = 6;
@@ -335,11 +351,6 @@ std::array<int32_t, 6> item(int32_t text, int32_t target, int32_t left = kOk, in
                             int32_t visibility = kAlways) {
   return {text, left << 4 | right, visibility, target, target, kAlways};
 }
-// An item leading to target, or to alternative while its target kind hides it.
-std::array<int32_t, 6> itemOr(int32_t text, int32_t target, int32_t alternative, int32_t kind, int32_t left = kOk,
-                              int32_t right = kNone) {
-  return {text, left << 4 | right, kAlways, target, alternative, kind};
-}
 // A list entry with Select and Back.
 std::array<int32_t, 6> entry(int32_t text, int32_t target, int32_t visibility = kAlways) {
   return item(text, target, kOk, kBackKey, visibility);
@@ -347,6 +358,18 @@ std::array<int32_t, 6> entry(int32_t text, int32_t target, int32_t visibility = 
 // The two rows of a question: the first carries the question's text.
 std::vector<std::array<int32_t, 6>> question(int32_t text, int32_t yesTarget) {
   return {item(text, yesTarget, kYes, kNo), item(182, kBack, kNone, kNone)};
+}
+// A difficulty of a new game: it starts the game at once when none was
+// started yet, else it first asks (menu 7) whether to start over.
+std::array<int32_t, 6> difficulty(int32_t text, int32_t visibility = kAlways) {
+  return {text, kOk << 4 | kBackKey, visibility, 7, 2, kGameStarted};
+}
+// The level choice: one row per night, shown once the night before it is
+// finished (the row's place in the list below the progress reached).
+std::vector<std::array<int32_t, 6>> nights() {
+  std::vector<std::array<int32_t, 6>> rows;
+  for (int32_t level = 0; level < kLevelCount; ++level) rows.push_back(entry(237 + levelTextSlot(level), 2, kLevelReached));
+  return rows;
 }
 
 // The 30 menus; every menu id the screens name has an entry. Items the game
@@ -359,11 +382,11 @@ const std::vector<MenuSpec>& menuSpecs() {
       {1, -1, {item(186, 4, kNone, kNone)}},                                          // 1 title
       {6, -1, {item(29, 4)}},                                                         // 2 action: new game
       {6, -1, {item(29, 4)}},                                                         // 3 action: exit
-      {0, -1, {itemOr(6, 7, 6, kSavedProgress), item(7, 18, kOk, kNone, kSavedProgress), item(8, 11),
+      {0, -1, {item(6, 6), item(7, 18, kOk, kNone, kSavedProgress), item(8, 11),
                item(9, 5), item(27, 13), item(10, 12), item(208, 9, kOk, kNone, kPromotion), item(11, 22)}},  // 4 main menu
       {3, -1, {item(47, kBack, kNone, kBackKey)}},                                    // 5 how to play
-      {0, -1, {entry(12, 2), entry(13, 2), entry(14, 2), entry(15, 2, kDifficultyReached)}},  // 6 difficulty
-      {0, -1, {entry(12, 2), entry(13, 2), entry(14, 2), entry(15, 2, kDifficultyReached)}},  // 7 difficulty, game in progress
+      {0, -1, {difficulty(12), difficulty(13), difficulty(14), difficulty(15, kDifficultyReached)}},  // 6 difficulty
+      {7, -1, question(140, 2)},                                                      // 7 new game over a game in progress
       {0, -1, {entry(27, 13), entry(10, 12)}},                                        // 8 extras (plain list)
       {6, -1, {item(29, 4)}},                                                         // 9 action: promotion
       {6, -1, {item(29, 4)}},                                                         // 10 action: direct link
@@ -375,7 +398,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {0, -1, {entry(32, 2), entry(33, 2), entry(26, kBack)}},                        // 15 after a level
       {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 16 after the last level
       {7, -1, question(36, kBack)},                                                   // 17 reset progress
-      {0, -1, {entry(237, 2, kGameStarted)}},                                         // 18 level choice
+      {0, -1, nights()},                                                              // 18 level choice
       {0, 39, {entry(39, 26), entry(40, 23), entry(41, 21), entry(42, 20)}},          // 19 pause
       {7, -1, question(37, 29)},                                                      // 20 quit question
       {7, -1, question(38, 28)},                                                      // 21 restart question

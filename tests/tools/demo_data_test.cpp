@@ -66,6 +66,14 @@ TEST(DemoContent, EveryResourceNameIsUniqueAndEveryNamedFileIsThere) {
                             u"charmap.bin", u"promo.bin", u"sounds.bin"}) {
     EXPECT_TRUE(names.count(n)) << std::string(n, n + std::char_traits<char16_t>::length(n));
   }
+  // Data files are read whole into the game's 340,000-byte buffer: a longer
+  // one is cut (the sprites at its end would never load).
+  for (const auto& [name, bytes] : demo::resources()) {
+    const bool readWhole = name == u"sp0" || name == u"lsp0" || name.rfind(u"map", 0) == 0 || name.rfind(u"level", 0) == 0;
+    if (readWhole) {
+      EXPECT_LE(bytes.size(), 340000u) << std::string(name.begin(), name.end());
+    }
+  }
 }
 
 // Every menu the screens name, with items inside the item table, and every
@@ -83,6 +91,7 @@ TEST(DemoContent, EveryMenuAndEveryTextItShowsIsThere) {
     const size_t count = t.menus[4 * m + 3];
     ASSERT_GE(count, 1u) << "menu " << m;
     ASSERT_LE(first + count, items) << "menu " << m;
+    EXPECT_LT(first, 128u) << "menu " << m << ": the first item's index is a signed byte";
     if (layout == 6) continue;  // actions show nothing
     for (size_t i = first; i < first + count; ++i) {
       const uint8_t* it = &t.items[8 * i];
@@ -191,11 +200,11 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   for (int s : {30, 31, 32, 93, 94, 95}) EXPECT_NE(slot(s), nullptr) << s;
   EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
   // The level data read to its end: the objects (the hero, the guard, the
-  // key card, the door, its trigger and the level's end), then the guard's
-  // path of four nodes and no cinematics.
+  // key card, the door, its trigger, the level's end and two ledger pages),
+  // then the guard's path of four nodes and no cinematics.
   const CActor_Statics& a = getStaticClass()->CActor;
-  ASSERT_EQ(a.actorCount, 6);
-  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5};
+  ASSERT_EQ(a.actorCount, 8);
+  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5, 46, 46};
   for (int32_t i = 0; i < a.actorCount; ++i) {
     EXPECT_EQ(static_cast<CActor*>(a.actors->elements()[i])->actorType, types[static_cast<size_t>(i)]) << i;
   }

@@ -165,7 +165,124 @@ class DemoRun : public DemoArchiveTest {
     checking = false;
     bootToFirstPlayFrame();
     CActor_Statics& a = getStaticClass()->CActor;
-    return !HasFatalFailure() && a.actors && a.actorCount == 6;
+    return !HasFatalFailure() && a.actors && a.actorCount == 8;
+  }
+  // Walks the hero east while the condition holds (at most `frames`
+  // frames). A message that waits for the action key (the first ledger page
+  // found) is closed with it, as a player does, and the walk goes on.
+  template <typename Condition>
+  void walkEastWhile(Condition going, int frames = 200) {
+    CGame_Statics& g = getStaticClass()->CGame;
+    game->keyPressed('6');
+    for (int i = 0; i < frames && going(); ++i) {
+      frame();
+      if (g.screens.hintPopupTimer != 0) {
+        game->keyReleased('6');
+        ++messagesClosed;
+        press('5');
+        game->keyPressed('6');
+      }
+    }
+    game->keyReleased('6');
+  }
+  int messagesClosed = 0;
+
+  // ---- The stylus, as a mouse-only player uses it --------------------------------
+  // A point of the 800x480 view as the screen's point (the canvas is the
+  // handheld's portrait screen, onto which the view is turned).
+  std::pair<int32_t, int32_t> screenPoint(int32_t vx, int32_t vy) const {
+    if (game->getHeight() > game->getWidth()) return {demo::kViewHeight - 1 - vy, vx};
+    return {vx, vy};
+  }
+  // A tap: the stylus down in one frame and up in the next, then a frame
+  // for what the tap sent.
+  void tap(int32_t vx, int32_t vy) {
+    const auto [x, y] = screenPoint(vx, vy);
+    game->pointerPressed(x, y);
+    frame();
+    game->pointerReleased(x, y);
+    frame();
+    frame();
+  }
+  // The menu zone of a row: its centre, where the row is drawn.
+  std::pair<int32_t, int32_t> zoneCentre(int32_t row) const {
+    CTouch* t = getStaticClass()->CGame.frame.touch;
+    if (!t || row >= t->zoneCount) return {-1, -1};
+    const int32_t* z = t->zones->elements() + 5 * row;
+    return {z[0] + z[2] / 2, z[1] + z[3] / 2};
+  }
+  void tapRow(int32_t row) {
+    const auto [x, y] = zoneCentre(row);
+    ASSERT_GE(x, 0) << "no touch zone for row " << row << " in menu " << getStaticClass()->CGame.screens.currentMenu;
+    tap(x, y);
+  }
+  // A key zone's centre (rows 0..9 the digits, 12 and 13 the soft keys).
+  void tapKeyZone(int32_t row) {
+    auto* zone = static_cast<IntArray*>(getStaticClass()->CTouch.keyZones->elements()[row]);
+    const int32_t* z = zone->elements();
+    ASSERT_GT(z[5], 0) << "key zone " << row << " is off";
+    tap(z[0] + z[2] / 2, z[1] + z[3] / 2);
+  }
+  // Runs frames until the condition holds; false when it never does.
+  template <typename Condition>
+  bool runUntil(Condition reached, int frames = 400) {
+    for (int i = 0; i < frames && !reached(); ++i) frame();
+    return reached();
+  }
+  bool inMenu(int32_t menu) const {
+    const CGame_Statics& g = getStaticClass()->CGame;
+    return (state() == 3 || state() == 8) && g.screens.currentMenu == menu;
+  }
+  // A menu just entered: its touch zones wait a few frames.
+  void settle() { runFrames(6); }
+  // The rows of the current list: the shown items' text ids.
+  std::vector<int32_t> listTexts() const {
+    std::vector<int32_t> out;
+    const CGame_Statics& g = getStaticClass()->CGame;
+    for (int32_t r = 0; r < game->listSize; ++r) {
+      out.push_back(CGame::menuItemByte(g.menus.menuFirstItem + game->listRowItems->elements()[r], 0) & 0xFF);
+    }
+    return out;
+  }
+  // Ends the night being played: the hero is put on the night's end zone
+  // (the night's own play is the play-through's test) and ends it once the
+  // camera has followed him there; the results count up and a tap goes on
+  // to the next night's briefing; a tap there starts it.
+  void finishNight() {
+    CGame_Statics& g = getStaticClass()->CGame;
+    const int32_t level = g.loading.currentLevel;
+    CActor_Statics& a = getStaticClass()->CActor;
+    CActor* end = nullptr;
+    for (int32_t i = 0; i < a.actorCount && !end; ++i) {
+      auto* o = static_cast<CActor*>(a.actors->elements()[i]);
+      if (o && o->actorType == 5 && o->anim == 4) end = o;
+    }
+    ASSERT_NE(end, nullptr) << "night " << level << " has no end";
+    a.hero->setPosition(end->x, end->y);
+    ASSERT_TRUE(runUntil([&] { return g.frame.gameSubState == 6; }, 150)) << "night " << level << " did not end";
+    ASSERT_TRUE(runUntil([&] { return g.menus.menuSelection >= 216; }, 300));
+    tap(400, 240);
+    ASSERT_TRUE(runUntil([&] { return state() == 6 && g.loading.currentLevel == level + 1; }, 20));
+    runFrames(4);
+    ASSERT_TRUE(runUntil([&] { return g.screens.loadDone; }));
+    runFrames(4);
+    tap(400, 240);
+    ASSERT_TRUE(runUntil([&] { return state() == 7 && g.frame.gameSubState == 1; }, 10));
+  }
+  // From play to the main menu: the pause corner, the pause menu's last
+  // row, yes to the question, then the title passes on to the main menu.
+  void quitToMainMenu() {
+    runFrames(4);
+    tapKeyZone(12);
+    ASSERT_TRUE(inMenu(19));
+    settle();
+    for (int i = 0; i < 3; ++i) tapKeyZone(8);  // down to "Main menu"
+    tapRow(2);
+    ASSERT_TRUE(runUntil([&] { return inMenu(20); }, 10));
+    settle();
+    tapRow(0);  // yes
+    ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 300));
+    settle();
   }
   // The level's actor of the id (the records' order of the demo level).
   CActor* actor(int32_t id) const { return static_cast<CActor*>(getStaticClass()->CActor.actors->elements()[id]); }
@@ -208,12 +325,15 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   constexpr int32_t kDoorShut = 4, kDoorOpen = 7;
   EXPECT_EQ(door->anim, kDoorShut);
 
-  // East along the roof: the card is taken on the way (the HUD shows it),
-  // the guard walks his beat ahead without looking back.
-  game->keyPressed('6');
-  for (int i = 0; i < 200 && guard->x - hero->x > 36; ++i) frame();
-  game->keyReleased('6');
+  // East along the roof: a ledger page and the card are taken on the way
+  // (the HUD shows the card; the first page found shows a message that the
+  // action key closes), the guard walks his beat ahead without looking back.
+  walkEastWhile([&] { return guard->x - hero->x > 36; });
   ASSERT_LE(guard->x - hero->x, 36) << "the hero never came up behind the guard";
+  EXPECT_EQ(messagesClosed, 1);
+  EXPECT_EQ(actor(6)->done, 1);
+  EXPECT_EQ(actor(7)->done, 0) << "the page behind the start is not on the way";
+  EXPECT_EQ(g.ingame.itemsCollected, 1);
   EXPECT_EQ(key->done, 1);
   EXPECT_EQ(hero->itemValue(9, 0), 1);
   EXPECT_EQ(guard->alertMode, 0);
@@ -236,16 +356,14 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   // holds him until it is open, and he walks through to the level's end.
   bool sawOpen = false;
   int32_t furthestWhileShut = hero->x;
-  game->keyPressed('6');
-  for (int i = 0; i < 200 && g.frame.gameSubState != 6; ++i) {
-    frame();
+  walkEastWhile([&] {
     if (door->anim != kDoorOpen) furthestWhileShut = std::max(furthestWhileShut, hero->x);
     if (!sawOpen && door->anim == kDoorOpen) {
       sawOpen = true;
       checkFrame("11_door_open");
     }
-  }
-  game->keyReleased('6');
+    return g.frame.gameSubState != 6;
+  });
   EXPECT_TRUE(sawOpen);
   EXPECT_LT(furthestWhileShut, door->x) << "the hero passed the door before it was open";
   EXPECT_GT(hero->x, door->x);
@@ -257,6 +375,11 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   frame();  // the first frame of the complete table
   while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
   checkFrame("12_results");
+  // The pages row: one found of the level's two; the records keep it.
+  auto* pages = static_cast<IntArray*>(g.tables.stats->elements()[10]);
+  EXPECT_EQ(g.ingame.itemsCollected, 1);
+  EXPECT_EQ(pages->elements()[0], 2);
+  EXPECT_EQ(g.tables.saveData->elements()[55], 1);
 
   // Any key: the next night loads (the same roof) and waits in its briefing.
   press('5');
@@ -264,6 +387,155 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_EQ(g.loading.currentLevel, 1);
   EXPECT_EQ(state(), 6);
   EXPECT_TRUE(g.screens.loadDone);
+}
+
+// After nights one and two, Continue offers the three nights reached, each
+// under its name, and starts the one tapped; the records page lists the two
+// nights finished. All with the stylus alone, as a mouse-only player plays.
+TEST_F(DemoRun, ContinueOffersEveryNightReachedAndStartsTheOneChosen) {
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  finishNight();
+  ASSERT_FALSE(HasFatalFailure());
+  finishNight();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(g.loading.currentLevel, 2);
+  EXPECT_EQ(g.tables.saveData->elements()[45], 3);
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // Records: the main menu's fifth row, four taps on the down arrow away.
+  for (int i = 0; i < 4; ++i) tapKeyZone(8);
+  tapRow(2);
+  ASSERT_TRUE(runUntil([&] { return inMenu(13); }, 10));
+  EXPECT_EQ(g.menus.menuItemCount, 2);
+  runFrames(10);
+  checkFrame("04f_records");
+  tapKeyZone(13);  // Back
+  ASSERT_TRUE(inMenu(4));
+  settle();
+
+  // Continue, the second row: back up to it.
+  for (int i = 0; i < 3; ++i) tapKeyZone(2);
+  tapRow(0);
+  ASSERT_TRUE(runUntil([&] { return inMenu(18); }, 10));
+  settle();
+  runFrames(10);
+  EXPECT_EQ(listTexts(), (std::vector<int32_t>{237, 238, 239}));
+  checkFrame("04g_continue");
+  tapRow(2);
+  ASSERT_TRUE(runUntil([&] { return state() == 6; }, 20));
+  EXPECT_EQ(g.loading.currentLevel, 2);
+}
+
+// With a game in progress, New game opens the difficulty list (rows that a
+// tap chooses, and a Back soft key); a difficulty asks before the saved
+// nights are given up; No and Back return; Yes starts night one on it.
+TEST_F(DemoRun, NewGameOverSavedProgressAsksAndCanGoBackWithTheStylus) {
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  finishNight();
+  ASSERT_FALSE(HasFatalFailure());
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(g.tables.saveData->elements()[45], 2);
+
+  tapRow(0);  // New game
+  ASSERT_TRUE(runUntil([&] { return inMenu(6); }, 10));
+  settle();
+  CTouch* touch = g.frame.touch;
+  EXPECT_TRUE(touch->rightSoftKey) << "the difficulty list has no Back";
+  EXPECT_EQ(touch->zoneCount, 3);
+  tapRow(1);  // Normal
+  ASSERT_TRUE(runUntil([&] { return inMenu(7); }, 10));
+  settle();
+  EXPECT_EQ(g.menus.menuLayout, 7);
+  runFrames(10);
+  checkFrame("04h_new_game_question");
+  tapRow(1);  // No
+  ASSERT_TRUE(runUntil([&] { return inMenu(6); }, 10));
+  EXPECT_EQ(g.tables.saveData->elements()[45], 2) << "No gave up the saved nights";
+  settle();
+  tapKeyZone(13);  // Back
+  ASSERT_TRUE(inMenu(4));
+  settle();
+
+  tapRow(0);
+  ASSERT_TRUE(runUntil([&] { return inMenu(6); }, 10));
+  settle();
+  tapRow(1);
+  ASSERT_TRUE(runUntil([&] { return inMenu(7); }, 10));
+  settle();
+  tapRow(0);  // Yes
+  ASSERT_TRUE(runUntil([&] { return state() == 6; }, 20));
+  EXPECT_EQ(g.loading.currentLevel, 0);
+  EXPECT_EQ(g.menus.difficulty, 1);
+  EXPECT_EQ(g.tables.saveData->elements()[45], 1);
+  EXPECT_EQ(g.tables.saveData->elements()[46], 1);
+}
+
+// The main menu shows its selected row highlighted (the gold-edged plate)
+// on every way into it once its rows have come in: from the title, back
+// from a page, and after quitting a night from the pause menu.
+TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
+  // Frames from entering the main menu until the selected row's plate shows
+  // its gold edge; -1 when it never does.
+  auto framesToHighlight = [&]() {
+    CGame_Statics& g = getStaticClass()->CGame;
+    for (int n = 0; n < 40; ++n) {
+      const int32_t size = game->listSize;
+      const int32_t rows = std::min(game->listVisibleRows, size);
+      const int32_t r = game->listSelection->elements()[4] - game->listScroll->elements()[4];
+      if (g.screens.currentMenu == 4 && r >= 0 && r < rows) {
+        const int32_t x = 400 - 10 * r - 250;  // the plate's left edge
+        const int32_t y = 278 - (rows * 85) / 2 + 85 * r;
+        if (backPixels()[static_cast<size_t>(x + y * demo::kViewWidth)] == 0xF6C241) return n;
+      }
+      frame();
+    }
+    return -1;
+  };
+  checking = false;
+  bootToFirstPlayFrame();
+  ASSERT_FALSE(HasFatalFailure());
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GE(framesToHighlight(), 0) << "after quitting a night";
+  // A page and back, with the stylus: How to play, then its Back soft key.
+  for (int i = 0; i < 3; ++i) tapKeyZone(8);
+  tapRow(2);
+  ASSERT_TRUE(runUntil([&] { return inMenu(5); }, 10));
+  runFrames(4);
+  tapKeyZone(13);
+  ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
+  const int back = framesToHighlight();
+  EXPECT_GE(back, 0) << "back from a page";
+  EXPECT_LE(back, 12) << "back from a page";
+}
+
+// The action key reaches a guard at hand only: pressed at the night's
+// start, the guard some 360 px ahead, it fires nothing and harms no one
+// (the hero carries no gun on night one); pressed again with the hero
+// walked up to 100 px behind the guard, still nothing.
+TEST_F(DemoRun, TheActionKeyReachesOnlyAGuardAtHand) {
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  auto* hero = static_cast<CHero*>(actor(0));
+  auto* guard = static_cast<CEnemy*>(actor(1));
+  const int32_t health = guard->hitPoints;
+  ASSERT_GT(guard->x - hero->x, 300);
+  tapKeyZone(5);
+  runFrames(20);
+  EXPECT_EQ(guard->hitPoints, health);
+  EXPECT_EQ(guard->alertMode, 0);
+  EXPECT_EQ(g.ingame.alertMeter, 0);
+  EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
+  walkEastWhile([&] { return guard->x - hero->x > 100; });
+  runFrames(2);
+  press('5');
+  runFrames(20);
+  EXPECT_EQ(guard->hitPoints, health);
+  EXPECT_FALSE(guard->isDead());
 }
 
 // Level 0 as it goes for a careless player: the hero walks up to the guard
@@ -276,9 +548,8 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   auto* hero = static_cast<CHero*>(actor(0));
   auto* guard = static_cast<CEnemy*>(actor(1));
 
-  game->keyPressed('6');
-  runFrames(90);
-  game->keyReleased('6');
+  int walked = 0;
+  walkEastWhile([&] { return walked++ < 90; });
   const int32_t standingAt = hero->x;
   ASSERT_GT(guard->x, hero->x);
   for (int i = 0; i < 300 && g.frame.gameSubState != 3; ++i) frame();
