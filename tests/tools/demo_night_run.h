@@ -1,0 +1,114 @@
+#pragma once
+// The nights' end-to-end runs: a night entered from its briefing, played
+// with key presses as a player gives them on the fake clock, and left
+// through its results to the next night's briefing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/actors/CEnemy.h"
+#include "game/hero/CHero.h"
+#include "tests/tools/demo_frames.h"
+#include "tools/demo_nights.h"
+
+class DemoNightRun : public DemoFrameTest {
+ protected:
+  CGame_Statics& g() const { return getStaticClass()->CGame; }
+  int32_t state() const { return g().frame.gameState; }
+  int32_t subState() const { return g().frame.gameSubState; }
+  bool playing() const { return state() == 7 && subState() == 1; }
+  // The level's actor of the id (its record's place in the level data).
+  CActor* actor(int32_t id) const { return static_cast<CActor*>(getStaticClass()->CActor.actors->elements()[id]); }
+  CHero* hero() const { return static_cast<CHero*>(actor(0)); }
+
+  // A key pressed in one frame and released in the next.
+  void press(int32_t keyCode) {
+    game->keyPressed(keyCode);
+    frame();
+    game->keyReleased(keyCode);
+    frame();
+  }
+  // A key held for n frames.
+  void hold(int32_t keyCode, int n) {
+    game->keyPressed(keyCode);
+    runFrames(n);
+    game->keyReleased(keyCode);
+  }
+  // A key held until the condition holds (at most limit frames); whether it
+  // came to hold.
+  template <class Until>
+  bool holdUntil(int32_t keyCode, Until until, int limit = 300) {
+    game->keyPressed(keyCode);
+    for (int i = 0; i < limit && !until(); ++i) frame();
+    game->keyReleased(keyCode);
+    return until();
+  }
+
+  // The game started and led to the level's briefing, its loading done.
+  bool startAtLevel(int32_t level) {
+    if (!startGame()) return false;
+    runToLevel(level);
+    return g().screens.loadDone && g().loading.currentLevel == level;
+  }
+  // From the briefing (loading done) into play: any key.
+  bool enterPlay() {
+    frame();
+    press('5');
+    return playing();
+  }
+  // From the level's end through the counted results to the next night's
+  // briefing, its loading done; the frame of the complete results is the
+  // results' reference when a name is given.
+  bool resultsToNextNight(const std::string& resultsFrame = "") {
+    for (int i = 0; i < 300 && subState() == 6 && g().menus.menuSelection < 216; ++i) frame();
+    if (g().menus.menuSelection < 216) return false;
+    frame();
+    while (g().frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
+    if (!resultsFrame.empty()) checkFrame(resultsFrame);
+    const int32_t level = g().loading.currentLevel;
+    press('5');
+    for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
+    return state() == 6 && g().screens.loadDone && g().loading.currentLevel == level + 1;
+  }
+
+  // The share of the playfield's pixels drawn over the level's plain
+  // background colour (the scenery a night shows).
+  double sceneryShare() const {
+    const std::vector<uint32_t> px = backPixels();
+    const int32_t background = getStaticClass()->DLevel.backgroundColors->elements()[g().loading.currentLevel];
+    // The back buffer keeps 5-6-5 colours: compare at that precision.
+    auto reduce = [](uint32_t c) { return (c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F); };
+    size_t drawn = 0;
+    size_t all = 0;
+    for (int32_t y = 60; y < demo::kViewHeight; ++y) {
+      for (int32_t x = 0; x < demo::kViewWidth; ++x) {
+        ++all;
+        drawn += reduce(px[static_cast<size_t>(y * demo::kViewWidth + x)]) != reduce(static_cast<uint32_t>(background));
+      }
+    }
+    return all ? static_cast<double>(drawn) / static_cast<double>(all) : 0.0;
+  }
+
+  // Night one, the rooftop, as its run plays it: east along the roof to
+  // behind the guard (the key card taken on the way), the takedown from
+  // behind (fire at every prompt), then east through the door to the
+  // level's end.
+  void finishRooftop() {
+    auto* guard = static_cast<CEnemy*>(actor(1));
+    ASSERT_TRUE(holdUntil('6', [&] { return guard->x - hero()->x <= 36; }, 200));
+    for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
+      press('5');
+      runFrames(3);
+    }
+    ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
+    runFrames(10);
+    ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
+  }
+  // The night of the level played to its level's end.
+  void finishNight(int32_t level) {
+    const demo::Night& night = demo::nightOfLevel(level);
+    if (&night == &demo::rooftopNight()) return finishRooftop();
+    FAIL() << "no run plays " << night.place;
+  }
+};
