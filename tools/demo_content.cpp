@@ -20,15 +20,11 @@ Bytes bootTables() {
     t.mapEntries.push_back(static_cast<uint8_t>(level));
     t.masks.push_back(spriteMasks(level));
   }
-  // Per type: the unused table, the paint layer, the flags. Most objects
-  // paint at layer 50; doors behind the people, the key card in front.
+  // Per type: the unused table, the paint layer, the flags (demo_nights.cpp).
   for (int kind = 0; kind < kTypeCount; ++kind) {
     t.types.unused.push_back(static_cast<int8_t>(kind));
-    int layer = 50;
-    if (kind == type::kDoor) layer = 30;
-    if (kind == type::kKey) layer = 70;
-    t.types.layers.push_back(static_cast<int8_t>(layer));
-    t.types.flags.push_back(static_cast<int8_t>(kind == type::kGuard ? 1 : 0));
+    t.types.layers.push_back(typeLayer(kind));
+    t.types.flags.push_back(typeFlags(kind));
   }
   return testdata::buildBootTables(t);
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/actor_writers.h"
 #include "tools/demo_content.h"
 
 namespace demo {
@@ -46,6 +47,34 @@ constexpr int16_t kTrigger = 71;
 constexpr int16_t kDoor = 89;
 }  // namespace type
 
+// The x of a tile column's centre.
+constexpr int16_t column(int c) { return static_cast<int16_t>(c * kTile + kTile / 2); }
+
+// A level record: fixed holds the flags (0x08 visible, 0x01 facing left),
+// sprite slot, animation, x, y and the zone's left, top, right, bottom
+// (relative to x, y); then the parameters of the type.
+inline testdata::ActorRecord actorRecord(int16_t kind, std::array<int16_t, 9> fixed, std::vector<int16_t> params) {
+  testdata::ActorRecord r;
+  r.type = kind;
+  r.fixed = fixed;
+  r.params = std::move(params);
+  return r;
+}
+
+// A path node: position, action, frames to wait and the node's actor (0xFF
+// none).
+inline std::array<uint8_t, 8> pathNode(int16_t x, int16_t y, uint8_t action, uint8_t wait, uint8_t actor = 0xFF) {
+  std::array<uint8_t, 8> n{};
+  n[0] = static_cast<uint8_t>(x >> 8);
+  n[1] = static_cast<uint8_t>(x);
+  n[2] = static_cast<uint8_t>(y >> 8);
+  n[3] = static_cast<uint8_t>(y);
+  n[4] = action;
+  n[5] = wait;
+  n[7] = actor;
+  return n;
+}
+
 struct Night {
   const char* place;  // a name for the tests' messages
   Bytes (*map)();
@@ -58,6 +87,10 @@ struct Night {
 
 const Night& rooftopNight();
 const Night& officeNight();
+
+// The type table's paint layer and flags of each object type.
+int8_t typeLayer(int32_t kind);
+int8_t typeFlags(int32_t kind);
 
 // The night the level plays.
 const Night& nightOfLevel(int32_t level);

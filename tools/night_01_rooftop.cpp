@@ -143,47 +143,25 @@ Bytes rooftopLevel() {
   l.headerA = 0;
   l.headerShorts = {0, 0, 0};
   const int16_t floor = 9 * kTile;  // feet on the roof
-  auto column = [](int c) { return static_cast<int16_t>(c * kTile + kTile / 2); };
-  // fixed: flags (0x08 visible, 0x01 facing left), sprite slot, animation,
-  // x, y, zone left, top, right, bottom (relative to x, y); then the
-  // parameters of the type.
-  auto record = [](int16_t type, std::array<int16_t, 9> fixed, std::vector<int16_t> params) {
-    testdata::ActorRecord r;
-    r.type = type;
-    r.fixed = fixed;
-    r.params = std::move(params);
-    return r;
-  };
-  const testdata::ActorRecord hero = record(type::kHero, {8, kHeroSlot, 0, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
+  const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 0, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
-  const testdata::ActorRecord guard = record(type::kGuard, {8, kGuardSlot, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
-  const testdata::ActorRecord key = record(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
-  const testdata::ActorRecord door = record(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
   // Opens the door (command 2 to actor 3) in the frame the key card is
   // taken (condition 3: actor 2 done) while the hero (actor 0) is in the
   // zone before the door (condition 1).
   const testdata::ActorRecord opener =
-      record(type::kTrigger, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
-  const testdata::ActorRecord exit = record(type::kZone, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
+      actorRecord(type::kTrigger, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
+  const testdata::ActorRecord exit = actorRecord(type::kZone, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
   l.actors.records = {hero, guard, key, door, opener, exit};
   // The guard's beat: walk east (action 0) from column 11 to 20, stand
   // there (action 4, 40 frames), walk west back to column 11, stand again;
   // the path loops to its first node.
-  auto node = [](int16_t x, int16_t y, uint8_t action, uint8_t wait) {
-    std::array<uint8_t, 8> n{};
-    n[0] = static_cast<uint8_t>(x >> 8);
-    n[1] = static_cast<uint8_t>(x);
-    n[2] = static_cast<uint8_t>(y >> 8);
-    n[3] = static_cast<uint8_t>(y);
-    n[4] = action;
-    n[5] = wait;
-    n[7] = 0xFF;  // no actor
-    return n;
-  };
   const int16_t feet = floor - 1;
-  l.paths = {{node(column(11), feet, 0, 0), node(column(20), feet, 4, 40), node(column(20), feet, 0, 0),
-              node(column(11), feet, 4, 40)}};
+  l.paths = {{pathNode(column(11), feet, 0, 0), pathNode(column(20), feet, 4, 40), pathNode(column(20), feet, 0, 0),
+              pathNode(column(11), feet, 4, 40)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }

@@ -105,10 +105,98 @@ class DemoNightRun : public DemoFrameTest {
     runFrames(10);
     ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
   }
+  // Night two, the office, as its run plays it, asserting the state of
+  // each feature on the way and comparing its frames when frames is set:
+  // east over the file, the lock pick and the key card; into the cupboard
+  // and out; up through the vent past the archive wall; fire at the
+  // terminal, which opens the glass door; into the lift and up; west along
+  // the upper floor to the stairwell, where the night ends.
+  void finishOffice(bool frames) {
+    enum { kFile = 1, kLockPick, kKeyCard, kCupboard, kVentIn, kVentOut, kTerminal, kDoor, kOpener, kLift, kExit };
+    auto look = [&](const std::string& name) {
+      if (frames) checkFrame(name);
+    };
+    CHero* h = hero();
+    const int32_t ground = 9 * demo::kTile - 1;
+    const int32_t upper = 4 * demo::kTile - 1;
+
+    // The three pick-ups, each taken by walking over it.
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(11); }));
+    EXPECT_EQ(actor(kFile)->activity, 4);
+    EXPECT_EQ(h->itemValue(8, 0), 1) << "the file";
+    EXPECT_EQ(actor(kLockPick)->done, 1);
+    EXPECT_EQ(h->itemValue(4, 0), 1) << "the lock pick";
+    EXPECT_EQ(actor(kKeyCard)->done, 1);
+    EXPECT_EQ(h->itemValue(9, 0), 1) << "the key card";
+    look("office_01_items_taken");
+
+    // The cupboard: up steps in (hidden, drawn behind it), up steps out.
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(13) - 4; }));
+    runFrames(3);
+    EXPECT_FALSE(g().ingame.heroHidden);
+    press('2');
+    runFrames(4);
+    EXPECT_TRUE(g().ingame.heroHidden) << "in the cupboard";
+    EXPECT_EQ(h->paintLayerOverride, 1);
+    look("office_02_hidden_in_the_cupboard");
+    press('2');
+    runFrames(4);
+    EXPECT_FALSE(g().ingame.heroHidden) << "out of the cupboard";
+    EXPECT_EQ(h->paintLayerOverride, 2);
+
+    // The vent: the archive wall stops a walk; up at the grille takes the
+    // hero through to the other grille beyond it.
+    ASSERT_FALSE(holdUntil('6', [&] { return h->x >= demo::column(18); }, 40)) << "through the archive wall";
+    ASSERT_TRUE(holdUntil('4', [&] { return h->x <= demo::column(15) + 4; }));
+    runFrames(3);
+    press('2');
+    for (int i = 0; i < 30 && h->x != actor(kVentOut)->x; ++i) frame();
+    EXPECT_EQ(h->x, actor(kVentOut)->x) << "out of the vent";
+    EXPECT_EQ(h->y, ground);
+    runFrames(4);
+    look("office_03_out_of_the_vent");
+
+    // The terminal: fire works it; once it is done the glass door opens.
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(24) - 10; }));
+    runFrames(3);
+    EXPECT_EQ(actor(kDoor)->anim, 4);
+    press('5');
+    EXPECT_EQ(actor(kTerminal)->state, 1) << "the terminal is worked";
+    runFrames(8);
+    look("office_04_working_the_terminal");
+    bool sawOpen = false;
+    for (int i = 0; i < 80 && !sawOpen; ++i) {
+      frame();
+      sawOpen = actor(kDoor)->anim == 7;
+    }
+    EXPECT_EQ(actor(kTerminal)->done, 1);
+    ASSERT_TRUE(sawOpen) << "the glass door never opened";
+    look("office_05_door_open");
+
+    // The lift: it waits for the hero, carries him up and lets him out.
+    CActor* lift = actor(kLift);
+    ASSERT_EQ(lift->y, ground);
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(36) - 8; }));
+    for (int i = 0; i < 40 && lift->y > (ground + upper) / 2; ++i) frame();
+    EXPECT_EQ(h->anim, 107) << "riding the lift";
+    EXPECT_LT(lift->y, ground);
+    look("office_06_in_the_lift");
+    for (int i = 0; i < 60 && h->anim == 107; ++i) frame();
+    EXPECT_EQ(lift->y, upper);
+    EXPECT_EQ(h->y, upper) << "out of the lift on the upper floor";
+    EXPECT_EQ(h->onLift, 0);
+
+    // West along the upper floor to the stairwell: the night's end.
+    ASSERT_TRUE(holdUntil('4', [&] { return subState() == 6; }, 200));
+    EXPECT_EQ(h->y, upper);
+    EXPECT_EQ(g().ingame.alertMeter, 0);
+  }
+
   // The night of the level played to its level's end.
   void finishNight(int32_t level) {
     const demo::Night& night = demo::nightOfLevel(level);
     if (&night == &demo::rooftopNight()) return finishRooftop();
+    if (&night == &demo::officeNight()) return finishOffice(false);
     FAIL() << "no run plays " << night.place;
   }
 };
