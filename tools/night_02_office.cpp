@@ -23,6 +23,7 @@ constexpr int32_t kCupboardSlot = 35; // the coat cupboard (a hiding spot)
 constexpr int32_t kVentSlot = 36;     // the vent's two grilles (passages)
 constexpr int32_t kTerminalSlot = 37; // the terminal
 constexpr int32_t kLiftSlot = 38;     // the lift's cab
+constexpr int32_t kDoorsSlot = 39;    // the shutter and the security door
 
 // Object types of the office besides the shared ones.
 constexpr int16_t kSpotType = 16;      // hiding spot: in with 36, out with 37
@@ -115,6 +116,10 @@ enum : int16_t {
   kOpenerId,
   kLiftId,
   kExitId,
+  kShutterId,
+  kShutterOpenerId,
+  kSecurityDoorId,
+  kSecurityOpenerId,
 };
 
 Bytes officeLevel() {
@@ -125,7 +130,7 @@ Bytes officeLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kExitId + 1);
+  std::vector<testdata::ActorRecord> r(kSecurityOpenerId + 1);
   r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, standing), std::vector<int16_t>(8, 0));
   // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
   // the key card (item 9), each taken by walking over it.
@@ -154,6 +159,16 @@ Bytes officeLevel() {
   // upper floor (path 0), once, when the hero steps in.
   r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, standing), {});
   r[kExitId] = actorRecord(type::kZone, fixed(0, -1, 4, 22, upper, {-60, -120, 60, 0}), {});
+  // The doors of the other two styles (the glass door is of style 0): the
+  // shutter before the lift (style 2) rolls up as the hero comes near; the
+  // security door on the upper floor (style 1) slides open for the hero
+  // holding the key card.
+  r[kShutterId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 0, 33, ground, {-40, -120, 40, 0}), {});
+  r[kShutterOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 31, ground, {-60, -120, 40, 0}),
+                                    {kHeroId, 1, kHeroId, 0, 0, kShutterId, 0, -1, 2, 0});
+  r[kSecurityDoorId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 8, 29, upper, {-40, -120, 40, 0}), {});
+  r[kSecurityOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 31, upper, {-60, -120, 40, 0}),
+                                     {kHeroId, 1, kKeyCardId, 3, 0, kSecurityDoorId, 0, -1, 2, 0});
   l.actors.records = r;
   // Each stop waits for its operator, the hero.
   l.paths = {{pathNode(column(36), ground, 0, 0, kHeroId), pathNode(column(36), upper, 0, 0, kHeroId)}};
@@ -332,9 +347,57 @@ Bytes liftSprite() {
   return b.build();
 }
 
+// The doors of styles 2 (animations 0..3: shut, opening, closing, open)
+// and 1 (8..11): a roller shutter and a sliding security door; 4..7 show
+// the shutter shut. Three tiles high, as every door.
+Bytes doorsSprite() {
+  const std::array<int, 4> box{-20, -120, 20, 0};
+  auto shutter = [](int up) {
+    Indexed c(40, 120);
+    c.rect(0, 0, 40, 6, kInk);
+    for (int y = 6 + 0; y < 120 - up; y += 8) {
+      c.rect(2, y, 36, 6, kGrey);
+      c.rect(2, y + 6, 36, 2, kDark);
+    }
+    return c;
+  };
+  auto sliding = [](int open) {
+    Indexed c(40, 120);
+    c.rect(0, 0, 2, 120, kInk);
+    c.rect(38, 0, 2, 120, kInk);
+    c.rect(2, 0, 36, 4, kInk);
+    if (open < 36) {
+      c.rect(2 + open, 4, 36 - open, 116, kCoatDark);
+      c.rect(8 + open, 50, 6, 10, kAccent);  // the card reader's light
+    }
+    return c;
+  };
+  SpriteBuilder b;
+  b.palette = officePalette();
+  b.withBoxes();
+  const int shutterShut = b.frame(shutter(0), -20, -120, box);
+  const int shutterHalf = b.frame(shutter(60), -20, -120, box);
+  const int shutterOpen = b.frame(shutter(114), -20, -120, box);
+  const int slidingShut = b.frame(sliding(0), -20, -120, box);
+  const int slidingHalf = b.frame(sliding(18), -20, -120, box);
+  const int slidingOpen = b.frame(sliding(36), -20, -120, box);
+  auto style = [&](int shut, int half, int open) {
+    b.anim({{shut, 1}});
+    b.anim({{shut, 3}, {half, 3}, {open, 3}});
+    b.anim({{open, 3}, {half, 3}, {shut, 3}});
+    b.anim({{open, 1}});
+  };
+  style(shutterShut, shutterHalf, shutterOpen);
+  for (int a = 4; a < 8; ++a) b.anim({{shutterShut, 1}});
+  // Style 1 in the game's order: shut 8, opening 9, closing 10, open 11.
+  style(slidingShut, slidingHalf, slidingOpen);
+  return b.build();
+}
+
 std::vector<std::pair<int32_t, Bytes>> officeSprites() {
   return {{kSupplySlot, fileSprite()},         {kLockPickSlot, lockPickSprite()}, {kCupboardSlot, cupboardSprite()},
-          {kVentSlot, ventSprite()},           {kTerminalSlot, terminalSprite()}, {kLiftSlot, liftSprite()}};
+          {kVentSlot, ventSprite()},           {kTerminalSlot, terminalSprite()}, {kLiftSlot, liftSprite()},
+          {kDoorsSlot, doorsSprite()}};
 }
 
 }  // namespace

@@ -112,7 +112,23 @@ class DemoNightRun : public DemoFrameTest {
   // terminal, which opens the glass door; into the lift and up; west along
   // the upper floor to the stairwell, where the night ends.
   void finishOffice(bool frames) {
-    enum { kFile = 1, kLockPick, kKeyCard, kCupboard, kVentIn, kVentOut, kTerminal, kDoor, kOpener, kLift, kExit };
+    enum {
+      kFile = 1,
+      kLockPick,
+      kKeyCard,
+      kCupboard,
+      kVentIn,
+      kVentOut,
+      kTerminal,
+      kDoor,
+      kOpener,
+      kLift,
+      kExit,
+      kShutter,
+      kShutterOpener,
+      kSecurityDoor,
+      kSecurityOpener
+    };
     auto look = [&](const std::string& name) {
       if (frames) checkFrame(name);
     };
@@ -173,10 +189,13 @@ class DemoNightRun : public DemoFrameTest {
     ASSERT_TRUE(sawOpen) << "the glass door never opened";
     look("office_05_door_open");
 
-    // The lift: it waits for the hero, carries him up and lets him out.
+    // The shutter rolls up as the hero comes near; the lift waits for him
+    // beyond it, carries him up and lets him out.
     CActor* lift = actor(kLift);
     ASSERT_EQ(lift->y, ground);
+    EXPECT_EQ(actor(kShutter)->anim, 0);
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(36) - 8; }));
+    EXPECT_EQ(actor(kShutter)->anim, 3) << "the shutter never rolled up";
     for (int i = 0; i < 40 && lift->y > (ground + upper) / 2; ++i) frame();
     EXPECT_EQ(h->anim, 107) << "riding the lift";
     EXPECT_LT(lift->y, ground);
@@ -186,8 +205,23 @@ class DemoNightRun : public DemoFrameTest {
     EXPECT_EQ(h->y, upper) << "out of the lift on the upper floor";
     EXPECT_EQ(h->onLift, 0);
 
-    // West along the upper floor to the stairwell: the night's end.
-    ASSERT_TRUE(holdUntil('4', [&] { return subState() == 6; }, 200));
+    // West along the upper floor: the security door slides open for the
+    // key card; beyond it the stairwell ends the night.
+    CActor* security = actor(kSecurityDoor);
+    EXPECT_EQ(security->anim, 8);
+    bool sawSliding = false;
+    ASSERT_TRUE(holdUntil('4', [&] {
+      if (!sawSliding && security->anim == 9) {
+        sawSliding = true;
+        look("office_07_security_door_opening");
+      }
+      if (security->anim != 11) {
+        EXPECT_GT(h->x, security->x) << "through the shut security door";
+      }
+      return subState() == 6;
+    }, 200));
+    EXPECT_TRUE(sawSliding);
+    EXPECT_EQ(security->anim, 11);
     EXPECT_EQ(h->y, upper);
     EXPECT_EQ(g().ingame.alertMeter, 0);
   }
