@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "game/actors/CEnemy.h"
@@ -42,6 +43,42 @@ class DemoNightRun : public DemoFrameTest {
     game->keyPressed(keyCode);
     for (int i = 0; i < limit && !until(); ++i) frame();
     game->keyReleased(keyCode);
+    return until();
+  }
+
+  // The stylus on a point of the 800x480 view: the canvas point that the
+  // touch layer turns into it (the view turned on a portrait canvas).
+  std::array<int32_t, 2> canvasPoint(int32_t x, int32_t y) const {
+    const std::array<int32_t, 2> same = CTouch::toScreenPoint(x, y);
+    if (same[0] == x && same[1] == y) return {x, y};
+    return {demo::kViewHeight - 1 - y, x};
+  }
+  void stylusDown(int32_t x, int32_t y) {
+    const std::array<int32_t, 2> p = canvasPoint(x, y);
+    game->pointerPressed(p[0], p[1]);
+  }
+  void stylusUp(int32_t x, int32_t y) {
+    const std::array<int32_t, 2> p = canvasPoint(x, y);
+    game->pointerReleased(p[0], p[1]);
+  }
+  // A tap: down for two frames, then up.
+  void tap(int32_t x, int32_t y) {
+    stylusDown(x, y);
+    runFrames(2);
+    stylusUp(x, y);
+    frame();
+  }
+  // The act button of the play screen, and the on-screen stick held off
+  // its centre by (dx, dy) until the condition holds (at most limit frames).
+  void tapActButton() { tap(655, 407); }
+  template <class Until>
+  bool stickUntil(int32_t dx, int32_t dy, Until until, int limit = 300) {
+    const int32_t x = CTouch::kStickCentreX + dx;
+    const int32_t y = CTouch::kStickCentreY + dy;
+    stylusDown(x, y);
+    for (int i = 0; i < limit && !until(); ++i) frame();
+    stylusUp(x, y);
+    frame();
     return until();
   }
 
@@ -176,8 +213,8 @@ class DemoNightRun : public DemoFrameTest {
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(24) - 10; }));
     runFrames(3);
     EXPECT_EQ(actor(kDoor)->anim, 4);
-    press('5');
-    EXPECT_EQ(actor(kTerminal)->state, 1) << "the terminal is worked";
+    tapActButton();
+    EXPECT_EQ(actor(kTerminal)->state, 1) << "the terminal is worked (the act button)";
     runFrames(8);
     look("office_04_working_the_terminal");
     bool sawOpen = false;
@@ -194,7 +231,7 @@ class DemoNightRun : public DemoFrameTest {
     CActor* lift = actor(kLift);
     ASSERT_EQ(lift->y, ground);
     EXPECT_EQ(actor(kShutter)->anim, 0);
-    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(36) - 8; }));
+    ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= demo::column(36) - 8; })) << "the stick east to the lift";
     EXPECT_EQ(actor(kShutter)->anim, 3) << "the shutter never rolled up";
     for (int i = 0; i < 40 && lift->y > (ground + upper) / 2; ++i) frame();
     EXPECT_EQ(h->anim, 107) << "riding the lift";
