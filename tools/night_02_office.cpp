@@ -1,8 +1,10 @@
 // Night two, the office: two floors of an office block after hours. On the
 // ground floor the hero picks up a file, a lock pick and a key card, hides
 // in the coat cupboard, crawls through the vent past the archive wall,
-// works the terminal that unlocks the glass door, and rides the lift to
-// the upper floor, where the night ends at the stairwell.
+// works the terminal that unlocks the glass door, passes the shutter and
+// rides the lift to the upper floor; there the security door opens for the
+// key card, and beyond the night watchman's beat the night ends at the
+// stairwell.
 #include <array>
 #include <utility>
 #include <vector>
@@ -120,6 +122,8 @@ enum : int16_t {
   kShutterOpenerId,
   kSecurityDoorId,
   kSecurityOpenerId,
+  kGuardId,
+  kCheckpointId,
 };
 
 Bytes officeLevel() {
@@ -130,7 +134,7 @@ Bytes officeLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kSecurityOpenerId + 1);
+  std::vector<testdata::ActorRecord> r(kCheckpointId + 1);
   r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, standing), std::vector<int16_t>(8, 0));
   // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
   // the key card (item 9), each taken by walking over it.
@@ -157,8 +161,9 @@ Bytes officeLevel() {
                              {kTerminalId, 3, kHeroId, 0, 0, kDoorId, 0, -1, 2, 0});
   // The lift: its door on its west side; from the ground floor up to the
   // upper floor (path 0), once, when the hero steps in.
-  r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, standing), {});
-  r[kExitId] = actorRecord(type::kZone, fixed(0, -1, 4, 22, upper, {-60, -120, 60, 0}), {});
+  r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, standing), {0});
+  // The stairwell at the upper floor's west end.
+  r[kExitId] = actorRecord(type::kZone, fixed(0, -1, 4, 20, upper, {-20, -120, 40, 0}), {});
   // The doors of the other two styles (the glass door is of style 0): the
   // shutter before the lift (style 2) rolls up as the hero comes near; the
   // security door on the upper floor (style 1) slides open for the hero
@@ -169,10 +174,21 @@ Bytes officeLevel() {
   r[kSecurityDoorId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 8, 29, upper, {-40, -120, 40, 0}), {});
   r[kSecurityOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 31, upper, {-60, -120, 40, 0}),
                                      {kHeroId, 1, kKeyCardId, 3, 0, kSecurityDoorId, 0, -1, 2, 0});
+  // The night watchman walks the upper floor between columns 22 and 27
+  // (path 1), waiting at each end, longest at the west end. The checkpoint
+  // lies a step west of the lift (not over its shaft, where it would save
+  // a hero still riding): the hero starts again there when the watchman
+  // catches him.
+  r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, standing), {0, 1, 0, 0});
+  r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, 35, upper, {-20, -120, 20, 0}), {});
   l.actors.records = r;
-  // Each stop waits for its operator, the hero.
-  l.paths = {{pathNode(column(36), ground, 0, 0, kHeroId), pathNode(column(36), upper, 0, 0, kHeroId)}};
-  l.endByte = 0xFF;  // the path ends at its last node
+  // Each stop of the lift waits for its operator, the hero; its path ends
+  // at the upper stop. The watchman walks (action 0) and stands (action
+  // 4: 40 frames at the east end, 80 at the west end), for ever.
+  l.paths = {{pathNode(column(36), ground, 0, 0, kHeroId), pathNode(column(36), upper, 0, 0, kHeroId)},
+             {pathNode(column(22), upper, 0, 0), pathNode(column(27), upper, 4, 40), pathNode(column(27), upper, 0, 0),
+              pathNode(column(22), upper, 4, 80)}};
+  l.pathEndBytes = {0xFF, 0};
   return testdata::levelData(l);
 }
 

@@ -142,30 +142,34 @@ class DemoNightRun : public DemoFrameTest {
     runFrames(10);
     ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
   }
+  // The office's actors, by id.
+  enum OfficeActor {
+    kFile = 1,
+    kLockPick,
+    kKeyCard,
+    kCupboard,
+    kVentIn,
+    kVentOut,
+    kTerminal,
+    kDoor,
+    kOpener,
+    kLift,
+    kExit,
+    kShutter,
+    kShutterOpener,
+    kSecurityDoor,
+    kSecurityOpener,
+    kWatchman,
+    kCheckpoint
+  };
+
   // Night two, the office, as its run plays it, asserting the state of
   // each feature on the way and comparing its frames when frames is set:
   // east over the file, the lock pick and the key card; into the cupboard
   // and out; up through the vent past the archive wall; fire at the
   // terminal, which opens the glass door; into the lift and up; west along
-  // the upper floor to the stairwell, where the night ends.
-  void finishOffice(bool frames) {
-    enum {
-      kFile = 1,
-      kLockPick,
-      kKeyCard,
-      kCupboard,
-      kVentIn,
-      kVentOut,
-      kTerminal,
-      kDoor,
-      kOpener,
-      kLift,
-      kExit,
-      kShutter,
-      kShutterOpener,
-      kSecurityDoor,
-      kSecurityOpener
-    };
+  // the upper floor (officeUpperFloor goes on from there).
+  void officeToUpperFloor(bool frames) {
     auto look = [&](const std::string& name) {
       if (frames) checkFrame(name);
     };
@@ -242,10 +246,34 @@ class DemoNightRun : public DemoFrameTest {
     EXPECT_EQ(h->y, upper) << "out of the lift on the upper floor";
     EXPECT_EQ(h->onLift, 0);
 
-    // West along the upper floor: the security door slides open for the
-    // key card; beyond it the stairwell ends the night.
+    // A step west: the checkpoint.
+    EXPECT_EQ(actor(kCheckpoint)->done, 0);
+    ASSERT_TRUE(holdUntil('4', [&] { return actor(kCheckpoint)->done == 1; }, 20)) << "the checkpoint";
+    EXPECT_EQ(actor(kSecurityDoor)->anim, 8);
+  }
+
+  // The office's upper floor, from the lift to the night's end: wait behind
+  // the shut security door until the watchman walks west, away from it;
+  // follow him through the door, which slides open for the key card, take
+  // him down from behind, and go on west to the stairwell.
+  void officeUpperFloor(bool frames) {
+    auto look = [&](const std::string& name) {
+      if (frames) checkFrame(name);
+    };
+    CHero* h = hero();
+    const int32_t upper = 4 * demo::kTile - 1;
     CActor* security = actor(kSecurityDoor);
+    auto* watchman = static_cast<CEnemy*>(actor(kWatchman));
     EXPECT_EQ(security->anim, 8);
+    // He has just left the east end of his beat, walking west.
+    int32_t before = watchman->x;
+    for (int i = 0; i < 400; ++i) {
+      frame();
+      const bool leaving = watchman->x < before && watchman->x > demo::column(26);
+      before = watchman->x;
+      if (leaving) break;
+    }
+    ASSERT_TRUE(watchman->facingLeft) << "the watchman never walked west";
     bool sawSliding = false;
     ASSERT_TRUE(holdUntil('4', [&] {
       if (!sawSliding && security->anim == 9) {
@@ -255,12 +283,28 @@ class DemoNightRun : public DemoFrameTest {
       if (security->anim != 11) {
         EXPECT_GT(h->x, security->x) << "through the shut security door";
       }
-      return subState() == 6;
-    }, 200));
+      return h->x - watchman->x <= 36;
+    }, 200)) << "the hero never came up behind the watchman";
     EXPECT_TRUE(sawSliding);
     EXPECT_EQ(security->anim, 11);
+    EXPECT_EQ(watchman->alertMode, 0);
+    for (int i = 0; i < 40 && watchman->state != CEnemy::kStateNeutralised; ++i) {
+      press('5');
+      runFrames(3);
+    }
+    ASSERT_EQ(watchman->state, CEnemy::kStateNeutralised);
+    EXPECT_EQ(g().ingame.alertMeter, 0);
+    runFrames(10);
+    look("office_08_watchman_down");
+    ASSERT_TRUE(holdUntil('4', [&] { return subState() == 6; }, 200)) << "the stairwell";
     EXPECT_EQ(h->y, upper);
     EXPECT_EQ(g().ingame.alertMeter, 0);
+  }
+
+  void finishOffice(bool frames) {
+    officeToUpperFloor(frames);
+    if (HasFatalFailure()) return;
+    officeUpperFloor(frames);
   }
 
   // The night of the level played to its level's end.
