@@ -11,76 +11,14 @@
 #include "tests/support/sprite_writers.h"
 #include "tools/demo_canvas.h"
 #include "tools/demo_content.h"
+#include "tools/demo_nights.h"
+#include "tools/demo_sprite_builder.h"
 
 namespace demo {
 
 namespace {
 
-using Indexed = Canvas<uint8_t>;
 using Rgb = Canvas<uint32_t>;
-
-// A sprite of one palette (mask 1), indexed 8-bit modules and 6-byte frame
-// modules (offsets beyond a byte).
-struct SpriteBuilder {
-  std::vector<uint32_t> palette{0x00000000u};
-  testdata::SpriteFile file;
-
-  SpriteBuilder() {
-    file.flags = testdata::sprite::kSixByteFModules;
-    file.pixelFormat = testdata::sprite::kPix8;
-    file.paletteFormat = testdata::sprite::kPal8888;
-  }
-  int module(const Indexed& c) {
-    testdata::SpriteModule m;
-    m.width = c.w;
-    m.height = c.h;
-    m.indexes = c.px;
-    file.modules.push_back(m);
-    return static_cast<int>(file.modules.size()) - 1;
-  }
-  // Frames carry collision rectangles (the level objects' boxes): every
-  // frame built after this call may name one.
-  void withBoxes() { file.flags |= testdata::sprite::kRects; }
-  // A frame of a picture, cut into modules the sprite decoder's buffer
-  // holds, drawn with its top-left corner at (x, y) from the frame's origin;
-  // box, when given, is its collision box {left, top, right, bottom} in
-  // pixels from the origin (even values: rectangles are kept at half size).
-  int frame(const Indexed& c, int x, int y, std::optional<std::array<int, 4>> box = std::nullopt) {
-    constexpr int kPiece = 120;
-    testdata::SpriteFrame fr;
-    for (int py = 0; py < c.h; py += kPiece) {
-      for (int px = 0; px < c.w; px += kPiece) {
-        Indexed piece(std::min(kPiece, c.w - px), std::min(kPiece, c.h - py));
-        for (int j = 0; j < piece.h; ++j) {
-          for (int i = 0; i < piece.w; ++i) piece.dot(i, j, c.at(px + i, py + j));
-        }
-        fr.fmodules.push_back({module(piece), x + px, y + py, 0});
-      }
-    }
-    if (box) {
-      const auto [l, t, r, b] = *box;
-      fr.rects.push_back({l / 2, t / 2, (r - l) / 2, (b - t) / 2});
-    }
-    file.frames.push_back(fr);
-    return static_cast<int>(file.frames.size()) - 1;
-  }
-  void anim(const std::vector<std::pair<int, int>>& frames) {
-    testdata::SpriteAnim a;
-    for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
-    file.anims.push_back(a);
-  }
-  Bytes build() {
-    file.palettes = {palette};
-    return testdata::buildSprite(file);
-  }
-};
-
-// Palette indexes shared by the drawings.
-enum : uint8_t { kClear = 0, kInk, kSkin, kCoat, kCoatDark, kLight, kAccent, kGrey, kDark, kWhite, kColours };
-std::vector<uint32_t> standardPalette() {
-  return {0x00000000u, 0xFF10141Cu, 0xFFE0B090u, 0xFF2E4A6Au, 0xFF1C2C40u,
-          0xFFF2E6A0u, 0xFFD04030u, 0xFF808890u, 0xFF303840u, 0xFFFFFFFFu};
-}
 
 // A person seen from the side, 40 x 80, legs apart by stride (-2..2) and
 // mouth open or shut.
@@ -787,51 +725,6 @@ Bytes props() {
   return b.build();
 }
 
-// Tiles of 40 x 40, one frame each. Background: 0 sky, 1 sky with a
-// star, 2 window lit, 3 window dark, 4 wall. Foreground: 0 roof, 1 roof
-// edge, 2 chimney, 3 crate.
-Bytes tiles(bool foreground) {
-  SpriteBuilder b;
-  b.palette = standardPalette();
-  b.palette[kDark] = 0xFF141C2Cu;
-  std::vector<Indexed> pictures;
-  if (!foreground) {
-    Indexed sky(40, 40, kDark);
-    Indexed star = sky;
-    star.rect(12, 9, 2, 2, kLight);
-    star.rect(31, 27, 1, 1, kWhite);
-    Indexed wall(40, 40, kCoatDark);
-    wall.rect(0, 19, 40, 1, kInk);
-    wall.rect(19, 0, 1, 19, kInk);
-    Indexed lit = wall;
-    lit.rect(8, 6, 24, 28, kLight);
-    Indexed dark = wall;
-    dark.rect(8, 6, 24, 28, kInk);
-    pictures = {sky, star, lit, dark, wall};
-  } else {
-    Indexed roof(40, 40, kGrey);
-    roof.rect(0, 0, 40, 4, kWhite);
-    roof.rect(0, 20, 40, 1, kDark);
-    Indexed edge = roof;
-    edge.rect(36, 0, 4, 40, kInk);
-    Indexed chimney(40, 40);
-    chimney.rect(8, 0, 24, 40, kAccent);
-    chimney.rect(6, 0, 28, 5, kGrey);
-    Indexed crate(40, 40, kCoat);
-    crate.rect(0, 0, 40, 3, kInk);
-    crate.rect(0, 37, 40, 3, kInk);
-    for (int k = 0; k < 40; ++k) crate.dot(k, k, kInk);
-    pictures = {roof, edge, chimney, crate};
-  }
-  for (const Indexed& p : pictures) {
-    testdata::SpriteFrame fr;
-    fr.fmodules.push_back({b.module(p), 0, 0, 0});
-    b.file.frames.push_back(fr);
-  }
-  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
-  return b.build();
-}
-
 }  // namespace
 
 std::u16string fontCharacters() {
@@ -924,29 +817,9 @@ std::vector<Bytes> sharedSprites() {
   return s;
 }
 
-std::vector<Bytes> levelSprites() {
-  std::vector<Bytes> s(kSlotCount - kLevelSpriteBase);
-  auto at = [&](int slot) -> Bytes& { return s[static_cast<size_t>(slot - kLevelSpriteBase)]; };
-  at(30) = hero();
-  at(31) = guard();
-  at(32) = props();
-  at(93) = tiles(false);
-  at(94) = tiles(true);
-  at(95) = tiles(true);
-  return s;
-}
-
-std::vector<int32_t> spriteMasks(int32_t level) {
-  (void)level;
-  std::vector<int32_t> masks(kSlotCount, 0);
-  for (int slot = 0; slot < kLevelSpriteBase; ++slot) masks[static_cast<size_t>(slot)] = 1;
-  masks[5] = masks[6] = 3;  // both palettes of the fonts
-  const std::vector<Bytes> level0 = levelSprites();
-  for (size_t i = 0; i < level0.size(); ++i) {
-    if (!level0[i].empty()) masks[kLevelSpriteBase + i] = 1;
-  }
-  return masks;
-}
+Bytes heroSprite() { return hero(); }
+Bytes guardSprite() { return guard(); }
+Bytes propsSprite() { return props(); }
 
 Bytes titlePicture() {
   Rgb c(kViewWidth, kViewHeight);

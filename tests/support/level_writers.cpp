@@ -26,10 +26,11 @@ Bytes levelData(const LevelData& l) {
   for (int16_t v : l.headerShorts) putI16(out, v);
   putActorBlock(out, l.actors);
   putByte(out, static_cast<int>(l.paths.size()));
-  for (const auto& path : l.paths) {
+  for (size_t i = 0; i < l.paths.size(); ++i) {
+    const auto& path = l.paths[i];
     putByte(out, static_cast<int>(path.size()));
     for (const auto& node : path) out.insert(out.end(), node.begin(), node.end());
-    putByte(out, l.endByte);
+    putByte(out, i < l.pathEndBytes.size() ? l.pathEndBytes[i] : l.endByte);
   }
   putByte(out, static_cast<int>(l.cinematics.size()));
   for (const CinematicData& c : l.cinematics) {

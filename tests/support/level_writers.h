@@ -42,6 +42,7 @@ struct LevelData {
   ActorBlock actors;
   std::vector<std::vector<std::array<uint8_t, 8>>> paths;  // nodes; each path ends with endByte
   uint8_t endByte = 0xFF;
+  std::vector<uint8_t> pathEndBytes;  // per path in place of endByte (the node a path loops to, 0xFF none)
   std::vector<CinematicData> cinematics;
   std::optional<size_t> cutAt;  // the file ends after this many bytes
 };

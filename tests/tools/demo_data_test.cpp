@@ -196,8 +196,8 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   EXPECT_EQ(g.map.mapColumns->elements()[0], demo::kMapColumns);
   EXPECT_EQ(g.map.mapRows->elements()[0], demo::kMapRows);
   EXPECT_EQ(g.map.mapWidths->elements()[1], demo::kMapColumns * demo::kTile);
-  EXPECT_EQ(g.spriteSlots.levelSpriteListCount, 6);
-  for (int s : {30, 31, 32, 93, 94, 95}) EXPECT_NE(slot(s), nullptr) << s;
+  EXPECT_EQ(g.spriteSlots.levelSpriteListCount, 5);
+  for (int s : {30, 31, 32, 93, 94}) EXPECT_NE(slot(s), nullptr) << s;
   EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
   // The level data read to its end: the objects (the hero, the guard, the
   // key card, the door, its trigger, the level's end and two ledger pages),

@@ -96,12 +96,14 @@ class DemoArchiveTest : public RuntimeTest {
 
   // Boot, logo and title, the splash, then level 0 from the menu up to the
   // end of its loading (the briefing waits for a key).
-  void runToLevelZero() {
+  void runToLevelZero() { runToLevel(0); }
+  // The same road to another level's briefing.
+  void runToLevel(int32_t level) {
     runFrames(13);
     platform::advanceFakeTick(CGame::kLogoHoldMillis);
     runFrames(2);
     runFrames(101);
-    getStaticClass()->CGame.loading.currentLevel = 0;
+    getStaticClass()->CGame.loading.currentLevel = level;
     CGame::setState(4);
     runFrames(2);  // state 6, then the level's loading starts
     for (int i = 0; i < 400 && !getStaticClass()->CGame.screens.loadDone; ++i) frame();

@@ -8,8 +8,6 @@
 // change of the pictures is intended.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,70 +17,12 @@
 #include "core/threads.h"
 #include "game/actors/CEnemy.h"
 #include "game/hero/CHero.h"
-#include "tests/support/png_writers.h"
-#include "tests/tools/demo_fixture.h"
-
-#ifndef NF_SOURCE_DIR
-#error "NF_SOURCE_DIR names the source tree (where the reference frames live)"
-#endif
-#ifndef NF_FRAMES_OUT_DIR
-#error "NF_FRAMES_OUT_DIR names where differing frames are written"
-#endif
+#include "tests/tools/demo_frames.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path referenceDir() { return fs::path(NF_SOURCE_DIR) / "tests" / "tools" / "frames"; }
-
-bool rewriting() {
-  const char* v = std::getenv("NIGHTFOLD_REWRITE_FRAMES");
-  return v && *v && std::string(v) != "0";
-}
-
-// A PNG file as 0xRRGGBB pixels; false when it cannot be read.
-bool readPng(const fs::path& path, int32_t& w, int32_t& h, std::vector<uint32_t>& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-  w = static_cast<int32_t>(image.width);
-  h = static_cast<int32_t>(image.height);
-  out.clear();
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) out.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
-  return true;
-}
-
-class DemoRun : public DemoArchiveTest {
+class DemoRun : public DemoFrameTest {
  protected:
-  // Compares the back buffer with the reference frame of the name.
-  void checkFrame(const std::string& name) {
-    const std::vector<uint32_t> actual = backPixels();
-    ASSERT_EQ(actual.size(), static_cast<size_t>(demo::kViewWidth * demo::kViewHeight)) << name;
-    const fs::path reference = referenceDir() / (name + ".png");
-    if (rewriting()) {
-      testdata::writeFile(reference, testdata::rgbPng(demo::kViewWidth, demo::kViewHeight, actual));
-      std::printf("rewrote %s\n", reference.c_str());
-      return;
-    }
-    int32_t w = 0;
-    int32_t h = 0;
-    std::vector<uint32_t> expected;
-    const bool read = readPng(reference, w, h, expected);
-    size_t differing = 0;
-    if (read && w == demo::kViewWidth && h == demo::kViewHeight) {
-      for (size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
-    }
-    if (read && differing == 0 && w == demo::kViewWidth) return;
-    const fs::path out = fs::path(NF_FRAMES_OUT_DIR) / (name + ".png");
-    testdata::writeFile(out, testdata::rgbPng(demo::kViewWidth, demo::kViewHeight, actual));
-    ADD_FAILURE() << "frame " << name << " (frame " << frames << ") "
-                  << (read ? std::to_string(differing) + " pixels differ from " : "has no reference ")
-                  << reference << "; this run's frame is " << out
-                  << " (make frames rewrites the references)";
-  }
   int32_t state() const { return getStaticClass()->CGame.frame.gameState; }
   // Compares the frame when the run checks its frames.
   void check(const std::string& name) {

@@ -1,0 +1,105 @@
+#pragma once
+// The demo's nights. Each level of the game is one night, made in a file of
+// its own (night_NN_place.cpp): its map, its objects and their paths, the
+// tile sets its map is drawn with and the sprites of its objects.
+//
+// The game draws each level's map layers from sprite slots of its own
+// (kLevelTileSlots below): a night's tile sets go into the slots of every
+// level that plays it. Levels share some of these slots (levels 2, 5 and 6
+// draw from 99 and 100, levels 4 and 8 from 104 and 105), so a level with
+// no night of its own yet plays the night that owns its slots (or the
+// rooftop, where no night owns them).
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "tests/support/actor_writers.h"
+#include "tools/demo_content.h"
+
+namespace demo {
+
+// The sprite slots of map layers 0 (behind) and 1 (in front), by level.
+struct TileSlots {
+  int32_t back;
+  int32_t front;
+};
+constexpr std::array<TileSlots, kLevelCount> kLevelTileSlots{
+    {{93, 94}, {96, 97}, {99, 100}, {101, 102}, {104, 105}, {99, 100}, {99, 100}, {104, 100}, {104, 105}}};
+
+// The level sprites every night's objects draw with: 30 the hero, 31 the
+// guards, 32 the doors and the key card.
+constexpr int32_t kHeroSlot = 30;
+constexpr int32_t kGuardSlot = 31;
+constexpr int32_t kPropsSlot = 32;
+
+// Level-object types the nights place (the game's numbers): 5 a zone whose
+// animation chooses its effect (4: the level's end), 7 the hero, 9 a guard,
+// 46 a collectable (a ledger page: the results' and the records' items),
+// 58 the key card (an item-9 pick-up), 71 a two-condition trigger, 89 a
+// door.
+namespace type {
+constexpr int16_t kZone = 5;
+constexpr int16_t kHero = 7;
+constexpr int16_t kGuard = 9;
+constexpr int16_t kKey = 58;
+constexpr int16_t kCollectable = 46;
+constexpr int16_t kTrigger = 71;
+constexpr int16_t kDoor = 89;
+}  // namespace type
+
+// The x of a tile column's centre.
+constexpr int16_t column(int c) { return static_cast<int16_t>(c * kTile + kTile / 2); }
+
+// A level record: fixed holds the flags (0x08 visible, 0x01 facing left),
+// sprite slot, animation, x, y and the zone's left, top, right, bottom
+// (relative to x, y); then the parameters of the type.
+inline testdata::ActorRecord actorRecord(int16_t kind, std::array<int16_t, 9> fixed, std::vector<int16_t> params) {
+  testdata::ActorRecord r;
+  r.type = kind;
+  r.fixed = fixed;
+  r.params = std::move(params);
+  return r;
+}
+
+// A path node: position, action, frames to wait and the node's actor (0xFF
+// none).
+inline std::array<uint8_t, 8> pathNode(int16_t x, int16_t y, uint8_t action, uint8_t wait, uint8_t actor = 0xFF) {
+  std::array<uint8_t, 8> n{};
+  n[0] = static_cast<uint8_t>(x >> 8);
+  n[1] = static_cast<uint8_t>(x);
+  n[2] = static_cast<uint8_t>(y >> 8);
+  n[3] = static_cast<uint8_t>(y);
+  n[4] = action;
+  n[5] = wait;
+  n[7] = actor;
+  return n;
+}
+
+struct Night {
+  const char* place;  // a name for the tests' messages
+  Bytes (*map)();
+  Bytes (*level)();
+  Bytes (*backTiles)();   // map layer 0
+  Bytes (*frontTiles)();  // map layer 1
+  // The night's own object sprites by slot, besides the shared ones above.
+  std::vector<std::pair<int32_t, Bytes>> (*sprites)();
+};
+
+const Night& rooftopNight();
+const Night& officeNight();
+
+// The type table's paint layer and flags of each object type.
+int8_t typeLayer(int32_t kind);
+int8_t typeFlags(int32_t kind);
+
+// The night the level plays.
+const Night& nightOfLevel(int32_t level);
+
+// The shared level sprites (demo_pictures.cpp).
+Bytes heroSprite();
+Bytes guardSprite();
+Bytes propsSprite();
+
+}  // namespace demo

@@ -1,0 +1,185 @@
+// Night one, the rooftop: a guard walks his beat along the roof; the key
+// card lies on the way to the door at the roof's east end, which opens for
+// it; beyond the door the night ends.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "tests/support/actor_writers.h"
+#include "tests/support/level_writers.h"
+#include "tests/support/map_writers.h"
+#include "tools/demo_nights.h"
+#include "tools/demo_sprite_builder.h"
+
+namespace demo {
+
+namespace {
+
+// Map tiles: background frames of the back tile set, foreground frames of the front one.
+enum : uint16_t { kSky = 0, kStar, kLitWindow, kDarkWindow, kWall };
+enum : uint16_t { kRoof = 0, kRoofEdge, kChimney, kCrate };
+constexpr uint16_t kSolid = 1;  // collision layer: a cell one cannot pass
+
+// The rooftop, row by row: '.' sky, '*' star, 'W' wall, 'L' lit window,
+// 'D' dark window in the background; '=' roof, '>' roof edge, 'C'
+// chimney, 'B' crate in the foreground (on a wall background).
+const char* const kRooftop[kMapRows] = {
+    ".....*..........*.........*.......*.....",
+    "..*.........*.........*........*........",
+    ".........*.........*........*.......*...",
+    "....*.........*.........*.........*.....",
+    "..........*.........*........*..........",
+    "...*................................*...",
+    "........WWWWW..........WWWWWW...........",
+    "........WLWDW..........WDWLWW..........C",
+    "C.......WWWWW..........WWWWWW..........C",
+    "=======================================>",
+    "WWLWWWDWWWWLWWWWWDWWWWLWWWWWWDWWWWLWWWWW",
+    "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+};
+
+// Tiles of 40 x 40, one frame each. Background: 0 sky, 1 sky with a
+// star, 2 window lit, 3 window dark, 4 wall. Foreground: 0 roof, 1 roof
+// edge, 2 chimney, 3 crate.
+Bytes rooftopTiles(bool foreground) {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kDark] = 0xFF141C2Cu;
+  std::vector<Indexed> pictures;
+  if (!foreground) {
+    Indexed sky(40, 40, kDark);
+    Indexed star = sky;
+    star.rect(12, 9, 2, 2, kLight);
+    star.rect(31, 27, 1, 1, kWhite);
+    Indexed wall(40, 40, kCoatDark);
+    wall.rect(0, 19, 40, 1, kInk);
+    wall.rect(19, 0, 1, 19, kInk);
+    Indexed lit = wall;
+    lit.rect(8, 6, 24, 28, kLight);
+    Indexed dark = wall;
+    dark.rect(8, 6, 24, 28, kInk);
+    pictures = {sky, star, lit, dark, wall};
+  } else {
+    Indexed roof(40, 40, kGrey);
+    roof.rect(0, 0, 40, 4, kWhite);
+    roof.rect(0, 20, 40, 1, kDark);
+    Indexed edge = roof;
+    edge.rect(36, 0, 4, 40, kInk);
+    Indexed chimney(40, 40);
+    chimney.rect(8, 0, 24, 40, kAccent);
+    chimney.rect(6, 0, 28, 5, kGrey);
+    Indexed crate(40, 40, kCoat);
+    crate.rect(0, 0, 40, 3, kInk);
+    crate.rect(0, 37, 40, 3, kInk);
+    for (int k = 0; k < 40; ++k) crate.dot(k, k, kInk);
+    pictures = {roof, edge, chimney, crate};
+  }
+  for (const Indexed& p : pictures) {
+    testdata::SpriteFrame fr;
+    fr.fmodules.push_back({b.module(p), 0, 0, 0});
+    b.file.frames.push_back(fr);
+  }
+  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
+  return b.build();
+}
+
+Bytes rooftopMap() {
+  testdata::MapData map;
+  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kSky);
+  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
+  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
+  front.flags = 1;
+  collision.flags = 2;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int col = 0; col < kMapColumns; ++col) {
+      const char c = kRooftop[row][col];
+      uint16_t& b = back.at(col, row);
+      uint16_t& f = front.at(col, row);
+      switch (c) {
+        case '*':
+          b = kStar;
+          break;
+        case 'W':
+          b = kWall;
+          break;
+        case 'L':
+          b = kLitWindow;
+          break;
+        case 'D':
+          b = kDarkWindow;
+          break;
+        case '=':
+          b = kWall;
+          f = kRoof;
+          break;
+        case '>':
+          b = kWall;
+          f = kRoofEdge;
+          break;
+        case 'C':
+          f = kChimney;
+          break;
+        case 'B':
+          f = kCrate;
+          break;
+        default:
+          break;
+      }
+      if (c == '=' || c == '>' || c == 'C' || c == 'B' || row >= 10) collision.at(col, row) = kSolid;
+    }
+  }
+  map.layers = {back, front, collision};
+  return testdata::buildMap(map);
+}
+
+// Level 0, actor ids in record order: 0 the hero, 1 the guard, 2 the key
+// card, 3 the door, 4 the trigger that opens the door, 5 the level's end,
+// 6 and 7 the level's two ledger pages (the game counts two collectables
+// in this level): one on the way east, one behind the hero's start.
+// The hero starts at the roof's west end; the guard walks its beat between
+// columns 11 and 20 (path 0, looping), waiting at each end; the key card
+// lies on the way; the door at column 31 shuts the roof's east end until
+// the hero, holding the card, walks up to it; beyond it the level ends.
+Bytes rooftopLevel() {
+  testdata::LevelData l;
+  l.headerA = 0;
+  l.headerShorts = {0, 0, 0};
+  const int16_t floor = 9 * kTile;  // feet on the roof
+  // The hero starts standing (animation 54), not in the raised-weapon
+  // stance (0), where the action key fires whatever he holds.
+  const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
+  // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
+  // (parameter 2 = 0), sprite mapping 0.
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
+  // Opens the door (command 2 to actor 3) in the frame the key card is
+  // taken (condition 3: actor 2 done) while the hero (actor 0) is in the
+  // zone before the door (condition 1).
+  const testdata::ActorRecord opener =
+      actorRecord(type::kTrigger, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
+  const testdata::ActorRecord exit = actorRecord(type::kZone, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
+  const testdata::ActorRecord page = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(5), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord hiddenPage = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(1), floor - 1, -20, -40, 20, 0}, {});
+  l.actors.records = {hero, guard, key, door, opener, exit, page, hiddenPage};
+  // The guard's beat: walk east (action 0) from column 11 to 20, stand
+  // there (action 4, 40 frames), walk west back to column 11, stand again;
+  // the path loops to its first node.
+  const int16_t feet = floor - 1;
+  l.paths = {{pathNode(column(11), feet, 0, 0), pathNode(column(20), feet, 4, 40), pathNode(column(20), feet, 0, 0),
+              pathNode(column(11), feet, 4, 40)}};
+  l.endByte = 0;
+  return testdata::levelData(l);
+}
+
+std::vector<std::pair<int32_t, Bytes>> rooftopSprites() { return {}; }
+
+}  // namespace
+
+const Night& rooftopNight() {
+  static const Night night{"the rooftop", rooftopMap, rooftopLevel, [] { return rooftopTiles(false); },
+                           [] { return rooftopTiles(true); }, rooftopSprites};
+  return night;
+}
+
+}  // namespace demo

@@ -1,0 +1,427 @@
+// Night two, the office: two floors of an office block after hours. On the
+// ground floor the hero picks up a file, a lock pick and a key card, hides
+// in the coat cupboard, crawls through the vent past the archive wall,
+// works the terminal that unlocks the glass door, passes the shutter and
+// rides the lift to the upper floor; there the security door opens for the
+// key card, and beyond the night watchman's beat the night ends at the
+// stairwell.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "tests/support/level_writers.h"
+#include "tests/support/map_writers.h"
+#include "tools/demo_nights.h"
+#include "tools/demo_sprite_builder.h"
+
+namespace demo {
+
+namespace {
+
+// Level sprites of the office's objects.
+constexpr int32_t kSupplySlot = 33;   // the file (a type-73 item-8 pick-up)
+constexpr int32_t kLockPickSlot = 34; // the lock pick (item 4)
+constexpr int32_t kCupboardSlot = 35; // the coat cupboard (a hiding spot)
+constexpr int32_t kVentSlot = 36;     // the vent's two grilles (passages)
+constexpr int32_t kTerminalSlot = 37; // the terminal
+constexpr int32_t kLiftSlot = 38;     // the lift's cab
+constexpr int32_t kDoorsSlot = 39;    // the shutter and the security door
+
+// Object types of the office besides the shared ones.
+constexpr int16_t kSpotType = 16;      // hiding spot: in with 36, out with 37
+constexpr int16_t kLiftType = 52;
+constexpr int16_t kPassageType = 63;
+constexpr int16_t kSupplyType = 73;
+constexpr int16_t kItem4Type = 77;
+constexpr int16_t kTerminalType = 85;
+
+// Tiles. Background: 0 wall, 1 window, 2 poster, 3 shaft, 4 wall with a
+// lamp. Foreground: 0 carpeted floor, 1 concrete, 2 the lift stop's grating.
+enum : uint16_t { kWall = 0, kWindow, kPoster, kShaft, kLamp };
+enum : uint16_t { kFloor = 0, kConcrete, kGrating };
+constexpr uint16_t kSolid = 1;     // collision: a cell one cannot pass
+constexpr uint16_t kPlatform = 2;  // collision: stood on from above only
+
+// The office, row by row. Background: '.' wall, 'w' window, 'p' poster,
+// 'l' lamp, 's' lift shaft; foreground and collision: '#' concrete, '='
+// floor, '-' the grating of the lift's upper stop.
+const char* const kOffice[kMapRows] = {
+    "########################################",
+    "#..l.....w.....l..##..w.....l....w..s###",
+    "#.................##................s###",
+    "#....p.....w......##.......p........s###",
+    "#.................##================-###",
+    "#..l.........w....##........#.......s###",
+    "#.................##....l...........s###",
+    "#.....w.......p...##...........w....s###",
+    "#.................##................s###",
+    "========================================",
+    "########################################",
+    "########################################",
+};
+
+Bytes officeMap() {
+  testdata::MapData map;
+  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kWall);
+  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
+  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
+  front.flags = 1;
+  collision.flags = 2;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int col = 0; col < kMapColumns; ++col) {
+      switch (kOffice[row][col]) {
+        case 'w':
+          back.at(col, row) = kWindow;
+          break;
+        case 'p':
+          back.at(col, row) = kPoster;
+          break;
+        case 'l':
+          back.at(col, row) = kLamp;
+          break;
+        case 's':
+          back.at(col, row) = kShaft;
+          break;
+        case '#':
+          front.at(col, row) = kConcrete;
+          collision.at(col, row) = kSolid;
+          break;
+        case '=':
+          front.at(col, row) = kFloor;
+          collision.at(col, row) = kSolid;
+          break;
+        case '-':
+          back.at(col, row) = kShaft;
+          front.at(col, row) = kGrating;
+          collision.at(col, row) = kPlatform;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  map.layers = {back, front, collision};
+  return testdata::buildMap(map);
+}
+
+// The office's actors, by id.
+enum : int16_t {
+  kHeroId = 0,
+  kFileId,
+  kLockPickId,
+  kKeyCardId,
+  kCupboardId,
+  kVentInId,
+  kVentOutId,
+  kTerminalId,
+  kDoorId,
+  kOpenerId,
+  kLiftId,
+  kExitId,
+  kShutterId,
+  kShutterOpenerId,
+  kSecurityDoorId,
+  kSecurityOpenerId,
+  kGuardId,
+  kCheckpointId,
+};
+
+Bytes officeLevel() {
+  testdata::LevelData l;
+  const int16_t ground = 9 * kTile - 1;  // feet on the ground floor
+  const int16_t upper = 4 * kTile - 1;   // feet on the upper floor
+  const std::array<int16_t, 4> standing{-20, -80, 20, 0};
+  auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
+    return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
+  };
+  std::vector<testdata::ActorRecord> r(kCheckpointId + 1);
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, standing), std::vector<int16_t>(8, 0));
+  // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
+  // the key card (item 9), each taken by walking over it.
+  r[kFileId] = actorRecord(kSupplyType, fixed(8, kSupplySlot, 8, 5, ground, {-20, -40, 20, 0}), {-1, -1});
+  r[kLockPickId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 0, 8, ground, {-20, -40, 20, 0}), {0, 0, -1});
+  r[kKeyCardId] = actorRecord(type::kKey, fixed(8, kPropsSlot, 2, 10, ground, {-20, -40, 20, 0}), {});
+  // The coat cupboard: up goes in, up again comes out.
+  r[kCupboardId] = actorRecord(kSpotType, fixed(8, kCupboardSlot, 0, 13, ground, standing), {});
+  // The vent: up at the lower grille, out of the upper one beyond the
+  // archive wall. Parameters: the key (up), the other grille, -, the
+  // grille's animation while in use and the one after it, -, the hero's
+  // going-in and coming-out animations (each plus one), -, -, no remote
+  // view.
+  const std::vector<int16_t> ventIn{1, kVentOutId, 0, 1, 2, 0, 97, 98, 0, 0, 0};
+  const std::vector<int16_t> ventOut{1, kVentInId, 0, 1, 2, 0, 97, 98, 0, 0, 0};
+  r[kVentInId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 15, ground, standing), ventIn);
+  r[kVentOutId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 21, ground, standing), ventOut);
+  // The terminal: fire works it; it counts down and is done.
+  r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, 24, ground, standing), {0, 0});
+  r[kDoorId] = actorRecord(type::kDoor, fixed(8, kPropsSlot, 4, 28, ground, {-40, -120, 40, 0}), {});
+  // Opens the door (command 2) once the terminal is done (condition 3;
+  // condition B, kind 0, always holds).
+  r[kOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 26, ground, {-120, -120, 120, 0}),
+                             {kTerminalId, 3, kHeroId, 0, 0, kDoorId, 0, -1, 2, 0});
+  // The lift: its door on its west side; from the ground floor up to the
+  // upper floor (path 0), once, when the hero steps in.
+  r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, standing), {0});
+  // The stairwell at the upper floor's west end.
+  r[kExitId] = actorRecord(type::kZone, fixed(0, -1, 4, 20, upper, {-20, -120, 40, 0}), {});
+  // The doors of the other two styles (the glass door is of style 0): the
+  // shutter before the lift (style 2) rolls up as the hero comes near; the
+  // security door on the upper floor (style 1) slides open for the hero
+  // holding the key card.
+  r[kShutterId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 0, 33, ground, {-40, -120, 40, 0}), {});
+  r[kShutterOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 31, ground, {-60, -120, 40, 0}),
+                                    {kHeroId, 1, kHeroId, 0, 0, kShutterId, 0, -1, 2, 0});
+  r[kSecurityDoorId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 8, 29, upper, {-40, -120, 40, 0}), {});
+  r[kSecurityOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 31, upper, {-60, -120, 40, 0}),
+                                     {kHeroId, 1, kKeyCardId, 3, 0, kSecurityDoorId, 0, -1, 2, 0});
+  // The night watchman walks the upper floor between columns 22 and 27
+  // (path 1), waiting at each end, longest at the west end. The checkpoint
+  // lies a step west of the lift (not over its shaft, where it would save
+  // a hero still riding): the hero starts again there when the watchman
+  // catches him.
+  r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, standing), {0, 1, 0, 0});
+  r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, 35, upper, {-20, -120, 20, 0}), {});
+  l.actors.records = r;
+  // Each stop of the lift waits for its operator, the hero; its path ends
+  // at the upper stop. The watchman walks (action 0) and stands (action
+  // 4: 40 frames at the east end, 80 at the west end), for ever.
+  l.paths = {{pathNode(column(36), ground, 0, 0, kHeroId), pathNode(column(36), upper, 0, 0, kHeroId)},
+             {pathNode(column(22), upper, 0, 0), pathNode(column(27), upper, 4, 40), pathNode(column(27), upper, 0, 0),
+              pathNode(column(22), upper, 4, 80)}};
+  l.pathEndBytes = {0xFF, 0};
+  return testdata::levelData(l);
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+std::vector<uint32_t> officePalette() {
+  std::vector<uint32_t> p = standardPalette();
+  p[kCoat] = 0xFF8A7A5Au;      // wall
+  p[kCoatDark] = 0xFF5E523Cu;  // wall shade
+  p[kDark] = 0xFF1A2230u;      // night outside
+  p[kGrey] = 0xFF6A6E74u;      // concrete
+  p[kAccent] = 0xFF2E6A4Au;    // carpet, the terminal's screen
+  return p;
+}
+
+Bytes officeTiles(bool foreground) {
+  SpriteBuilder b;
+  b.palette = officePalette();
+  std::vector<Indexed> pictures;
+  if (!foreground) {
+    Indexed wall(40, 40, kCoat);
+    wall.rect(0, 39, 40, 1, kCoatDark);
+    Indexed window = wall;
+    window.rect(4, 6, 32, 26, kGrey);
+    window.rect(6, 8, 28, 22, kDark);
+    window.rect(10, 20, 3, 3, kLight);
+    window.rect(24, 12, 2, 2, kLight);
+    Indexed poster = wall;
+    poster.rect(10, 6, 20, 26, kWhite);
+    poster.rect(13, 10, 14, 8, kAccent);
+    poster.rect(13, 22, 14, 2, kInk);
+    Indexed shaft(40, 40, kInk);
+    shaft.rect(2, 0, 2, 40, kGrey);
+    shaft.rect(36, 0, 2, 40, kGrey);
+    Indexed lamp = wall;
+    lamp.rect(12, 0, 16, 4, kGrey);
+    lamp.rect(14, 4, 12, 3, kLight);
+    pictures = {wall, window, poster, shaft, lamp};
+  } else {
+    Indexed floor(40, 40, kGrey);
+    floor.rect(0, 0, 40, 6, kAccent);
+    floor.rect(0, 6, 40, 1, kInk);
+    Indexed concrete(40, 40, kGrey);
+    concrete.rect(0, 0, 40, 1, kWhite);
+    concrete.rect(0, 20, 40, 1, kDark);
+    concrete.rect(20, 0, 1, 20, kDark);
+    Indexed grating(40, 40);
+    grating.rect(0, 0, 40, 6, kGrey);
+    for (int x = 2; x < 40; x += 6) grating.rect(x, 1, 2, 4, kInk);
+    pictures = {floor, concrete, grating};
+  }
+  for (const Indexed& p : pictures) {
+    testdata::SpriteFrame fr;
+    fr.fmodules.push_back({b.module(p), 0, 0, 0});
+    b.file.frames.push_back(fr);
+  }
+  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
+  return b.build();
+}
+
+// An object of count animations, each showing the frame the picker names.
+template <class Pick>
+Bytes objectSprite(const std::vector<std::pair<Indexed, std::array<int, 4>>>& pictures, int count, Pick pick) {
+  SpriteBuilder b;
+  b.palette = officePalette();
+  b.withBoxes();
+  for (const auto& [c, box] : pictures) b.frame(c, box[0], box[1], box);
+  for (int a = 0; a < count; ++a) b.anim(pick(a));
+  return b.build();
+}
+
+// The file: animation 8 lying, the rest (2 taken) nothing.
+Bytes fileSprite() {
+  Indexed file(24, 16, kLight);
+  file.rect(0, 0, 24, 3, kAccent);
+  file.rect(4, 7, 16, 1, kInk);
+  file.rect(4, 11, 12, 1, kInk);
+  return objectSprite({{file, {-12, -16, 12, 0}}, {Indexed(2, 2), {0, -2, 2, 0}}}, 11, [](int a) {
+    return std::vector<std::pair<int, int>>{{a == 8 ? 0 : 1, 1}};
+  });
+}
+
+// The lock pick: 0 and 1 lying, 2 taken.
+Bytes lockPickSprite() {
+  Indexed pick(24, 10);
+  pick.rect(0, 4, 18, 2, kWhite);
+  pick.rect(16, 0, 8, 10, kAccent);
+  return objectSprite({{pick, {-12, -10, 12, 0}}, {Indexed(2, 2), {0, -2, 2, 0}}}, 5, [](int a) {
+    return std::vector<std::pair<int, int>>{{a < 2 ? 0 : 1, 1}};
+  });
+}
+
+// The coat cupboard: 0 shut, 1 open (while the hero steps in or out).
+Bytes cupboardSprite() {
+  Indexed shut(40, 88, kCoatDark);
+  shut.rect(2, 2, 17, 84, kCoat);
+  shut.rect(21, 2, 17, 84, kCoat);
+  shut.rect(16, 40, 2, 8, kInk);
+  shut.rect(22, 40, 2, 8, kInk);
+  Indexed open = shut;
+  open.rect(21, 2, 17, 84, kInk);
+  const std::array<int, 4> box{-20, -88, 20, 0};
+  return objectSprite({{shut, box}, {open, box}}, 4, [](int a) {
+    return std::vector<std::pair<int, int>>{{a == 1 ? 1 : 0, 1}};
+  });
+}
+
+// A vent grille: 0 shut, 1 opening, 2 open, 3 and 4 shut.
+Bytes ventSprite() {
+  Indexed shut(40, 32, kGrey);
+  for (int y = 4; y < 30; y += 6) shut.rect(3, y, 34, 2, kInk);
+  Indexed open(40, 32, kInk);
+  open.rect(0, 0, 40, 2, kGrey);
+  const std::array<int, 4> box{-20, -32, 20, 0};
+  return objectSprite({{shut, box}, {open, box}}, 5, [](int a) {
+    if (a == 1) return std::vector<std::pair<int, int>>{{0, 2}, {1, 2}};
+    return std::vector<std::pair<int, int>>{{a == 2 ? 1 : 0, 3}};
+  });
+}
+
+// The terminal: 0 waiting (the screen blinks), 1 worked, 2 done.
+Bytes terminalSprite() {
+  Indexed desk(40, 60, kCoatDark);
+  desk.rect(0, 0, 40, 4, kInk);
+  desk.rect(6, 4, 28, 24, kInk);
+  desk.rect(2, 30, 36, 4, kGrey);
+  Indexed waiting = desk;
+  waiting.rect(8, 6, 24, 20, kAccent);
+  Indexed worked = desk;
+  worked.rect(8, 6, 24, 20, kAccent);
+  for (int y = 8; y < 24; y += 4) worked.rect(10, y, 12 + y % 8, 1, kWhite);
+  Indexed done = desk;
+  done.rect(8, 6, 24, 20, kLight);
+  const std::array<int, 4> box{-20, -60, 20, 0};
+  return objectSprite({{desk, box}, {waiting, box}, {worked, box}, {done, box}}, 3, [](int a) {
+    if (a == 0) return std::vector<std::pair<int, int>>{{1, 6}, {0, 4}};
+    return std::vector<std::pair<int, int>>{{a == 1 ? 2 : 3, 1}};
+  });
+}
+
+// The lift's cab: 0 shut, 1 open, 2 opening, 3 closing.
+Bytes liftSprite() {
+  // The cab's frame and its two doors, each with a window one sees the
+  // rider through; the doors part by gap pixels.
+  auto cab = [](int gap) {
+    Indexed c(40, 90);
+    c.rect(0, 0, 40, 6, kInk);
+    c.rect(0, 84, 40, 6, kInk);
+    c.rect(0, 6, 2, 78, kInk);
+    c.rect(38, 6, 2, 78, kInk);
+    const int leaf = (36 - gap) / 2;
+    if (leaf > 0) {
+      c.rect(2, 6, leaf, 78, kWhite);
+      c.rect(38 - leaf, 6, leaf, 78, kWhite);
+      for (int x0 : {2, 38 - leaf}) {
+        if (leaf > 8) c.rect(x0 + 3, 14, leaf - 6, 30, kClear);
+      }
+    }
+    return c;
+  };
+  const std::array<int, 4> box{-20, -80, 20, 0};
+  SpriteBuilder b;
+  b.palette = officePalette();
+  b.withBoxes();
+  const int shut = b.frame(cab(0), -20, -84, box);
+  const int ajar = b.frame(cab(16), -20, -84, box);
+  const int open = b.frame(cab(34), -20, -84, box);
+  b.anim({{shut, 1}});
+  b.anim({{open, 1}});
+  b.anim({{shut, 2}, {ajar, 2}, {open, 2}});
+  b.anim({{open, 2}, {ajar, 2}, {shut, 2}});
+  return b.build();
+}
+
+// The doors of styles 2 (animations 0..3: shut, opening, closing, open)
+// and 1 (8..11): a roller shutter and a sliding security door; 4..7 show
+// the shutter shut. Three tiles high, as every door.
+Bytes doorsSprite() {
+  const std::array<int, 4> box{-20, -120, 20, 0};
+  auto shutter = [](int up) {
+    Indexed c(40, 120);
+    c.rect(0, 0, 40, 6, kInk);
+    for (int y = 6 + 0; y < 120 - up; y += 8) {
+      c.rect(2, y, 36, 6, kGrey);
+      c.rect(2, y + 6, 36, 2, kDark);
+    }
+    return c;
+  };
+  auto sliding = [](int open) {
+    Indexed c(40, 120);
+    c.rect(0, 0, 2, 120, kInk);
+    c.rect(38, 0, 2, 120, kInk);
+    c.rect(2, 0, 36, 4, kInk);
+    if (open < 36) {
+      c.rect(2 + open, 4, 36 - open, 116, kCoatDark);
+      c.rect(8 + open, 50, 6, 10, kAccent);  // the card reader's light
+    }
+    return c;
+  };
+  SpriteBuilder b;
+  b.palette = officePalette();
+  b.withBoxes();
+  const int shutterShut = b.frame(shutter(0), -20, -120, box);
+  const int shutterHalf = b.frame(shutter(60), -20, -120, box);
+  const int shutterOpen = b.frame(shutter(114), -20, -120, box);
+  const int slidingShut = b.frame(sliding(0), -20, -120, box);
+  const int slidingHalf = b.frame(sliding(18), -20, -120, box);
+  const int slidingOpen = b.frame(sliding(36), -20, -120, box);
+  auto style = [&](int shut, int half, int open) {
+    b.anim({{shut, 1}});
+    b.anim({{shut, 3}, {half, 3}, {open, 3}});
+    b.anim({{open, 3}, {half, 3}, {shut, 3}});
+    b.anim({{open, 1}});
+  };
+  style(shutterShut, shutterHalf, shutterOpen);
+  for (int a = 4; a < 8; ++a) b.anim({{shutterShut, 1}});
+  // Style 1 in the game's order: shut 8, opening 9, closing 10, open 11.
+  style(slidingShut, slidingHalf, slidingOpen);
+  return b.build();
+}
+
+std::vector<std::pair<int32_t, Bytes>> officeSprites() {
+  return {{kSupplySlot, fileSprite()},         {kLockPickSlot, lockPickSprite()}, {kCupboardSlot, cupboardSprite()},
+          {kVentSlot, ventSprite()},           {kTerminalSlot, terminalSprite()}, {kLiftSlot, liftSprite()},
+          {kDoorsSlot, doorsSprite()}};
+}
+
+}  // namespace
+
+const Night& officeNight() {
+  static const Night night{"the office", officeMap, officeLevel, [] { return officeTiles(false); },
+                           [] { return officeTiles(true); }, officeSprites};
+  return night;
+}
+
+}  // namespace demo
