@@ -52,7 +52,7 @@ const char* const kVault[kMapRows] = {
     "=======..=================........======",
     "#######..#################pppppppp######",
     "##########################pppppppp######",
-    "##########################pppppppp######",
+    "########################################",
     "########################################",
 };
 
@@ -110,7 +110,7 @@ enum : int16_t { kHeroId = 0, kCrateId, kBeamId, kTrolleyId, kWatcherId, kExitId
 Bytes vaultLevel() {
   testdata::LevelData l;
   const int16_t floor = 7 * kTile - 1;  // feet on the floor
-  const int16_t pen = 11 * kTile - 1;   // feet in the pen
+  const int16_t pen = 10 * kTile - 1;   // feet in the pen
   const std::array<int16_t, 4> standing{-20, -80, 20, 0};
   auto at = [](int16_t flags, int32_t slot, int16_t anim, int16_t x, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, x, y, zone[0], zone[1], zone[2], zone[3]};
@@ -126,7 +126,8 @@ Bytes vaultLevel() {
   r[kBeamId] = actorRecord(kSweepType, at(8, kBeamSlot, 4, column(17), kTile, {-20, 0, 20, 20}), {40, 16});
   // The trolley runs on path 0 across the pen, its top level with the
   // floor, once the hero standing on it sets it off.
-  r[kTrolleyId] = actorRecord(kBlockType, at(8, kTrolleySlot, 0, 27 * kTile, floor, {-40, -80, 40, 0}), {0, 0, 0});
+  const int16_t deck = floor + 2 * kTile;  // the trolley's foot: its deck is the floor's level
+  r[kTrolleyId] = actorRecord(kBlockType, at(8, kTrolleySlot, 0, 27 * kTile, deck, {-40, -80, 40, 0}), {0, 0, 0});
   // The dog in the pen, facing the way the hero comes.
   r[kWatcherId] = actorRecord(kWatcherType, at(9, kWatcherSlot, 2, column(30), pen, {-30, -50, 30, 0}), {});
   r[kExitId] = actorRecord(type::kZone, at(0, -1, 4, column(37), floor, {-40, -120, 40, 0}), {});
@@ -134,7 +135,7 @@ Bytes vaultLevel() {
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 60 frames to the far side.
   const int16_t trolleyX = 27 * kTile - 1;
-  l.paths = {{pathNode(trolleyX, floor, 39, 60), pathNode(static_cast<int16_t>(trolleyX + 6 * kTile), floor, 0, 0)}};
+  l.paths = {{pathNode(trolleyX, deck, 39, 60), pathNode(static_cast<int16_t>(trolleyX + 6 * kTile), deck, 0, 0)}};
   l.endByte = 0xFF;  // the path ends at its last node
   return testdata::levelData(l);
 }
@@ -206,19 +207,23 @@ Bytes vaultTiles(bool foreground) {
 // A pushable block's animations (class 1: two tiles square): 0 at rest, 10
 // landing, 13 and 14 pushed a tile right and left (the picture carries the
 // move: four steps of 10 px, in step with the hero's push and pull), the
-// rest at rest. Its box is its whole extent (the frame rectangle the grid
-// tests read).
+// rest at rest.
 Bytes blockSprite(const Indexed& picture) {
   SpriteBuilder b;
   b.palette = vaultPalette();
   b.withBoxes();
-  const std::array<int, 4> box{-40, -80, 40, 0};
+  // Its collision box stays a pixel inside its two columns, so that it
+  // drops into a gap exactly its width.
+  const std::array<int, 4> box{-38, -80, 38, 0};
   const int rest = b.frame(picture, -40, -80, box);
   Indexed squashed(80, 76);
   for (int y = 0; y < 76; ++y) {
     for (int x = 0; x < 80; ++x) squashed.dot(x, y, picture.at(x, y * 80 / 76));
   }
   const int landed = b.frame(squashed, -40, -76, box);
+  // The second rectangle of a frame is the block's frame rectangle, its
+  // extent in the grid tests: the whole two tiles.
+  for (int f : {rest, landed}) b.file.frames[static_cast<size_t>(f)].rects.push_back({-20, -40, 40, 40});
   auto moving = [&](int step) {
     testdata::SpriteAnim a;
     for (int k = 1; k <= 4; ++k) a.aframes.push_back({rest, 2, step * k, 0, 0});
@@ -317,6 +322,9 @@ Bytes watcherSprite() {
         b.anim({{still, 1}});
     }
   }
+  // The dog draws through mapping 0 unless the settings turn mappings off:
+  // one that changes nothing.
+  b.file.mappings.assign(1, {});
   return b.build();
 }
 
