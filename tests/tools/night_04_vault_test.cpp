@@ -156,12 +156,54 @@ class VaultRun : public DemoNightRun {
 
 TEST_F(VaultRun, VaultPlayedThroughToItsResultsAndTheNextNight) {
   ASSERT_TRUE(startAtLevel(3));
+  runFrames(4);
+  checkFrame("vault_00_briefing");
   ASSERT_TRUE(enterPlay());
   finishVault(true);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(subState(), 6);
   ASSERT_TRUE(resultsToNextNight("vault_06_results"));
   EXPECT_EQ(g().loading.currentLevel, 4);
+}
+
+// The beam's alarm: over the filled trench and straight on east without
+// waiting, the hero walks into the beam's sweep on one side of the shelf
+// or the other. It raises the alarm at once; the alarm runs down and ends,
+// and the night goes on to the vault door.
+TEST_F(VaultRun, WalkingIntoTheBeamRaisesTheAlarm) {
+  ASSERT_TRUE(startAtLevel(3));
+  ASSERT_TRUE(enterPlay());
+  CHero* h = hero();
+  CActor* crate = actor(kCrate);
+  // The crate straight into the trench: pushed on twice, then kicked.
+  ASSERT_TRUE(holdUntil('6', [&] { return h->grabbedBody == crate; }, 60));
+  runFrames(3);
+  for (int step = 0; step < 2; ++step) {
+    if (h->grabState != 2) press('5');
+    runFrames(2);
+    hold('6', 4);
+    runFrames(8);
+  }
+  ASSERT_EQ(crate->x, blockAt(7));
+  game->keyPressed('5');
+  for (int i = 0; i < 40 && crate->state != 8; ++i) frame();
+  game->keyReleased('5');
+  for (int i = 0; i < 30 && crate->state != 0; ++i) frame();
+  ASSERT_EQ(crate->y, kFloor + 2 * demo::kTile) << "the crate in the trench";
+
+  // Wait till the beam sweeps the near side, then walk into it.
+  CActor* beam = actor(kBeam);
+  for (int i = 0; i < 200 && !(beam->sweepSpeed < 0 && beam->sweepAngle < -30 * 16); ++i) frame();
+  EXPECT_FALSE(g().screens.alarmOn);
+  ASSERT_TRUE(holdUntil('6', [&] { return g().screens.alarmOn; }, 30)) << "the beam never saw the hero";
+  EXPECT_EQ(g().ingame.alertMeter, 81);
+  EXPECT_LT(h->x, 640) << "seen in the open before the shelf";
+  runFrames(2);
+  checkFrame("vault_07_alarm");
+  // The alarm runs down a point a frame and ends.
+  for (int i = 0; i < 120 && g().screens.alarmOn; ++i) frame();
+  EXPECT_FALSE(g().screens.alarmOn);
+  EXPECT_EQ(g().ingame.alertMeter, 0);
 }
 
 }  // namespace
