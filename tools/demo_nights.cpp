@@ -39,6 +39,8 @@ const Night& nightOfLevel(int32_t level) {
   switch (level) {
     case 1:
       return officeNight();
+    case 3:
+      return vaultNight();
     default:
       return rooftopNight();
   }

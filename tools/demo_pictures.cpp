@@ -577,6 +577,30 @@ Bytes prompt() {
   return b.build();
 }
 
+// The hero's moves at a pushable block, besides the poses below: 29 and 26
+// gripping, 30 pushing and 27 pulling it a tile (four steps of 10 px, in
+// step with the block's own push animations), 191 winding up a kick (a
+// crouch) and 192 the kick.
+std::optional<std::vector<testdata::SpriteAFrame>> heroBlockMove(int a) {
+  auto stepping = [](int step) {
+    std::vector<testdata::SpriteAFrame> f;
+    for (int k = 1; k <= 4; ++k) f.push_back({k % 2 ? 1 : 2, 2, step * k, 0, 0});
+    return f;
+  };
+  switch (a) {
+    case 30:
+      return stepping(10);
+    case 27:
+      return stepping(-10);
+    case 191:
+      return std::vector<testdata::SpriteAFrame>{{3, 3, 0, 0, 0}};
+    case 192:
+      return std::vector<testdata::SpriteAFrame>{{1, 4, 0, 0, 0}, {0, 2, 0, 0, 0}};
+    default:
+      return std::nullopt;
+  }
+}
+
 // The hero: frames standing, two walking, crouching, hanging, lying; every
 // animation id up to 300 plays one of them (the raised-weapon stance of
 // animation 0 has a frame for each aim): the walks and
@@ -601,7 +625,11 @@ Bytes hero() {
   b.frame(lyingPerson(kCoat), -40, -20, std::array<int, 4>{-40, -20, 40, 0});
   auto among = [](int a, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), a) != ids.end(); };
   for (int a = 0; a < 300; ++a) {
-    if (a == 0) {
+    if (auto move = heroBlockMove(a)) {
+      testdata::SpriteAnim anim;
+      anim.aframes = *move;
+      b.file.anims.push_back(anim);
+    } else if (a == 0) {
       // The raised-weapon stance shows the frame of its aim, 0..6.
       b.anim({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
     } else if (among(a, {1, 40, 55, 59, 292})) {

@@ -457,6 +457,15 @@ std::vector<std::string> generalTexts() {
     texts[158 + slot] = texts[158];
     texts[276 + slot] = texts[276];
   }
+  // Night four, the vault: its own place, summary and briefing.
+  const auto vault = static_cast<size_t>(levelTextSlot(3));
+  texts[237 + vault] = "The Vault";
+  texts[158 + vault] = "Clear the trench, pass the|beam in the shelf's shadow|and ride over the dog.";
+  texts[276 + vault] = "Under the bank the strong rooms wait.|"
+                       "Shove the crate into the trench, walk over it.|"
+                       "A lamp sweeps the hall: wait under the shelf.|"
+                       "The trolley crosses the dog pen. Let him bark.|"
+                       "The vault door is at the far end.";
   return texts;
 }
 
