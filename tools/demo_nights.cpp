@@ -39,6 +39,9 @@ const Night& nightOfLevel(int32_t level) {
   switch (level) {
     case 1:
       return officeNight();
+    case 4:
+    case 8:
+      return yardNight();
     default:
       return rooftopNight();
   }
@@ -64,8 +67,12 @@ std::vector<Bytes> levelSprites() {
   shared(kPropsSlot) = propsSprite();
   for (int32_t level = 0; level < kLevelCount; ++level) {
     const Night& night = nightOfLevel(level);
-    put(kLevelTileSlots[level].back, night, night.backTiles());
-    put(kLevelTileSlots[level].front, night, night.frontTiles());
+    // Level 7 draws its background from the yard's set and its foreground
+    // from level 2's: it puts no tile set of its own.
+    if (level != 7) {
+      put(kLevelTileSlots[level].back, night, night.backTiles());
+      put(kLevelTileSlots[level].front, night, night.frontTiles());
+    }
     for (auto& [slot, bytes] : night.sprites()) put(slot, night, std::move(bytes));
   }
   return s;
