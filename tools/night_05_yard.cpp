@@ -146,7 +146,7 @@ Bytes yardLevel() {
   r[kSentryId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, kSentryColumn, kGround, standing), {0, 0, 0, 0});
   // The gunman: kind 1 on path 1, standing watch facing west.
   r[kGunmanId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kGunmanColumn, kGround, standing), {1, 1, 0, 0});
-  r[kCrateId] = actorRecord(kBreakableType, fixed(8, kCrateSlot, 0, kCrateColumn, kGround, {-20, -40, 20, 0}), {});
+  r[kCrateId] = actorRecord(kBreakableType, fixed(8, kCrateSlot, 0, kCrateColumn, kGround, {-20, -80, 20, 0}), {});
   // The drum waits in animation 2; its blast (animation 0) reaches the
   // drone below the deck, but not the hero on the gravel.
   r[kDrumId] = actorRecord(kExplosiveType, fixed(8, kDrumSlot, 2, kDrumColumn, kDeckY, {-20, -40, 20, 0}), {});
@@ -241,26 +241,29 @@ void attackRect(SpriteBuilder& b, std::array<int, 4> r) {
   b.file.frames.back().rects.push_back({r[0] / 2, r[1] / 2, (r[2] - r[0]) / 2, (r[3] - r[1]) / 2});
 }
 
-// The crate: 0 whole, 1 breaking, 2 broken.
+// The crates, two stacked: 0 whole, 1 breaking, 2 broken.
 Bytes crateSprite() {
   SpriteBuilder b;
   b.palette = yardPalette();
   b.withBoxes();
-  const std::array<int, 4> box{-20, -40, 20, 0};
-  Indexed whole(40, 40, kCoatDark);
-  whole.rect(0, 0, 40, 3, kInk);
-  whole.rect(0, 37, 40, 3, kInk);
-  for (int k = 0; k < 40; ++k) whole.dot(k, k, kInk);
-  whole.rect(4, 14, 14, 8, kAccent);
+  const std::array<int, 4> box{-20, -80, 20, 0};
+  Indexed whole(40, 80, kCoatDark);
+  for (int top : {0, 40}) {
+    whole.rect(0, top, 40, 3, kInk);
+    whole.rect(0, top + 37, 40, 3, kInk);
+    for (int k = 0; k < 40; ++k) whole.dot(k, top + k, kInk);
+  }
+  whole.rect(4, 54, 14, 8, kAccent);
   Indexed cracked = whole;
-  for (int k = 0; k < 40; k += 3) cracked.rect(20, k, 2, 2, kLight);
-  Indexed broken(40, 40);
-  broken.rect(0, 30, 14, 10, kCoatDark);
-  broken.rect(18, 34, 20, 6, kCoatDark);
-  broken.rect(8, 26, 4, 4, kInk);
-  const int w = b.frame(whole, -20, -40, box);
-  const int c = b.frame(cracked, -20, -40, box);
-  const int k = b.frame(broken, -20, -40, box);
+  for (int k = 0; k < 80; k += 3) cracked.rect(20 + (k / 3) % 3, k, 2, 2, kLight);
+  Indexed broken(40, 80);
+  broken.rect(0, 70, 14, 10, kCoatDark);
+  broken.rect(18, 74, 20, 6, kCoatDark);
+  broken.rect(8, 66, 4, 4, kInk);
+  broken.rect(26, 62, 3, 12, kCoatDark);
+  const int w = b.frame(whole, -20, -80, box);
+  const int c = b.frame(cracked, -20, -80, box);
+  const int k = b.frame(broken, -20, -80, box);
   b.anim({{w, 1}});
   b.anim({{c, 3}, {k, 3}});
   b.anim({{k, 1}});
@@ -296,7 +299,7 @@ Bytes explosiveSprite(bool drum) {
     fire.disc(d / 2, d / 2, d / 4, kLight);
     const int f = b.frame(fire, -d / 2, -d + (drum ? 20 : 0), box);
     if (drum) {
-      attackRect(b, {-80, -40, 80, 120});
+      attackRect(b, {-80, -40, 80, 100});
     } else {
       attackRect(b, {-24, -48, 24, 0});
     }
