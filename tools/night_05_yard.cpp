@@ -30,21 +30,23 @@ constexpr int16_t kLauncherType = 102;
 constexpr int16_t kProjectileType = 103;
 
 // Tiles. Background: 0 night sky, 1 fence, 2 floodlight, 3 stacked
-// containers, 4 container with a door, 5 the gantry's leg. Foreground: 0
+// containers, 4 container with a door, 5 the gantry's leg, 6 the town's
+// roofs beyond the yard. Foreground: 0
 // gravel, 1 the gantry's deck, 2 concrete.
-enum : uint16_t { kSky = 0, kFence, kFlood, kStack, kContainer, kLeg };
+enum : uint16_t { kSky = 0, kFence, kFlood, kStack, kContainer, kLeg, kTown };
 enum : uint16_t { kGravel = 0, kDeck, kConcrete };
 constexpr uint16_t kSolid = 1;     // collision: a cell one cannot pass
 constexpr uint16_t kPlatform = 2;  // collision: stood on from above only
 
 // The yard, row by row. Background: '.' sky, 'f' fence, 'F' floodlight,
-// 's' stacked containers, 'c' container door, '|' the gantry's legs;
+// 's' stacked containers, 'c' container door, '|' the gantry's legs, 'd'
+// the town beyond;
 // foreground and collision: '#' concrete, '=' gravel, '-' the gantry deck
 // (stood on from above).
 const char* const kYard[kMapRows] = {
     "########################################",
-    "#......F...........F..........F.......##",
-    "#......................................##",
+    "#dddddddFddddddddddddFddddddddddFdddddd##",
+    "#dd.ddd..dddd.ddd...dddddd..ddd..ddd.dd##",
     "#..ss.......cs.........................##",
     "#..ss.......ss..........------.........##",
     "#..sc.......ss..........|....|....ss...##",
@@ -71,6 +73,9 @@ Bytes yardMap() {
           break;
         case 'F':
           back.at(col, row) = kFlood;
+          break;
+        case 'd':
+          back.at(col, row) = kTown;
           break;
         case 's':
           back.at(col, row) = kStack;
@@ -127,7 +132,7 @@ constexpr int kDroneColumn = 38;
 constexpr int kGateColumn = 37;
 constexpr int16_t kGround = 9 * kTile - 1;  // feet on the gravel
 constexpr int16_t kDeckY = 4 * kTile - 1;   // feet on the gantry's deck
-constexpr int16_t kDroneY = 5 * kTile - 20; // the drone hovers below the deck
+constexpr int16_t kDroneY = 5 * kTile + 10; // the drone hovers below the deck
 }  // namespace yard
 
 namespace {
@@ -188,7 +193,11 @@ Bytes yardTiles(bool foreground) {
   b.palette = yardPalette();
   std::vector<Indexed> pictures;
   if (!foreground) {
-    Indexed sky(40, 40, kDark);
+    // The sky is open: the level's own colour shows through it, and so
+    // does the drone, which flies on the layer drawn before the map.
+    Indexed sky(40, 40);
+    sky.dot(7, 11, kLight);
+    sky.dot(29, 31, kWhite);
     Indexed fence = sky;
     for (int x = 2; x < 40; x += 10) fence.rect(x, 0, 2, 40, kGrey);
     for (int k = 0; k < 40; k += 2) {
@@ -209,7 +218,11 @@ Bytes yardTiles(bool foreground) {
     Indexed leg = sky;
     leg.rect(16, 0, 8, 40, kAccent);
     for (int y = 0; y < 40; y += 10) leg.rect(16, y, 8, 4, kInk);
-    pictures = {sky, fence, flood, stack, container, leg};
+    Indexed town(40, 40, kInk);
+    town.rect(0, 0, 40, 12, kDark);
+    town.rect(6, 18, 4, 5, kLight);
+    town.rect(26, 26, 4, 5, kLight);
+    pictures = {sky, fence, flood, stack, container, leg, town};
   } else {
     Indexed gravel(40, 40, kGrey);
     gravel.rect(0, 0, 40, 3, kWhite);
