@@ -16,7 +16,7 @@ namespace {
 // The yard's actors by id (its level records' order).
 enum { kSentry = 1, kGunman, kCrate, kDrum, kDrone, kRocket1, kRocket2, kRocket3, kBurst, kGate };
 
-class YardRun : public DemoNightRun {
+class DemoNightYard : public DemoNightRun {
  protected:
   CEnemy* guard(int id) const { return static_cast<CEnemy*>(actor(id)); }
   // The state of the night, printed with a failing assertion.
@@ -147,7 +147,7 @@ class YardRun : public DemoNightRun {
   }
 };
 
-TEST_F(YardRun, YardPlayedThroughToItsResultsAndTheNextNight) {
+TEST_F(DemoNightYard, YardPlayedThroughToItsResultsAndTheNextNight) {
   ASSERT_TRUE(startAtLevel(4));
   ASSERT_TRUE(enterPlay());
   frame();
