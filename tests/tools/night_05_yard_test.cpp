@@ -34,14 +34,11 @@ class DemoNightYard : public DemoNightRun {
     return s;
   }
 
-  void finishYard() {
+  // The sentry walks his beat east, away from the hero, who comes up
+  // behind him unseen and takes him down (fire at every prompt).
+  void takeDownSentry() {
     CHero* h = hero();
     CEnemy* sentry = guard(kSentry);
-    CEnemy* gunman = guard(kGunman);
-    CActor* drone = actor(kDrone);
-
-    // The sentry walks his beat east, away from the hero, who comes up
-    // behind him unseen and takes him down (fire at every prompt).
     EXPECT_EQ(h->weapon, 1) << "the yard starts with the pistol";
     ASSERT_TRUE(holdUntil('6', [&] { return sentry->x - h->x <= 36; }, 300)) << where();
     EXPECT_EQ(sentry->alertMode, 0) << "the sentry saw the hero come";
@@ -53,6 +50,14 @@ class DemoNightYard : public DemoNightRun {
     runFrames(10);
     EXPECT_TRUE(sentry->isDead());
     EXPECT_EQ(g().ingame.alertMeter, 0) << "the takedown raised the alarm";
+  }
+
+  void finishYard() {
+    CHero* h = hero();
+    CEnemy* gunman = guard(kGunman);
+    CActor* drone = actor(kDrone);
+
+    takeDownSentry();
     checkFrame("yard_01_sentry_down");
 
     // East until the gunman at his post sees the hero: alerted, he raises
