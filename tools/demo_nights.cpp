@@ -41,6 +41,9 @@ const Night& nightOfLevel(int32_t level) {
       return officeNight();
     case 3:
       return vaultNight();
+    case 4:
+    case 8:
+      return yardNight();
     default:
       return rooftopNight();
   }
@@ -66,8 +69,12 @@ std::vector<Bytes> levelSprites() {
   shared(kPropsSlot) = propsSprite();
   for (int32_t level = 0; level < kLevelCount; ++level) {
     const Night& night = nightOfLevel(level);
-    put(kLevelTileSlots[level].back, night, night.backTiles());
-    put(kLevelTileSlots[level].front, night, night.frontTiles());
+    // Level 7 draws its background from the yard's set and its foreground
+    // from level 2's: it puts no tile set of its own.
+    if (level != 7) {
+      put(kLevelTileSlots[level].back, night, night.backTiles());
+      put(kLevelTileSlots[level].front, night, night.frontTiles());
+    }
     for (auto& [slot, bytes] : night.sprites()) put(slot, night, std::move(bytes));
   }
   return s;

@@ -90,6 +90,7 @@ struct Night {
 const Night& rooftopNight();
 const Night& officeNight();
 const Night& vaultNight();
+const Night& yardNight();
 
 // The type table's paint layer and flags of each object type.
 int8_t typeLayer(int32_t kind);

@@ -623,6 +623,25 @@ Bytes hero() {
   b.frame(crouch, -20, -50, std::array<int, 4>{-12, -50, 12, 0});
   b.frame(person(0, false, kCoat), -20, -100, std::array<int, 4>{-12, -100, 12, -20});
   b.frame(lyingPerson(kCoat), -40, -20, std::array<int, 4>{-40, -20, 40, 0});
+  // Combat: the stance of animation 0 keeps the standing picture but its
+  // frames name the muzzle (second rectangle) the shot starts from; the
+  // firing poses hold the weapon out, the flash on the shot's frame.
+  const std::array<int, 4> muzzle{18, -56, 22, -52};
+  auto withMuzzle = [&](const Indexed& c) {
+    const int f = b.frame(c, -20, -80, standing);
+    b.file.frames.back().rects.push_back({muzzle[0] / 2, muzzle[1] / 2, (muzzle[2] - muzzle[0]) / 2,
+                                          (muzzle[3] - muzzle[1]) / 2});
+    return f;
+  };
+  const int stance = withMuzzle(person(0, false, kCoat));
+  Indexed aiming = person(0, false, kCoat);
+  aiming.rect(9, 24, 4, 24, kCoat);
+  aiming.rect(18, 26, 16, 4, kCoatDark);
+  aiming.rect(30, 23, 10, 5, kInk);
+  const int aim = withMuzzle(aiming);
+  Indexed flashing = aiming;
+  flashing.disc(37, 25, 3, kLight);
+  const int flash = withMuzzle(flashing);
   auto among = [](int a, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), a) != ids.end(); };
   for (int a = 0; a < 300; ++a) {
     if (auto move = heroBlockMove(a)) {
@@ -631,7 +650,13 @@ Bytes hero() {
       b.file.anims.push_back(anim);
     } else if (a == 0) {
       // The raised-weapon stance shows the frame of its aim, 0..6.
-      b.anim({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
+      b.anim(std::vector<std::pair<int, int>>(7, {stance, 1}));
+    } else if (a == 42) {
+      b.anim({{aim, 2}, {flash, 2}, {aim, 3}});
+    } else if (a == 43) {
+      b.anim(std::vector<std::pair<int, int>>(14, {aim, 1}));
+    } else if (among(a, {77, 252, 253, 254, 260})) {
+      b.anim({{aim, 2}});
     } else if (among(a, {1, 40, 55, 59, 292})) {
       b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});
     } else if (among(a, {39, 49, 50, 51, 52, 60})) {

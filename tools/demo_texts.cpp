@@ -466,6 +466,16 @@ std::vector<std::string> generalTexts() {
                        "A lamp sweeps the hall: wait under the shelf.|"
                        "The trolley crosses the dog pen. Let him bark.|"
                        "The vault door is at the far end.";
+  // The yard (level 4, and level 8 that plays it too).
+  for (int32_t level : {4, 8}) {
+    const auto slot = static_cast<size_t>(levelTextSlot(level));
+    texts[237 + slot] = "The Yard";
+    texts[158 + slot] = "Take down the sentry,|outgun the yard's watch|and bring down the drone.";
+    texts[276 + slot] =
+        "The freight yard, two hours before dawn.|A sentry walks the fence; a gunman keeps the gate.|"
+        "Tap the gun button to raise your pistol, Act to fire.|A drone guards the gantry: the fuel drum up there|"
+        "will bring it down if the crate beside it breaks.";
+  }
   return texts;
 }
 
