@@ -131,7 +131,9 @@ TEST_F(SimpleTypes, APressurePlateTriggersGoingDownAndComingUp) {
   EXPECT_EQ(rope->state, 1);  // rising triggers nothing
   for (int i = 0; i < 10 && plate->state == 1; ++i) {
     plate->update();
-    if (plate->state == 1) EXPECT_EQ(rope->state, 1);
+    if (plate->state == 1) {
+      EXPECT_EQ(rope->state, 1);
+    }
   }
   EXPECT_EQ(plate->state, 0);
   EXPECT_EQ(rope->state, 0);

@@ -133,4 +133,31 @@ TEST_F(HeroFrameTest, TheCarriedObjectStaysAheadOfTheHeroStandingAndWalking) {
   EXPECT_EQ(hero->anim, 214);
 }
 
+TEST_F(HeroFrameTest, TheHerosPlaneSlotsHimBetweenTheLayers) {
+  // Two objects over the hero's square: one of layer 50 over its left
+  // half, one of layer 30 over its right half.
+  statics()->CActor.typeLayer->elements()[40] = 50;
+  statics()->CActor.typeLayer->elements()[41] = 30;
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(40, 295, herofix::kFloorY + 10, framefix::kObjectSlot),
+              framefix::record(41, 315, herofix::kFloorY + 10, framefix::kObjectSlot)});
+  struct Case {
+    int32_t plane;
+    uint16_t underLayer50, underLayer30;
+  } cases[] = {{1, framefix::kBlue, framefix::kBlue},
+               {2, framefix::kBlue, framefix::kBlue},
+               {3, framefix::kWhite, framefix::kBlue},
+               {4, framefix::kWhite, framefix::kWhite}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    hero->setPlane(c.plane);
+    const int32_t cx = camera().cameraX, cy = camera().cameraY;
+    frame();
+    ASSERT_EQ(hero->plane(), c.plane);
+    const int32_t px = viewX(hero->x, cx), py = viewY(hero->y, cy);
+    EXPECT_EQ(pixel(px + 2, py + 5), c.underLayer50);
+    EXPECT_EQ(pixel(px + 7, py + 5), c.underLayer30);
+  }
+}
+
 }  // namespace
