@@ -355,6 +355,7 @@ void CActor::releaseAll() {
   }
   if (CHero* hero = s.hero) {
     clearElements(hero->inventory);
+    clearElements(hero->inventorySaved);
     s.hero = nullptr;
   }
   s.actorCount = s.recordCount = 0;

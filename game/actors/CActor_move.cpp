@@ -8,6 +8,7 @@
 #include "game/actors/actor_access.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
 
 using namespace actors;
 
@@ -202,6 +203,14 @@ void CActor::updateFacing() {
   static constexpr int32_t kGuardKeeps[] = {23, 38, 37, 26, 41, 2};
   static constexpr int32_t kHeroKeeps[] = {29, 30, 26, 27, 130, 131, 62, 187, 188};
   if (actorType == kEnemyType && keepsFacingIn(kGuardKeeps, 6, anim)) return;
+  // The guard held in the hero's attack sequence faces as the hero does.
+  if (actorType == kEnemyType) {
+    const CHero* hero = actorStatics().hero;
+    if (hero && hero->sequenceRunning && hero->sequenceEnemy == this) {
+      facingLeft = hero->facingLeft;
+      return;
+    }
+  }
   if (actorType == kHeroType && keepsFacingIn(kHeroKeeps, 9, anim)) return;
   if (actorType == 68 || actorType == 99) return;
   if (vx == 0) return;

@@ -110,6 +110,9 @@ void CActor::enterProjectileState(int32_t s) {
 
 void CActor::updateProjectile() {
   updateBoxes();
+  // The frame in which a projectile arrives at its point still takes the
+  // flight step.
+  bool arrived = false;
   switch (state) {
     case 1:
       if (animEnded) setState(2);
@@ -126,13 +129,14 @@ void CActor::updateProjectile() {
         const int32_t cx = cameraX(), cy = cameraY();
         const bool inView = targetX >= cx - 40 && targetX <= cx + 840 && targetY >= cy && targetY <= cy + 420;
         setState(inView ? 3 : 0);
+        arrived = true;
       }
       break;
     }
     default:
       break;
   }
-  if (state == 2 || state == 4) projectileFlightStep();
+  if (state == 2 || state == 4 || arrived) projectileFlightStep();
   if ((state == 1 || state == 2) && isLauncher(actorAt(param(0)))) {
     CGame::addElement(18, kEffectSlot, 15, frameCount() % 2, targetX - cameraX(), targetY - cameraY() + 45, 0, 1, 2);
   }
@@ -176,7 +180,9 @@ void CActor::projectileFlightStep() {
       impact = a->actorType == kLauncherType || (a->actorType == kEnemyType && a->isAlive());
     }
   }
-  if (impact) setState(3);
+  // Only a projectile still in flight strikes; one that arrived this frame
+  // has already chosen its end.
+  if (impact && (state == 2 || state == 4)) setState(3);
 
   const int32_t x0 = x, y0 = y;
   moveWithCollision();
@@ -207,6 +213,8 @@ void CActor::enterType102State(int32_t s) {
       vx = 0;
       setAnim(8);
       stateTimer = 0;
+      // Each volley state fires a volley of its own.
+      if (s == 2) setIntAt(work, 1, 0);
       break;
     case 4:
       setAnim(12);

@@ -587,7 +587,7 @@ void CActor::updateHazardMover() {
   CHero* hero = s.hero;
   if (state == 0) {
     if (hero) hero->updateBoxes();
-    if (hero && rectsOverlap(hero->box, zone)) {
+    if (hero && rectsOverlap(hero->box, box)) {
       setState(1);
       done = 1;
       if (param(1) == 1) {

@@ -404,8 +404,14 @@ void CActor::updateConversationTrigger() {
   }
   CHero* hero = actorStatics().hero;
   if (!fires || gameStatics().screens.conversationActive || !hero || !hero->isAlive()) return;
-  done = 1;
+  // The trigger only finishes: it stays enabled and keeps its visibility
+  // (the conversation's start hides the record it opens, so the two flags
+  // are put back).
+  const int32_t keptFlags = flags & (kFlagDisabled | kFlagVisible);
   CGame::startConversation(actorId);
+  flags = (flags & ~(kFlagDisabled | kFlagVisible)) | keptFlags;
+  finish();
+  done = 1;
 }
 
 // ---- Type 121: objective and hint indicator ---------------------------------------------------

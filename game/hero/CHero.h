@@ -114,7 +114,7 @@ class CHero : public CActor {
   // ---- Painting -------------------------------------------------------------
   int32_t firingPose();
   int32_t getDisguisePose();
-  void paintHeadIndicator(int32_t camX, int32_t camY);
+  void paintHeadIndicator();
   void paintEffects(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);
   void paintRopeLine(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);
   void paintShotAndAim(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t camY);

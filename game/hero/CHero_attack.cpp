@@ -27,6 +27,7 @@ constexpr int32_t kUpKey = 1;
 constexpr int32_t kDownKey = 2;
 constexpr int32_t kPromptSlot = 14;
 constexpr int32_t kImpactSlot = 21;
+constexpr int32_t kImpactMarkerSize = 2;  // pixels, as the sprite reader gives the rectangle
 constexpr int32_t kDropMarkerType = 42;
 
 // Game key of each sequence key: 0 fire, 1 up, 2 left, 3 right, 4 down.
@@ -203,10 +204,13 @@ void CHero::handleAttackSequenceKeys() {
 }
 
 void CHero::updateAttackSequence() {
-  // The impact effect: a 1 x 1 second rectangle marks the point of a blow.
+  // The impact effect: the smallest second rectangle a sprite can store
+  // (1 x 1 in its 2-pixel units, so 2 x 2 pixels as read) marks the point
+  // of a blow.
   updateFrameRect();
   const int32_t l = rectAt(attackBox, 0), tp = rectAt(attackBox, 1);
-  const bool marker = rectAt(attackBox, 2) - l == 1 && rectAt(attackBox, 3) - tp == 1 && l != 0 && tp != 0;
+  const bool marker = rectAt(attackBox, 2) - l == kImpactMarkerSize && rectAt(attackBox, 3) - tp == kImpactMarkerSize &&
+                      l != 0 && tp != 0;
   if (marker && promptFrame < 0 && !animEnded) {
     promptFrame = 0;
     promptX = l;

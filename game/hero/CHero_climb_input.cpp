@@ -258,8 +258,8 @@ void CHero::handlePipeInput() {
     setY(y + 2);
     setAnim(31);
     setFallStart(y);
-  } else if (pressed(kUp)) {
-    // Up onto the pipe when the standing pose fits on it.
+  } else {
+    // Up onto the pipe as soon as the standing pose fits on it.
     const int32_t top = rectAt(boxRel, 1);
     updateBoxesFor(12, 0);
     if (tileAhead(rectAt(boxRel, 2), top) == kPipe && tileAhead(rectAt(boxRel, 0), top) == kPipe) {

@@ -22,6 +22,14 @@ constexpr int32_t kEffectsSlot = 18;
 constexpr int32_t kFlashSlot = 23;
 constexpr int32_t kDisguiseSlot = 80;
 
+// Screen elements are drawn in view coordinates: the level point less the
+// camera position, and the 60-pixel bar above the level area. The painter's
+// offsets also carry the screen shake and that bar, so elements do not use
+// them.
+constexpr int32_t kLevelAreaTop = 60;
+int32_t elementX(int32_t levelX) { return levelX - herogame::cameraX(); }
+int32_t elementY(int32_t levelY) { return levelY - herogame::cameraY() + kLevelAreaTop; }
+
 int32_t rectAt(IntArray* r, int32_t i) { return static_cast<int32_t>(Array::getInt(r, i)); }
 
 bool in(int32_t v, std::initializer_list<int32_t> set) {
@@ -134,7 +142,7 @@ void CHero::paint(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t ca
       CActor::paint(g, camX, camY);
     }
   }
-  paintHeadIndicator(camX, camY);
+  paintHeadIndicator();
 
   xFixed = savedXFixed;
   yFixed = savedYFixed;
@@ -143,10 +151,10 @@ void CHero::paint(javax_microedition_lcdui_Graphics* g, int32_t camX, int32_t ca
   herogame::waterLine() = 0;
 }
 
-void CHero::paintHeadIndicator(int32_t camX, int32_t camY) {
+void CHero::paintHeadIndicator() {
   int32_t k = -1;
-  int32_t px = x - camX - (facingLeft ? 12 : 0);
-  int32_t py = y - camY + 60;
+  int32_t px = elementX(x) - (facingLeft ? 12 : 0);
+  int32_t py = elementY(y);
   int32_t q = 0;
   const int32_t targetType = interactTarget ? interactTarget->actorType : -1;
   if (timedAction != -1) {
@@ -156,12 +164,12 @@ void CHero::paintHeadIndicator(int32_t camX, int32_t camY) {
   } else if (in(targetType, {25, 23, 26, 15, 30})) {
     if (plane() == 1) {
       k = 182;
-      px = x - camX - 7;
-      py = y - camY + 44;
+      px = elementX(x) - 7;
+      py = elementY(y) - 16;
     }
   } else if (interactTarget && targetType != 27 && targetType != 28) {
     k = 182;
-    px = x - camX;
+    px = elementX(x);
     q = transform;
   }
   if (k != -1) CGame::addElement(19, kIndicatorSlot, k, px, py, q, 0, 1, 0);
@@ -282,11 +290,11 @@ void CHero::paintShotAndAim(javax_microedition_lcdui_Graphics* g, int32_t camX, 
         my = y + (rectAt(muzzleRect, 1) + rectAt(muzzleRect, 3)) / 2;
       }
       if (mx != -1 && my != -1) {
-        CGame::addElement(19, kFlashSlot, 0, mx - camX, my - camY + 60, 0, 0, 1, 2);
+        CGame::addElement(19, kFlashSlot, 0, elementX(mx), elementY(my), 0, 0, 1, 2);
         if (weapon != 7) {
           ASpriteEx* s = effectsSprite();
           const int32_t life = s ? s->getAnimDuration(5) : 0;
-          CGame::addElement(19, kEffectsSlot, 5, x - camX, y - camY + 60, transform, 0, life, 2);
+          CGame::addElement(19, kEffectsSlot, 5, elementX(x), elementY(y), transform, 0, life, 2);
         }
       }
     }

@@ -782,7 +782,7 @@ void CHero::placeCarriedActor() {
   CActor* carried = carriedActor;
   if (!carried) return;
   facingLeft = carried->facingLeft;
-  const int32_t d = carried->mirrorX(rectAt(carried->box, 0) - rectAt(box, 2));
+  const int32_t d = carried->mirrorX(rectAt(carried->boxRel, 0) - rectAt(boxRel, 2));
   carried->x = x - d;
   carried->y = y;
   carried->xFixed = carried->x << 8;

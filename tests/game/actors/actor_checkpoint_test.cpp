@@ -2,6 +2,9 @@
 // restart that restores them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/game/actors/actor_fixture.h"
 
 namespace {
@@ -84,6 +87,53 @@ TEST_F(ActorCheckpoint, TheRestartRestoresTheLevelAndReturnsToPlay) {
   EXPECT_EQ(statics()->CGame.frame.gameSubState, 1);
   EXPECT_EQ(statics()->CActor.updateCount, 1);
   EXPECT_EQ(actor(0)->listed, 1);
+}
+
+TEST_F(ActorCheckpoint, APathRestoredMidWayGoesOnFromItsNode) {
+  installMap(plainMap(30, 12));
+  installSprite(40, actorfix::spriteOf({{{{-10, -40, 20, 40}}}}, {{{0, 1}}}));
+  // A cover on five nodes 100 px apart; each node's action sends it to the next in one frame.
+  std::vector<actorfix::PathNode> nodes;
+  for (int16_t k = 0; k < 5; ++k) nodes.push_back({static_cast<int16_t>(100 + 100 * k), 279, 11, 0});
+  setPaths({{nodes, -1}});
+  setActiveRect(0, 0, 1200, 480);
+  startLevel({record(10, 100, 279, 0x08, 40, 0, {0, 1}), record(7, 50, 279)});
+  CActor* cover = actor(0);
+  auto frame = [] {
+    CActor::buildActiveLists(0, 0);
+    CActor::updateActive();
+  };
+  for (int i = 0; i < 20 && cover->pathNode != 2; ++i) frame();
+  ASSERT_EQ(cover->pathNode, 2);
+  const int32_t savedX = cover->x;  // on its way from node 2 to node 3
+  ASSERT_GE(savedX, 300);
+  CActor::saveAllStates();  // the checkpoint
+  for (int i = 0; i < 20 && !cover->pathDone; ++i) frame();
+  ASSERT_EQ(cover->x, 500);
+
+  // Restored on node 2 with node 3 as its target and node 2's action and wait.
+  cover->restoreState();
+  EXPECT_EQ(cover->pathNode, 2);
+  EXPECT_EQ(cover->pathStarted, 1);
+  EXPECT_EQ(cover->pathDone, 0);
+  EXPECT_EQ(cover->x, savedX);
+  EXPECT_EQ(cover->targetX, 400);
+  EXPECT_EQ(cover->targetY, 279);
+  EXPECT_EQ(cover->pathAction, 11);
+  EXPECT_EQ(cover->pathWait, 0);
+
+  // The restart (with its two settling frames) and play go on from there:
+  // never back to the path's start.
+  CActor::restartFromCheckpoint();
+  std::vector<int32_t> seen = {cover->pathNode};
+  for (int i = 0; i < 10 && !cover->pathDone; ++i) {
+    EXPECT_GE(cover->x, 300);
+    frame();
+    if (seen.back() != cover->pathNode) seen.push_back(cover->pathNode);
+  }
+  EXPECT_EQ(cover->x, 500);
+  EXPECT_GE(seen.front(), 2);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1)) << seen.size();
 }
 
 }  // namespace

@@ -254,7 +254,15 @@ TEST_F(ActorTest, ReleaseDropsTheLevel) {
   startLevel({record(7, 0, 0), record(9, 0, 0, 0x08, -1, 0, {0, -1}), record(40, 0, 0)});
   statics()->CHero.cameraRegionsOn = 0;
   ObjectArray* actors = statics()->CActor.actors;
+  CHero* hero = statics()->CActor.hero;
+  ASSERT_NE(hero->inventory, nullptr);
+  ASSERT_NE(hero->inventorySaved, nullptr);
+  ASSERT_GT(hero->inventorySaved->length, 0);
   CActor::releaseAll();
+  // The hero's inventory and the copy kept at the last checkpoint are dropped alike.
+  for (ObjectArray* rows : {hero->inventory, hero->inventorySaved}) {
+    for (int32_t i = 0; i < rows->length; ++i) EXPECT_EQ(rows->elements()[i], nullptr) << i;
+  }
   const CActor_Statics& s = statics()->CActor;
   EXPECT_EQ(s.actors.get(), nullptr);
   EXPECT_EQ(s.actorRecords.get(), nullptr);

@@ -127,7 +127,14 @@ TEST_F(SimpleTypes, APressurePlateTriggersGoingDownAndComingUp) {
   guard->updateBoxes();
   plate->update();
   EXPECT_EQ(plate->state, 1);
-  for (int i = 0; i < 10 && plate->state == 1; ++i) plate->update();
+  EXPECT_EQ(plate->anim, 1);
+  EXPECT_EQ(rope->state, 1);  // rising triggers nothing
+  for (int i = 0; i < 10 && plate->state == 1; ++i) {
+    plate->update();
+    if (plate->state == 1) {
+      EXPECT_EQ(rope->state, 1);
+    }
+  }
   EXPECT_EQ(plate->state, 0);
   EXPECT_EQ(rope->state, 0);
   // The hero presses it too, on screen or not.

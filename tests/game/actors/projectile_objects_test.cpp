@@ -153,6 +153,29 @@ TEST_F(Projectiles, TrailPuffsShowTheirFramesAfterTheyArePlaced) {
   EXPECT_EQ(shown, (std::vector<int32_t>{-1, 0, 1, 2, -1, -1}));
 }
 
+TEST_F(Projectiles, TheFrameOfArrivalStillTakesTheFlightStep) {
+  startLevel({object(7, 100, kFloorY), object(103, 0, 0, 1, {0, -1})});
+  settle();
+  CActor* p = actor(1);
+  fire(p, 100, 300, 200, 300);
+  int frames = 0;
+  while (p->state == 4 && frames < 100) {
+    clearElements();
+    frame(p);
+    ++frames;
+  }
+  ASSERT_EQ(p->state, 3);
+  ASSERT_GT(frames, 3);
+  // The trail of the last frames shows its next frames in the frame of arrival too.
+  const auto puffs = elementsOfType(18);
+  EXPECT_FALSE(puffs.empty());
+  for (const auto& e : puffs) {
+    EXPECT_EQ(e[1], 8);
+    EXPECT_EQ(e[2], 1);
+  }
+  EXPECT_EQ(p->x, 200);
+}
+
 TEST_F(Projectiles, AHerosShotStrikesALivingGuardOrTheLauncherButNotADownedGuard) {
   setTypeFlags(9, 1);
   setTypeFlags(102, 1);
@@ -247,6 +270,36 @@ TEST_F(Launchers, ALauncherClosesInFiresAVolleyRestsAndStartsAgain) {
   EXPECT_EQ(l->state, 0);
   frame(l);  // the cycle starts again
   EXPECT_EQ(l->state, 1);
+}
+
+TEST_F(Launchers, EachCycleFiresAVolleyOfItsOwn) {
+  start({2, 3, 4});
+  CActor* l = launcher();
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    SCOPED_TRACE(cycle);
+    runWhile(l, 0);
+    runWhile(l, 1);
+    ASSERT_EQ(l->state, 2);
+    int fired = 0;
+    int frames = 0;
+    while (l->state == 2 && frames < 200) {
+      clearElements();
+      frame(l);
+      ++frames;
+      for (int32_t id : {2, 3, 4}) {
+        if (actor(id)->state == 1 && actor(id)->x == l->x) {
+          ++fired;
+          actor(id)->setState(0);
+          actor(id)->setPosition(0, 0);
+        }
+      }
+    }
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(frames, 73);  // the third shot at 72, the rest the frame after
+    EXPECT_EQ(l->state, 3);
+    runWhile(l, 3);
+    EXPECT_EQ(l->state, 0);
+  }
 }
 
 TEST_F(Launchers, MissingProjectilesShortenTheVolley) {

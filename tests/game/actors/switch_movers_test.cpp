@@ -98,6 +98,24 @@ TEST_F(Movers, AHazardMoverIsTouchedThenMovesToItsNextNodeHittingWhatItMeets) {
   EXPECT_EQ(mover->vx, 0);
 }
 
+TEST_F(Movers, AHazardMoverIsTouchedOnItsBoxNotItsZone) {
+  setPaths({{{{300, 279}, {400, 279, 0, 10}}, -1}});
+  // A zone far wider than its 20 px box.
+  startLevel({zonefix::zoned(76, 300, 279, 0, {-150, -100, 150, 50}, {0, 0}),
+              actorfix::record(7, 600, 279, 0x08, zonefix::kSlot)});
+  CActor* mover = actor(0);
+  mover->updateZone();
+  CActor::buildActiveLists(0, 0);
+  placeHero(400, 279);  // in the zone, clear of the box
+  mover->update();
+  EXPECT_EQ(mover->state, 0);
+  EXPECT_FALSE(mover->done);
+  placeHero(318, 279);  // the boxes meet
+  mover->update();
+  EXPECT_EQ(mover->state, 1);
+  EXPECT_TRUE(mover->done);
+}
+
 class Platforms : public Movers {
  protected:
   // A platform (actor 0) at (300, 243) on path 0 from (300, 243) to (500, 243)

@@ -350,10 +350,19 @@ TEST_F(CinematicTracks, TheHeroFollowsItsTrackAndIsReleasedAtTheEnd) {
   hero->grabState = 4;
   actor(0)->startOwnCinematic();
   EXPECT_TRUE(screens().cinematicHoldsHero);
+  // Each cinematic frame of the hero ends with his camera focus.
+  CGame_TableStatics& t = statics()->CGame.tables;
+  t.focusX = t.focusY = -9999;
   step();
   EXPECT_EQ(hero->x, 200);
+  EXPECT_EQ(t.focusY, 120 - 70);
+  const int32_t focusAt200 = t.focusX;
+  EXPECT_NE(focusAt200, -9999);
+  t.focusY = -9999;
   step();
   EXPECT_EQ(hero->x, 210);
+  EXPECT_EQ(t.focusY, 120 - 70);
+  EXPECT_NE(t.focusX, focusAt200);  // it follows the hero's x
   step();  // the last frame: the cinematic stops and lets the hero go
   EXPECT_FALSE(running());
   EXPECT_EQ(hero->cineTrack, -1);

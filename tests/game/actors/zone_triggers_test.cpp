@@ -231,6 +231,18 @@ TEST_F(ConversationTrigger, AConversationStartsWhenTheHeroEntersAndNoneRuns) {
   EXPECT_TRUE(actor(0)->done);
   EXPECT_EQ(actor(0)->activity, CActor::kFinished);
   EXPECT_EQ(statics()->CGame.tables.pulse->elements()[0], 94);
+  // It finishes, and that is all: neither disabled nor hidden.
+  EXPECT_FALSE(actor(0)->hasFlag(CActor::kFlagAlwaysActive));
+  EXPECT_FALSE(actor(0)->hasFlag(CActor::kFlagDisabled));
+  EXPECT_TRUE(actor(0)->hasFlag(CActor::kFlagVisible));
+  // A trigger the level gives hidden stays hidden.
+  conversationLevel(0x04);
+  placeHero(200, 250);
+  actor(0)->updateByType();
+  EXPECT_TRUE(started());
+  EXPECT_FALSE(actor(0)->hasFlag(CActor::kFlagVisible));
+  EXPECT_FALSE(actor(0)->hasFlag(CActor::kFlagAlwaysActive));
+  EXPECT_FALSE(actor(0)->hasFlag(CActor::kFlagDisabled));
 }
 
 TEST_F(ConversationTrigger, FacingDecidesWhetherItFiresDuringAnAlert) {

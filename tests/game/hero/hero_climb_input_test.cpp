@@ -223,31 +223,36 @@ TEST_F(HeroClimbInputTest, ClimbingUpFromBarsCentresOnTheTileWhenAWallIsNear) {
   EXPECT_EQ(hero->x, 220);
 }
 
-TEST_F(HeroClimbInputTest, UnderAPipeUpClimbsOntoItAndDownLetsGo) {
+TEST_F(HeroClimbInputTest, UnderAPipeTheHeroClimbsOntoItWhereHeCanStandAndDownLetsGo) {
   column(4, 7, 7, herofix::kPipe);
   column(5, 7, 7, herofix::kPipe);
   column(6, 7, 7, herofix::kPipe);
-  // The top at 299, in the pipe's row.
-  at(220, 379, -7);
-  press(key(kUp));
+  // The top at 299, in the pipe's row: up onto it without a key, and with
+  // any key but down.
+  for (uint32_t k : {0u, key(kUp), key(kFire)}) {
+    SCOPED_TRACE(k);
+    at(220, 379, -7);
+    press(k);
+    EXPECT_EQ(hero->anim, 8);
+    EXPECT_EQ(hero->queuedAnim, 12);
+  }
+  at(220, 379, 11);
+  press(0);
   EXPECT_EQ(hero->anim, 8);
-  EXPECT_EQ(hero->queuedAnim, 12);
 
+  // Down lets go, and the climb does not undo the drop.
   at(220, 379, -7);
   press(key(kDown));
   EXPECT_EQ(hero->anim, 31);
   EXPECT_EQ(hero->y, 381);
 
-  // Hanging still without a key stays hanging.
-  at(220, 379, 11);
-  press(0);
-  EXPECT_EQ(hero->anim, 11);
-
-  // The pipe ends under one hand: no room to stand on it.
+  // The pipe ends under one hand: no room to stand on it, he keeps hanging.
   tile(6, 7) = herofix::kEmpty;
-  at(220, 379, -7);
-  press(key(kUp));
-  EXPECT_EQ(hero->anim, -7);
+  for (uint32_t k : {0u, key(kUp)}) {
+    at(220, 379, -7);
+    press(k);
+    EXPECT_EQ(hero->anim, -7);
+  }
 }
 
 TEST_F(HeroClimbInputTest, AtALedgeUpOrTowardClimbsWhereThereIsRoom) {

@@ -101,7 +101,10 @@ TEST_F(HeroTest, HeadIndicators) {
     hero->interactTarget = c.targetType == -2 || c.targetType == -1 ? nullptr : spot;
     hero->setPlane(c.plane);
     hero->facingLeft = c.left;
-    hero->paint(g, 100, 0);
+    // The camera at (100, 0), and the level painter's offsets for it.
+    herogame::cameraX() = 100;
+    herogame::cameraY() = 0;
+    hero->paint(g, 100, -60);
     auto live = liveElements();
     SCOPED_TRACE(c.targetType);
     if (c.element.empty()) {

@@ -315,15 +315,22 @@ TEST_F(HeroTest, TheCarriedObjectGoesInFrontOfTheHero) {
   startHero(220, herofix::kFloorY);
   CActor* carried = newInstance<CActor>();
   carried->facingLeft = 0;
-  carried->box->elements()[0] = 100;
+  carried->boxRel->elements()[0] = -20;
+  carried->box->elements()[0] = 100;  // its box in the level plays no part
   hero->facingLeft = 1;
   hero->carriedActor = carried;
   hero->setAnim(213);
   hero->updateState();
   EXPECT_FALSE(hero->facingLeft);  // the hero takes the object's facing
-  EXPECT_EQ(carried->x, 220 + 140);
+  // Its left edge on the hero's right edge (20): 40 px ahead.
+  EXPECT_EQ(carried->x, 220 + 40);
   EXPECT_EQ(carried->y, herofix::kFloorY);
-  EXPECT_EQ(carried->xFixed, 360 << 8);
+  EXPECT_EQ(carried->xFixed, 260 << 8);
+  // Facing left, the object goes 40 px to the left.
+  carried->facingLeft = 1;
+  hero->updateState();
+  EXPECT_TRUE(hero->facingLeft);
+  EXPECT_EQ(carried->x, 220 - 40);
 }
 
 TEST_F(HeroTest, TheGadgetAtADistanceDrawsALineToItsObject) {
