@@ -131,7 +131,7 @@ run: configure
 # game or the demo data draws.
 frames: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tools_tests
-	NIGHTFOLD_REWRITE_FRAMES=1 $(BUILD)/tests/tools_tests --gtest_filter='DemoRun.*:DemoNight*'
+	NIGHTFOLD_REWRITE_FRAMES=1 $(BUILD)/tests/tools_tests --gtest_filter='DemoRun.*:DemoNight*:VaultRun.*'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

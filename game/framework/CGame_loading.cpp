@@ -764,6 +764,7 @@ bool CGame::restartLevelStep() {
       return false;
     case 4: {
       CActor::saveAllStates();
+      block->CHero.cameraRegionsOn = 1;
       block->CHero.cameraSnap = 1;
       g.levelObjects.regionBoundsSet = false;
       setWholeLevelCameraBounds();

@@ -37,11 +37,20 @@ class DemoNightRun : public DemoFrameTest {
     game->keyReleased(keyCode);
   }
   // A key held until the condition holds (at most limit frames); whether it
-  // came to hold.
+  // came to hold. A message that waits for the action key (the first ledger
+  // page found) is closed with it, as a player does, and the key is held on.
   template <class Until>
   bool holdUntil(int32_t keyCode, Until until, int limit = 300) {
+    CGame_Statics& g = getStaticClass()->CGame;
     game->keyPressed(keyCode);
-    for (int i = 0; i < limit && !until(); ++i) frame();
+    for (int i = 0; i < limit && !until(); ++i) {
+      frame();
+      if (g.screens.hintPopupTimer != 0 && keyCode != '5') {
+        game->keyReleased(keyCode);
+        press('5');
+        game->keyPressed(keyCode);
+      }
+    }
     game->keyReleased(keyCode);
     return until();
   }

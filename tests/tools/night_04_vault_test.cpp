@@ -135,7 +135,9 @@ class VaultRun : public DemoNightRun {
     bool sawBark = false;
     for (int i = 0; i < 90 && !(trolley->x > from && trolley->state == 0); ++i) {
       frame();
-      if (trolley->vx != 0) EXPECT_EQ(h->x, trolley->x) << "riding the trolley";
+      if (trolley->vx != 0) {
+        EXPECT_EQ(h->x, trolley->x) << "riding the trolley";
+      }
       if (!sawBark && dog->state == 1) {
         sawBark = true;
         look(frames, "vault_05_riding_the_dog_barks");

@@ -216,7 +216,11 @@ TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
   EXPECT_EQ(static_cast<IntArray*>(g().loading.cinematicTrackValues->elements()[0])->elements()[0], 3);
 
   g().levelObjects.regionBoundsSet = true;
+  // A camera-off zone of the level before left the camera regions off: the
+  // level start turns them on before the hero's camera is updated.
+  m_statics->CHero.cameraRegionsOn = 0;
   levelSteps(110, 199);
+  EXPECT_EQ(m_statics->CHero.cameraRegionsOn, 1);
   EXPECT_FALSE(g().levelObjects.regionBoundsSet);
   EXPECT_EQ(narrow(CGame::getLevelString(0)), "Level");
   EXPECT_EQ(g().loading.restartStep, 5);
