@@ -35,6 +35,32 @@ int8_t typeLayer(int32_t kind) {
 // alarm search them).
 int8_t typeFlags(int32_t kind) { return kind == type::kGuard ? 1 : 0; }
 
+MapLayers mapFromRows(const char* const (&rows)[kMapRows], uint16_t backFill, std::initializer_list<MapKey> keys) {
+  MapLayers m{testdata::MapLayer::filled(kMapColumns, kMapRows, backFill),
+              testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile),
+              testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty)};
+  m.front.flags = 1;
+  m.collision.flags = 2;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int col = 0; col < kMapColumns; ++col) {
+      for (const MapKey& k : keys) {
+        if (k.symbol != rows[row][col]) continue;
+        if (k.back) m.back.at(col, row) = *k.back;
+        if (k.front) m.front.at(col, row) = *k.front;
+        if (k.collision) m.collision.at(col, row) = *k.collision;
+        break;
+      }
+    }
+  }
+  return m;
+}
+
+Bytes MapLayers::build() const {
+  testdata::MapData map;
+  map.layers = {back, front, collision};
+  return testdata::buildMap(map);
+}
+
 const Night& nightOfLevel(int32_t level) {
   switch (level) {
     case 1:

@@ -11,11 +11,14 @@
 // rooftop, where no night owns them).
 
 #include <array>
+#include <initializer_list>
+#include <optional>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "tests/support/actor_writers.h"
+#include "tests/support/map_writers.h"
 #include "tools/demo_content.h"
 
 namespace demo {
@@ -76,6 +79,24 @@ inline std::array<uint8_t, 8> pathNode(int16_t x, int16_t y, uint8_t action, uin
   n[7] = actor;
   return n;
 }
+
+// A night's map drawn as character rows: each key says what its character
+// puts into the background, the foreground and the collision layer (an
+// empty value leaves the layer as it was: the background's fill, no tile,
+// nothing to collide with).
+struct MapKey {
+  char symbol;
+  std::optional<uint16_t> back;
+  std::optional<uint16_t> front;
+  std::optional<uint16_t> collision;
+};
+struct MapLayers {
+  testdata::MapLayer back;
+  testdata::MapLayer front;
+  testdata::MapLayer collision;
+  Bytes build() const;
+};
+MapLayers mapFromRows(const char* const (&rows)[kMapRows], uint16_t backFill, std::initializer_list<MapKey> keys);
 
 struct Night {
   const char* place;  // a name for the tests' messages

@@ -84,52 +84,20 @@ Bytes rooftopTiles(bool foreground) {
 }
 
 Bytes rooftopMap() {
-  testdata::MapData map;
-  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kSky);
-  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
-  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
-  front.flags = 1;
-  collision.flags = 2;
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int col = 0; col < kMapColumns; ++col) {
-      const char c = kRooftop[row][col];
-      uint16_t& b = back.at(col, row);
-      uint16_t& f = front.at(col, row);
-      switch (c) {
-        case '*':
-          b = kStar;
-          break;
-        case 'W':
-          b = kWall;
-          break;
-        case 'L':
-          b = kLitWindow;
-          break;
-        case 'D':
-          b = kDarkWindow;
-          break;
-        case '=':
-          b = kWall;
-          f = kRoof;
-          break;
-        case '>':
-          b = kWall;
-          f = kRoofEdge;
-          break;
-        case 'C':
-          f = kChimney;
-          break;
-        case 'B':
-          f = kCrate;
-          break;
-        default:
-          break;
-      }
-      if (c == '=' || c == '>' || c == 'C' || c == 'B' || row >= 10) collision.at(col, row) = kSolid;
-    }
+  MapLayers m = mapFromRows(kRooftop, kSky,
+                            {{'*', kStar, {}, {}},
+                             {'W', kWall, {}, {}},
+                             {'L', kLitWindow, {}, {}},
+                             {'D', kDarkWindow, {}, {}},
+                             {'=', kWall, kRoof, kSolid},
+                             {'>', kWall, kRoofEdge, kSolid},
+                             {'C', {}, kChimney, kSolid},
+                             {'B', {}, kCrate, kSolid}});
+  // Under the roof everything is solid.
+  for (int row = 10; row < kMapRows; ++row) {
+    for (int col = 0; col < kMapColumns; ++col) m.collision.at(col, row) = kSolid;
   }
-  map.layers = {back, front, collision};
-  return testdata::buildMap(map);
+  return m.build();
 }
 
 // Level 0, actor ids in record order: 0 the hero, 1 the guard, 2 the key

@@ -61,47 +61,15 @@ const char* const kOffice[kMapRows] = {
 };
 
 Bytes officeMap() {
-  testdata::MapData map;
-  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kWall);
-  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
-  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
-  front.flags = 1;
-  collision.flags = 2;
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int col = 0; col < kMapColumns; ++col) {
-      switch (kOffice[row][col]) {
-        case 'w':
-          back.at(col, row) = kWindow;
-          break;
-        case 'p':
-          back.at(col, row) = kPoster;
-          break;
-        case 'l':
-          back.at(col, row) = kLamp;
-          break;
-        case 's':
-          back.at(col, row) = kShaft;
-          break;
-        case '#':
-          front.at(col, row) = kConcrete;
-          collision.at(col, row) = kSolid;
-          break;
-        case '=':
-          front.at(col, row) = kFloor;
-          collision.at(col, row) = kSolid;
-          break;
-        case '-':
-          back.at(col, row) = kShaft;
-          front.at(col, row) = kGrating;
-          collision.at(col, row) = kPlatform;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  map.layers = {back, front, collision};
-  return testdata::buildMap(map);
+  return mapFromRows(kOffice, kWall,
+                     {{'w', kWindow, {}, {}},
+                      {'p', kPoster, {}, {}},
+                      {'l', kLamp, {}, {}},
+                      {'s', kShaft, {}, {}},
+                      {'#', {}, kConcrete, kSolid},
+                      {'=', {}, kFloor, kSolid},
+                      {'-', kShaft, kGrating, kPlatform}})
+      .build();
 }
 
 // The office's actors, by id.

@@ -57,51 +57,20 @@ const char* const kVault[kMapRows] = {
 };
 
 Bytes vaultMap() {
-  testdata::MapData map;
-  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kWall);
-  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
-  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
-  front.flags = 1;
-  collision.flags = 2;
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int col = 0; col < kMapColumns; ++col) {
-      switch (kVault[row][col]) {
-        case 'l':
-          back.at(col, row) = kStrip;
-          break;
-        case 'b':
-          back.at(col, row) = kBoxes;
-          break;
-        case 'p':
-          back.at(col, row) = kPen;
-          break;
-        case 'v':
-          back.at(col, row) = kFrame;
-          break;
-        case '#':
-          front.at(col, row) = kConcrete;
-          collision.at(col, row) = kSolid;
-          break;
-        case '=':
-          front.at(col, row) = kSteel;
-          collision.at(col, row) = kSolid;
-          break;
-        case '-':
-          front.at(col, row) = kShelf;
-          collision.at(col, row) = kPlatform;
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  MapLayers m = mapFromRows(kVault, kWall,
+                            {{'l', kStrip, {}, {}},
+                             {'b', kBoxes, {}, {}},
+                             {'p', kPen, {}, {}},
+                             {'v', kFrame, {}, {}},
+                             {'#', {}, kConcrete, kSolid},
+                             {'=', {}, kSteel, kSolid},
+                             {'-', {}, kShelf, kPlatform}});
   // The trench under the crate's way and the pen are dark below the floor.
   for (int row = 7; row <= 8; ++row) {
-    for (int col : {7, 8}) back.at(col, row) = kPen;
+    for (int col : {7, 8}) m.back.at(col, row) = kPen;
   }
-  for (int col = 26; col < 34; ++col) back.at(col, 7) = kPen;
-  map.layers = {back, front, collision};
-  return testdata::buildMap(map);
+  for (int col = 26; col < 34; ++col) m.back.at(col, 7) = kPen;
+  return m.build();
 }
 
 // The vault's actors, by id.

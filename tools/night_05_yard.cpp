@@ -59,52 +59,17 @@ const char* const kYard[kMapRows] = {
 };
 
 Bytes yardMap() {
-  testdata::MapData map;
-  testdata::MapLayer back = testdata::MapLayer::filled(kMapColumns, kMapRows, kSky);
-  testdata::MapLayer front = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile);
-  testdata::MapLayer collision = testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kEmpty);
-  front.flags = 1;
-  collision.flags = 2;
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int col = 0; col < kMapColumns; ++col) {
-      switch (kYard[row][col]) {
-        case 'f':
-          back.at(col, row) = kFence;
-          break;
-        case 'F':
-          back.at(col, row) = kFlood;
-          break;
-        case 'd':
-          back.at(col, row) = kTown;
-          break;
-        case 's':
-          back.at(col, row) = kStack;
-          break;
-        case 'c':
-          back.at(col, row) = kContainer;
-          break;
-        case '|':
-          back.at(col, row) = kLeg;
-          break;
-        case '#':
-          front.at(col, row) = kConcrete;
-          collision.at(col, row) = kSolid;
-          break;
-        case '=':
-          front.at(col, row) = kGravel;
-          collision.at(col, row) = kSolid;
-          break;
-        case '-':
-          front.at(col, row) = kDeck;
-          collision.at(col, row) = kPlatform;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  map.layers = {back, front, collision};
-  return testdata::buildMap(map);
+  return mapFromRows(kYard, kSky,
+                     {{'f', kFence, {}, {}},
+                      {'F', kFlood, {}, {}},
+                      {'d', kTown, {}, {}},
+                      {'s', kStack, {}, {}},
+                      {'c', kContainer, {}, {}},
+                      {'|', kLeg, {}, {}},
+                      {'#', {}, kConcrete, kSolid},
+                      {'=', {}, kGravel, kSolid},
+                      {'-', {}, kDeck, kPlatform}})
+      .build();
 }
 
 }  // namespace
