@@ -34,40 +34,14 @@ namespace fs = std::filesystem;
 constexpr int32_t kSaveBytes = 210;
 constexpr int8_t kGuard = 0x5A;
 
-// The texts of the constants the stores use: the store "fuzz" is the file
-// "rms_fuzz.db", its record n the file "rms_fuzz.db.<n>.db".
-const std::pair<int32_t, const char*> kConstants[] = {
-    {1, ""}, {99, "full"}, {100, "\\"}, {101, "rms_"}, {102, ".db"}, {103, "not written"}, {104, "."}, {217, "index "}};
-
 fs::path g_install;
 
-void removeFolder() {
-  std::error_code ignored;
-  fs::remove_all(g_install.parent_path().parent_path(), ignored);
-}
-
+// The texts of the constants the stores use: the store "fuzz" is the file
+// "rms_fuzz.db", its record n the file "rms_fuzz.db.<n>.db".
 void setUp() {
-  char root[] = "/tmp/nightfold-fuzz-rms-XXXXXX";
-  if (!mkdtemp(root)) std::abort();
-  setenv("NIGHTFOLD_PROGRAM_FILES", root, 1);
-  g_install = fs::path(root) / "Vantorel" / "Nightfold";
-  fs::create_directories(g_install);
-  std::atexit(removeFolder);
-
-  fuzzStartRuntime();
-  ObjectArray* pool = newObjectArray(nullptr, 240);
-  if (!pool) std::abort();
-  getRuntime()->m_staticClass->constantPool = pool;
-  for (const auto& [index, text] : kConstants) {
-    String* s = newStringFromCString(text);
-    s->collectable = 0;
-    pool->elements()[index] = s;
-  }
-}
-
-void writeHostFile(const fs::path& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  g_install = fuzzInstallFolder("rms");
+  fuzzConstantPool(
+      {{1, ""}, {99, "full"}, {100, "\\"}, {101, "rms_"}, {102, ".db"}, {103, "not written"}, {104, "."}, {217, "index "}});
 }
 
 int32_t bigEndianAt(const uint8_t* p) {
@@ -114,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* index = size > 0 ? data + 1 : data;
   const uint8_t* records = index + indexBytes;
   size_t recordBytes = size > 0 ? size - 1 - indexBytes : 0;
-  if (size > 0) writeHostFile(g_install / "rms_fuzz.db", index, indexBytes);
+  if (size > 0) fuzzWriteHostFile(g_install / "rms_fuzz.db", index, indexBytes);
 
   std::vector<int32_t> ids = {1, 2, 3};
   for (size_t at = 8; at + 4 <= indexBytes && ids.size() < 6; at += 4) ids.push_back(bigEndianAt(index + at));
   for (size_t k = 0; k < ids.size(); ++k) {
     size_t skip = std::min(k, recordBytes);
-    writeHostFile(g_install / ("rms_fuzz.db." + std::to_string(ids[k]) + ".db"), records + skip, recordBytes - skip);
+    fuzzWriteHostFile(g_install / ("rms_fuzz.db." + std::to_string(ids[k]) + ".db"), records + skip, recordBytes - skip);
   }
 
   javax_microedition_rms_RecordStore* store = javax_microedition_rms_RecordStore::openRecordStore(

@@ -34,44 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of the constants the store uses: the store "progress" is the
-// file "rms_progress.db", its record n the file "rms_progress.db.<n>.db".
-const std::pair<int32_t, const char*> kConstants[] = {{1, ""},     {99, "full"},         {100, "\\"},
-                                                       {101, "rms_"}, {102, ".db"},       {103, "not written"},
-                                                       {104, "."},    {148, "progress"}};
-
 fs::path g_install;
 
-void removeFolder() {
-  std::error_code ignored;
-  fs::remove_all(g_install.parent_path().parent_path(), ignored);
-}
-
+// The texts of the constants the store uses: the store "progress" is the
+// file "rms_progress.db", its record n the file "rms_progress.db.<n>.db".
 void setUp() {
-  char root[] = "/tmp/nightfold-fuzz-save-XXXXXX";
-  if (!mkdtemp(root)) std::abort();
-  setenv("NIGHTFOLD_PROGRAM_FILES", root, 1);
-  g_install = fs::path(root) / "Vantorel" / "Nightfold";
-  fs::create_directories(g_install);
-  std::atexit(removeFolder);
-
-  fuzzStartRuntime();
+  g_install = fuzzInstallFolder("save");
+  fuzzConstantPool({{1, ""}, {99, "full"}, {100, "\\"}, {101, "rms_"}, {102, ".db"}, {103, "not written"}, {104, "."},
+                    {148, "progress"}});
   StaticClass* statics = getStaticClass();
-  ObjectArray* pool = newObjectArray(nullptr, 240);
-  if (!pool) std::abort();
-  statics->constantPool = pool;
-  for (const auto& [index, text] : kConstants) {
-    String* s = newStringFromCString(text);
-    s->collectable = 0;
-    pool->elements()[index] = s;
-  }
   statics->CGame.tables.saveData = newByteArray(CGame::kSaveBytes);
   if (!statics->CGame.tables.saveData) std::abort();
-}
-
-void writeHostFile(const fs::path& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 std::vector<uint8_t> readHostFile(const fs::path& path) {
@@ -108,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* index = laid ? data + 2 : data;
   const uint8_t* records = index + indexBytes;
   size_t recordBytes = laid ? size - 2 - indexBytes : 0;
-  if (laid) writeHostFile(g_install / "rms_progress.db", index, indexBytes);
+  if (laid) fuzzWriteHostFile(g_install / "rms_progress.db", index, indexBytes);
 
   std::vector<int32_t> ids;
   if (laid && (data[1] & 1)) ids = {1, 2, 3};
@@ -117,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < ids.size(); ++k) {
     size_t skip = std::min(k, recordBytes);
     const std::string name = "rms_progress.db." + std::to_string(ids[k]) + ".db";
-    writeHostFile(g_install / name, records + skip, recordBytes - skip);
+    fuzzWriteHostFile(g_install / name, records + skip, recordBytes - skip);
     if (ids[k] != 1) others[name] = readHostFile(g_install / name);
   }
 
