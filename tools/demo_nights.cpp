@@ -2,6 +2,7 @@
 // that follow from it.
 #include "tools/demo_nights.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -65,21 +66,125 @@ const Night& nightOfLevel(int32_t level) {
   switch (level) {
     case 1:
       return officeNight();
+    case 2:
+      return courtyardNight();
     case 3:
       return vaultNight();
     case 4:
-    case 8:
       return yardNight();
+    case 5:
+      return meetingNight();
+    case 6:
+      return serverRoomNight();
+    case 7:
+      return docksNight();
+    case 8:
+      return towerNight();
     default:
       return rooftopNight();
   }
+}
+
+namespace {
+
+int32_t tileSlot(int32_t level, bool foreground) {
+  const TileSlots& t = kLevelTileSlots[static_cast<size_t>(level)];
+  return foreground ? t.front : t.back;
+}
+
+TileSet tilesOf(const Night& night, bool foreground) {
+  return foreground ? night.frontTiles() : night.backTiles();
+}
+
+// A night's tiles in a slot's set, from frame base on.
+struct PlacedTiles {
+  const Night* night;
+  bool foreground;
+  uint16_t base;
+};
+
+// Every tile slot's nights, in the order of their first level there. A
+// night that plays a second level whose slot would put its tiles at another
+// frame (one standing in for a night not made yet) keeps them out of that
+// slot: its map names its tiles from the base of its first level.
+std::vector<std::pair<int32_t, std::vector<PlacedTiles>>> tileLayout() {
+  std::vector<std::pair<int32_t, std::vector<PlacedTiles>>> slots;
+  std::vector<size_t> used;
+  std::vector<PlacedTiles> first;
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    const Night& night = nightOfLevel(level);
+    for (bool foreground : {false, true}) {
+      const int32_t slot = tileSlot(level, foreground);
+      size_t i = 0;
+      while (i < slots.size() && slots[i].first != slot) ++i;
+      if (i == slots.size()) {
+        slots.push_back({slot, {}});
+        used.push_back(0);
+      }
+      auto& list = slots[i].second;
+      auto same = [&](const PlacedTiles& p) { return p.night == &night && p.foreground == foreground; };
+      if (std::any_of(list.begin(), list.end(), same)) continue;
+      const auto at = static_cast<uint16_t>(used[i]);
+      auto known = std::find_if(first.begin(), first.end(), same);
+      if (known != first.end() && known->base != at) continue;
+      if (known == first.end()) first.push_back({&night, foreground, at});
+      list.push_back({&night, foreground, at});
+      used[i] += tilesOf(night, foreground).tiles.size();
+      if (used[i] > testdata::map::kNoTile) throw std::logic_error("tile slot " + std::to_string(slot) + " is full");
+    }
+  }
+  return slots;
+}
+
+// A slot's tile set: the tiles of each night in turn, one frame and one
+// animation each, every night's colours after the ones before.
+Bytes tileSetSprite(const std::vector<PlacedTiles>& nights) {
+  SpriteBuilder b;
+  b.palette = {0x00000000u};
+  for (const PlacedTiles& p : nights) {
+    TileSet set = tilesOf(*p.night, p.foreground);
+    const size_t offset = b.palette.size() - 1;
+    if (set.palette.empty() || offset + set.palette.size() > 256) {
+      throw std::logic_error(std::string("the colours of ") + p.night->place + "'s tiles do not fit their slot");
+    }
+    b.palette.insert(b.palette.end(), set.palette.begin() + 1, set.palette.end());
+    for (Indexed& tile : set.tiles) {
+      for (uint8_t& v : tile.px) {
+        if (v >= set.palette.size()) throw std::logic_error(std::string(p.night->place) + "'s tiles use a colour outside their palette");
+        if (v != 0) v = static_cast<uint8_t>(v + offset);
+      }
+      testdata::SpriteFrame fr;
+      fr.fmodules.push_back({b.module(tile), 0, 0, 0});
+      b.file.frames.push_back(fr);
+    }
+  }
+  for (size_t f = 0; f < b.file.frames.size(); ++f) b.anim({{static_cast<int>(f), 1}});
+  return b.build();
+}
+
+}  // namespace
+
+uint16_t tileBase(const Night& night, bool foreground) {
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    if (&nightOfLevel(level) != &night) continue;
+    const int32_t slot = tileSlot(level, foreground);
+    for (const auto& [s, list] : tileLayout()) {
+      if (s != slot) continue;
+      for (const PlacedTiles& p : list) {
+        if (p.night == &night && p.foreground == foreground) return p.base;
+      }
+    }
+  }
+  throw std::logic_error(std::string(night.place) + " plays no level");
 }
 
 std::vector<Bytes> levelSprites() {
   std::vector<Bytes> s(kSlotCount - kLevelSpriteBase);
   std::vector<const Night*> owner(s.size(), nullptr);
   // A slot holds one sprite for every level: two nights that would put
-  // different sprites into one slot are a fault of the demo's tables.
+  // different sprites into one slot, or a night's sprite in a slot of map
+  // tiles, are a fault of the demo's tables.
+  static const Night tiles{"the map tiles", nullptr, nullptr, nullptr, nullptr, nullptr};
   auto put = [&](int32_t slot, const Night& night, Bytes bytes) {
     const auto i = static_cast<size_t>(slot - kLevelSpriteBase);
     if (owner[i] && owner[i] != &night) {
@@ -93,14 +198,9 @@ std::vector<Bytes> levelSprites() {
   shared(kHeroSlot) = heroSprite();
   shared(kGuardSlot) = guardSprite();
   shared(kPropsSlot) = propsSprite();
+  for (const auto& [slot, nights] : tileLayout()) put(slot, tiles, tileSetSprite(nights));
   for (int32_t level = 0; level < kLevelCount; ++level) {
     const Night& night = nightOfLevel(level);
-    // Level 7 draws its background from the yard's set and its foreground
-    // from level 2's: it puts no tile set of its own.
-    if (level != 7) {
-      put(kLevelTileSlots[level].back, night, night.backTiles());
-      put(kLevelTileSlots[level].front, night, night.frontTiles());
-    }
     for (auto& [slot, bytes] : night.sprites()) put(slot, night, std::move(bytes));
   }
   return s;

@@ -4,11 +4,11 @@
 // tile sets its map is drawn with and the sprites of its objects.
 //
 // The game draws each level's map layers from sprite slots of its own
-// (kLevelTileSlots below): a night's tile sets go into the slots of every
-// level that plays it. Levels share some of these slots (levels 2, 5 and 6
-// draw from 99 and 100, levels 4 and 8 from 104 and 105), so a level with
-// no night of its own yet plays the night that owns its slots (or the
-// rooftop, where no night owns them).
+// (kLevelTileSlots below), and levels share some of these slots (levels 2,
+// 5 and 6 draw from 99 and 100, 4 and 8 from 104 and 105, level 7 from 104
+// and 100). A slot's tile set holds the tiles of every night drawn from it,
+// one after the other in the order of the levels: a night's map names its
+// tiles from its own first one (tileBase), in a palette of its own.
 
 #include <array>
 #include <initializer_list>
@@ -20,6 +20,7 @@
 #include "tests/support/actor_writers.h"
 #include "tests/support/map_writers.h"
 #include "tools/demo_content.h"
+#include "tools/demo_sprite_builder.h"
 
 namespace demo {
 
@@ -98,20 +99,34 @@ struct MapLayers {
 };
 MapLayers mapFromRows(const char* const (&rows)[kMapRows], uint16_t backFill, std::initializer_list<MapKey> keys);
 
+// A night's tiles for one map layer: 40 x 40 pictures, drawn in the
+// night's own palette (index 0 clear).
+struct TileSet {
+  std::vector<uint32_t> palette;
+  std::vector<Indexed> tiles;
+};
+
 struct Night {
   const char* place;  // a name for the tests' messages
   Bytes (*map)();
   Bytes (*level)();
-  Bytes (*backTiles)();   // map layer 0
-  Bytes (*frontTiles)();  // map layer 1
+  TileSet (*backTiles)();   // map layer 0
+  TileSet (*frontTiles)();  // map layer 1
   // The night's own object sprites by slot, besides the shared ones above.
   std::vector<std::pair<int32_t, Bytes>> (*sprites)();
 };
 
-const Night& rooftopNight();
-const Night& officeNight();
-const Night& vaultNight();
-const Night& yardNight();
+// The nights, one file each (night_NN_place.cpp), in the order of the
+// levels that play them. A night not made yet stands in with another's.
+const Night& rooftopNight();     // level 0
+const Night& officeNight();      // level 1
+const Night& courtyardNight();   // level 2
+const Night& vaultNight();       // level 3
+const Night& yardNight();        // level 4
+const Night& meetingNight();     // level 5
+const Night& serverRoomNight();  // level 6
+const Night& docksNight();       // level 7
+const Night& towerNight();       // level 8
 
 // The type table's paint layer and flags of each object type.
 int8_t typeLayer(int32_t kind);
@@ -119,6 +134,11 @@ int8_t typeFlags(int32_t kind);
 
 // The night the level plays.
 const Night& nightOfLevel(int32_t level);
+
+// The frame of the night's first tile in the tile set its map draws the
+// background (or the foreground) from: the nights before it in the same
+// slot come first.
+uint16_t tileBase(const Night& night, bool foreground);
 
 // The shared level sprites (demo_pictures.cpp).
 Bytes heroSprite();

@@ -11,6 +11,7 @@
 #include "tests/support/sprite_writers.h"
 #include "tools/demo_canvas.h"
 #include "tools/demo_content.h"
+#include "tools/demo_moves.h"
 #include "tools/demo_nights.h"
 #include "tools/demo_sprite_builder.h"
 
@@ -577,6 +578,15 @@ Bytes prompt() {
   return b.build();
 }
 
+// The animation drawn apart for number a, if one is (the last one given).
+const testdata::SpriteAnim* movesFor(const Moves& moves, int a) {
+  const testdata::SpriteAnim* found = nullptr;
+  for (const auto& [id, anim] : moves) {
+    if (id == a) found = &anim;
+  }
+  return found;
+}
+
 // The hero's moves at a pushable block, besides the poses below: 29 and 26
 // gripping, 30 pushing and 27 pulling it a tile (four steps of 10 px, in
 // step with the block's own push animations), 191 winding up a kick (a
@@ -643,8 +653,12 @@ Bytes hero() {
   flashing.disc(37, 25, 3, kLight);
   const int flash = withMuzzle(flashing);
   auto among = [](int a, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), a) != ids.end(); };
+  Moves drawn = heroClimbingMoves(b);
+  for (auto& m : heroCombatMoves(b)) drawn.push_back(std::move(m));
   for (int a = 0; a < 300; ++a) {
-    if (auto move = heroBlockMove(a)) {
+    if (const testdata::SpriteAnim* move = movesFor(drawn, a)) {
+      b.file.anims.push_back(*move);
+    } else if (auto move = heroBlockMove(a)) {
       testdata::SpriteAnim anim;
       anim.aframes = *move;
       b.file.anims.push_back(anim);
@@ -707,8 +721,11 @@ Bytes guard() {
   };
   const int question = sign(u'?');
   const int exclamation = sign(u'!');
+  const Moves drawn = guardCombatMoves(b);
   for (int a = 0; a < 120; ++a) {
-    if (a == 1 || a == 6 || a == 7 || a == 34) {
+    if (const testdata::SpriteAnim* move = movesFor(drawn, a)) {
+      b.file.anims.push_back(*move);
+    } else if (a == 1 || a == 6 || a == 7 || a == 34) {
       b.anim({{1, 3}, {0, 3}, {2, 3}, {0, 3}});
     } else if (a >= 3 && a <= 5) {
       b.anim({{aim, 3}, {fire, 2}, {aim, 6}});

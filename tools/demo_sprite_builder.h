@@ -23,7 +23,7 @@ struct SpriteBuilder {
 
   SpriteBuilder() {
     file.flags = testdata::sprite::kSixByteFModules;
-    file.pixelFormat = testdata::sprite::kPix8;
+    file.pixelFormat = testdata::sprite::kPixRleB;
     file.paletteFormat = testdata::sprite::kPal8888;
   }
   int module(const Indexed& c) {

@@ -41,10 +41,10 @@ const char* const kRooftop[kMapRows] = {
 // Tiles of 40 x 40, one frame each. Background: 0 sky, 1 sky with a
 // star, 2 window lit, 3 window dark, 4 wall. Foreground: 0 roof, 1 roof
 // edge, 2 chimney, 3 crate.
-Bytes rooftopTiles(bool foreground) {
-  SpriteBuilder b;
-  b.palette = standardPalette();
-  b.palette[kDark] = 0xFF141C2Cu;
+TileSet rooftopTiles(bool foreground) {
+  TileSet t;
+  t.palette = standardPalette();
+  t.palette[kDark] = 0xFF141C2Cu;
   std::vector<Indexed> pictures;
   if (!foreground) {
     Indexed sky(40, 40, kDark);
@@ -74,13 +74,8 @@ Bytes rooftopTiles(bool foreground) {
     for (int k = 0; k < 40; ++k) crate.dot(k, k, kInk);
     pictures = {roof, edge, chimney, crate};
   }
-  for (const Indexed& p : pictures) {
-    testdata::SpriteFrame fr;
-    fr.fmodules.push_back({b.module(p), 0, 0, 0});
-    b.file.frames.push_back(fr);
-  }
-  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
-  return b.build();
+  t.tiles = std::move(pictures);
+  return t;
 }
 
 Bytes rooftopMap() {

@@ -172,9 +172,9 @@ std::vector<uint32_t> officePalette() {
   return p;
 }
 
-Bytes officeTiles(bool foreground) {
-  SpriteBuilder b;
-  b.palette = officePalette();
+TileSet officeTiles(bool foreground) {
+  TileSet t;
+  t.palette = officePalette();
   std::vector<Indexed> pictures;
   if (!foreground) {
     Indexed wall(40, 40, kCoat);
@@ -208,13 +208,8 @@ Bytes officeTiles(bool foreground) {
     for (int x = 2; x < 40; x += 6) grating.rect(x, 1, 2, 4, kInk);
     pictures = {floor, concrete, grating};
   }
-  for (const Indexed& p : pictures) {
-    testdata::SpriteFrame fr;
-    fr.fmodules.push_back({b.module(p), 0, 0, 0});
-    b.file.frames.push_back(fr);
-  }
-  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
-  return b.build();
+  t.tiles = std::move(pictures);
+  return t;
 }
 
 // An object of count animations, each showing the frame the picker names.

@@ -122,9 +122,9 @@ std::vector<uint32_t> vaultPalette() {
   return p;
 }
 
-Bytes vaultTiles(bool foreground) {
-  SpriteBuilder b;
-  b.palette = vaultPalette();
+TileSet vaultTiles(bool foreground) {
+  TileSet t;
+  t.palette = vaultPalette();
   std::vector<Indexed> pictures;
   if (!foreground) {
     Indexed wall(40, 40, kCoat);
@@ -164,13 +164,8 @@ Bytes vaultTiles(bool foreground) {
     shelf.rect(33, 10, 3, 12, kInk);
     pictures = {steel, concrete, shelf};
   }
-  for (const Indexed& p : pictures) {
-    testdata::SpriteFrame fr;
-    fr.fmodules.push_back({b.module(p), 0, 0, 0});
-    b.file.frames.push_back(fr);
-  }
-  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
-  return b.build();
+  t.tiles = std::move(pictures);
+  return t;
 }
 
 // A pushable block's animations (class 1: two tiles square): 0 at rest, 10

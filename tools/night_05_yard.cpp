@@ -153,9 +153,9 @@ std::vector<uint32_t> yardPalette() {
 
 // Map tile sets: each set has at least five pictures (level 7 draws the
 // rooftop's map over this night's background set).
-Bytes yardTiles(bool foreground) {
-  SpriteBuilder b;
-  b.palette = yardPalette();
+TileSet yardTiles(bool foreground) {
+  TileSet t;
+  t.palette = yardPalette();
   std::vector<Indexed> pictures;
   if (!foreground) {
     // The sky is open: the level's own colour shows through it, and so
@@ -204,13 +204,8 @@ Bytes yardTiles(bool foreground) {
     Indexed spare2 = gravel;
     pictures = {gravel, deck, concrete, spare1, spare2};
   }
-  for (const Indexed& p : pictures) {
-    testdata::SpriteFrame fr;
-    fr.fmodules.push_back({b.module(p), 0, 0, 0});
-    b.file.frames.push_back(fr);
-  }
-  for (size_t f = 0; f < pictures.size(); ++f) b.anim({{static_cast<int>(f), 1}});
-  return b.build();
+  t.tiles = std::move(pictures);
+  return t;
 }
 
 // A frame's second rectangle (the attack rectangle the game reads), in
