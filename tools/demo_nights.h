@@ -13,6 +13,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -114,6 +115,14 @@ struct Night {
   TileSet (*frontTiles)();  // map layer 1
   // The night's own object sprites by slot, besides the shared ones above.
   std::vector<std::pair<int32_t, Bytes>> (*sprites)();
+  // Its texts: the place (the loading screen's title), the summary (the
+  // level menu's, lines split by '|') and the briefing; a night without
+  // them shows the rooftop's. And the texts its objects show (messages,
+  // hints, conversations), by number; without them, the rooftop's.
+  const char* placeName = nullptr;
+  const char* summary = nullptr;
+  const char* briefing = nullptr;
+  std::vector<std::string> (*texts)() = nullptr;
 };
 
 // The nights, one file each (night_NN_place.cpp), in the order of the

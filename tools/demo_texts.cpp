@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tools/demo_content.h"
+#include "tools/demo_nights.h"
 
 namespace demo {
 
@@ -447,40 +448,23 @@ std::vector<std::pair<std::string, std::string>> appProperties() {
 
 std::vector<std::string> generalTexts() {
   std::vector<std::string> texts = textsOf(generalTextTable(), 300);
-  // Every night of the demo is the same rooftop: level 0's place, summary
-  // and briefing at each level's slot, and a title of its own.
+  // Each night's place, summary and briefing at its level's slot (the
+  // rooftop's where a night has none of its own), and a title of its own.
   static const char* const kNights[kLevelCount] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
   for (int32_t level = 1; level < kLevelCount; ++level) {
     const auto slot = static_cast<size_t>(levelTextSlot(level));
+    const Night& night = nightOfLevel(level);
     texts[224 + static_cast<size_t>(level)] = std::string("{Night ") + kNights[level] + "}";
-    texts[237 + slot] = texts[237];
-    texts[158 + slot] = texts[158];
-    texts[276 + slot] = texts[276];
-  }
-  // Night four, the vault: its own place, summary and briefing.
-  const auto vault = static_cast<size_t>(levelTextSlot(3));
-  texts[237 + vault] = "The Vault";
-  texts[158 + vault] = "Clear the trench, pass the|beam in the shelf's shadow|and ride over the dog.";
-  texts[276 + vault] = "Under the bank the strong rooms wait.|"
-                       "Shove the crate into the trench, walk over it.|"
-                       "A lamp sweeps the hall: wait under the shelf.|"
-                       "The trolley crosses the dog pen. Let him bark.|"
-                       "The vault door is at the far end.";
-  // The yard (level 4, and level 8 that plays it too).
-  for (int32_t level : {4, 8}) {
-    const auto slot = static_cast<size_t>(levelTextSlot(level));
-    texts[237 + slot] = "The Yard";
-    texts[158 + slot] = "Take down the sentry,|outgun the yard's watch|and bring down the drone.";
-    texts[276 + slot] =
-        "The freight yard, two hours before dawn.|A sentry walks the fence; a gunman keeps the gate.|"
-        "Tap the gun button to raise your pistol, Act to fire.|A drone guards the gantry: the fuel drum up there|"
-        "will bring it down if the crate beside it breaks.";
+    texts[237 + slot] = night.placeName ? night.placeName : texts[237];
+    texts[158 + slot] = night.summary ? night.summary : texts[158];
+    texts[276 + slot] = night.briefing ? night.briefing : texts[276];
   }
   return texts;
 }
 
 std::vector<std::string> levelTexts(int32_t level) {
-  (void)level;
+  const Night& night = nightOfLevel(level);
+  if (night.texts) return night.texts();
   return {
       "Quiet now. The guard walks the east edge.",
       "Wait in the shadow until he turns.",

@@ -333,7 +333,14 @@ std::vector<std::pair<int32_t, Bytes>> vaultSprites() {
 
 const Night& vaultNight() {
   static const Night night{"the vault", vaultMap, vaultLevel, [] { return vaultTiles(false); },
-                           [] { return vaultTiles(true); }, vaultSprites};
+                           [] { return vaultTiles(true); }, vaultSprites,
+                           "The Vault",
+                           "Clear the trench, pass the|beam in the shelf's shadow|and ride over the dog.",
+                           "Under the bank the strong rooms wait.|"
+                           "Shove the crate into the trench, walk over it.|"
+                           "A lamp sweeps the hall: wait under the shelf.|"
+                           "The trolley crosses the dog pen. Let him bark.|"
+                           "The vault door is at the far end."};
   return night;
 }
 

@@ -358,7 +358,12 @@ std::vector<std::pair<int32_t, Bytes>> yardSprites() {
 
 const Night& yardNight() {
   static const Night night{"the yard", yardMap, yardLevel, [] { return yardTiles(false); },
-                           [] { return yardTiles(true); }, yardSprites};
+                           [] { return yardTiles(true); }, yardSprites,
+                           "The Yard",
+                           "Take down the sentry,|outgun the yard's watch|and bring down the drone.",
+                           "The freight yard, two hours before dawn.|A sentry walks the fence; a gunman keeps the gate.|"
+                           "Tap the gun button to raise your pistol, Act to fire.|A drone guards the gantry: the fuel drum up there|"
+                           "will bring it down if the crate beside it breaks."};
   return night;
 }
 
