@@ -198,11 +198,13 @@ TEST_F(DemoNightCourtyard, CourtyardPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_EQ(g().loading.currentLevel, 3);
 }
 
-// The careless way over the dry well: walking off the rim instead of
-// jumping for the rope, the hero falls onto the spikes. The hero-down
-// screen shows, and the retry starts again on the rim where the night
-// saved: full health and air (the drop from the roof forgotten), the
-// rope still. From there the night is finished the careful way.
+// The careless way over the dry well. At the rim's edge the hero lowers
+// himself over it and hangs by his hands above the spikes, then pulls
+// himself back up; but instead of jumping for the rope he walks off the
+// edge and falls onto the spikes. The hero-down screen shows, and the retry
+// starts again on the rim where the night saved: full health and air (the
+// drop from the roof forgotten), the rope still. From there the night is
+// finished the careful way.
 TEST_F(DemoNightCourtyard, CourtyardFallenIntoTheWellStartsAgainAtTheCheckpoint) {
   ASSERT_TRUE(startAtLevel(2));
   ASSERT_TRUE(enterPlay());
@@ -210,6 +212,29 @@ TEST_F(DemoNightCourtyard, CourtyardFallenIntoTheWellStartsAgainAtTheCheckpoint)
   ASSERT_FALSE(HasFatalFailure());
   CHero* h = hero();
   const int32_t savedX = h->x;
+
+  // To the edge; down crouches, down again hangs from the edge.
+  ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 23 * demo::kTile - 5; }, 30));
+  ASSERT_TRUE(waitUntil([&] { return h->anim == 54; }, 10));
+  press('8');
+  runFrames(3);
+  press('8');
+  ASSERT_TRUE(waitUntil([&] { return h->anim == -29; }, 10)) << "never hung from the edge";
+  EXPECT_TRUE(h->facingLeft) << "facing the rim";
+  EXPECT_GE(h->x, 24 * demo::kTile) << "over the well";
+  EXPECT_EQ(h->y, kRim + 112);
+  checkFrame("courtyard_09_hanging_over_the_well");
+  bool pulling = false;
+  press('2');
+  ASSERT_TRUE(waitUntil([&] {
+    pulling = pulling || h->anim == 47;
+    return h->anim == 54;
+  }, 20)) << "never back on the rim";
+  EXPECT_TRUE(pulling);
+  EXPECT_EQ(h->y, kRim);
+  EXPECT_LT(h->x, 24 * demo::kTile);
+
+  // East off the edge, with the stick.
   ASSERT_TRUE(stickUntil(70, 0, [&] { return h->anim == 31; }, 60)) << "off the rim";
   ASSERT_TRUE(waitUntil([&] { return h->hitPoints <= 0; }, 60)) << "the spikes never hurt";
   EXPECT_GE(h->x, 24 * demo::kTile);
@@ -217,7 +242,7 @@ TEST_F(DemoNightCourtyard, CourtyardFallenIntoTheWellStartsAgainAtTheCheckpoint)
   EXPECT_EQ(actor(kWell)->done, 1);
   ASSERT_TRUE(waitUntil([&] { return subState() == 3; }, 100)) << "no hero-down screen";
   for (int i = 0; i < 60 && g().menus.menuSelection < 50; ++i) frame();
-  checkFrame("courtyard_09_down_in_the_well");
+  checkFrame("courtyard_10_down_in_the_well");
 
   press('5');
   ASSERT_TRUE(waitUntil([&] { return playing(); }, 20));
@@ -230,7 +255,7 @@ TEST_F(DemoNightCourtyard, CourtyardFallenIntoTheWellStartsAgainAtTheCheckpoint)
   EXPECT_EQ(actor(kWell)->done, 0) << "the spikes wait again";
   EXPECT_EQ(actor(kRope)->state, 0);
   runFrames(4);
-  checkFrame("courtyard_10_again_on_the_rim");
+  checkFrame("courtyard_11_again_on_the_rim");
 
   rimToArchive(false);
   ASSERT_FALSE(HasFatalFailure());
