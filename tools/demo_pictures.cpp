@@ -873,22 +873,45 @@ Indexed portrait(int hair, bool hat) {
   return c;
 }
 
-// The portraits' slot (20): animations 0 to 4 small squares (the signs'
-// icons), 5 the hero, 6 the informant of the meeting.
+// The portraits' and signs' slot (20): animation 0 the mark a sign puts
+// at its place in the level, 1, 3 and 4 small squares, 2 the doorman, 5
+// the hero and 6 the informant of the meeting, 7 the frame of a sign's
+// text at the top.
 Bytes speakerPortraits() {
   SpriteBuilder b;
   b.palette = standardPalette();
+  b.palette.push_back(0xFF6A5A4Au);  // the informant's grey coat
+  b.palette.push_back(0xFF7A2A2Au);  // the doorman's red jacket
+  auto recoloured = [](Indexed c, uint8_t coat) {
+    for (uint8_t& v : c.px) v = v == kCoat ? coat : v;
+    return c;
+  };
   for (int k = 0; k < 5; ++k) {
+    if (k == 0) {
+      Indexed mark(20, 20);
+      mark.disc(10, 10, 9, kLight);
+      mark.rect(9, 4, 3, 8, kInk);
+      mark.rect(9, 14, 3, 3, kInk);
+      b.anim({{b.frame(mark, -10, -10), 1}});
+      continue;
+    }
+    if (k == 2) {
+      b.anim({{b.frame(recoloured(portrait(3, false), kColours + 1), -96, -92), 1}});
+      continue;
+    }
     Indexed c(16, 16);
     c.rect(0, 0, 16, 16, static_cast<uint8_t>(kLight + k % 4));
     c.rect(2, 2, 12, 12, kDark);
     b.anim({{b.frame(c, -8, -8), 1}});
   }
   b.anim({{b.frame(portrait(8, false), -96, -92), 1}});
-  b.palette.push_back(0xFF6A5A4Au);  // the informant's grey coat
-  Indexed informant = portrait(6, true);
-  for (uint8_t& v : informant.px) v = v == kCoat ? static_cast<uint8_t>(kColours) : v;
-  b.anim({{b.frame(informant, -96, -92), 1}});
+  b.anim({{b.frame(recoloured(portrait(6, true), kColours), -96, -92), 1}});
+  Indexed plate(268, 52);
+  plate.rect(0, 0, 268, 2, kWhite);
+  plate.rect(0, 50, 268, 2, kWhite);
+  plate.rect(0, 0, 2, 52, kWhite);
+  plate.rect(266, 0, 2, 52, kWhite);
+  b.anim({{b.frame(plate, -104, 4), 1}});
   return b.build();
 }
 

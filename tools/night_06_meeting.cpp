@@ -1,15 +1,16 @@
 // Night six, the meeting: a back-street bar, the Blue Lantern, where an
-// informant waits at the corner table. A sign at the top says where he
-// sits and a hint tells how a conversation is held; a checkpoint at the
+// informant waits at the corner table. In the lobby a hint tells how a
+// conversation is held and the doorman says a line; a checkpoint at the
 // bar's archway. Past the archway the camera follows the hero inside the
 // bar (a camera region). At the table the informant talks: the first
 // choice has two answers, the second three. The right name makes him
 // leave by the service door, which a short scene shows (the camera goes
-// with him and comes back, the hero waits); the door stays open behind
-// him, a sign points at it and a notice tells where it leads, and the
-// corridor's red alarm light pulses as the hero goes through to the
-// night's end. The wrong name brings the informant's bodyguard in, and the
-// hero is down.
+// with him and comes back, the hero waits, a sign says where he went); the
+// door stays open behind him, a sign points at it and a notice tells where
+// it leads, and the corridor's red alarm light pulses as the hero goes
+// through to the night's end. The wrong name brings the informant's
+// bodyguard in: his last line raises the alarm, and the alarm in the bar
+// is his shot.
 #include <array>
 #include <string>
 #include <utility>
@@ -57,6 +58,7 @@ constexpr int16_t kHint = 6;
 constexpr int16_t kInformant = 0;
 constexpr int16_t kHeroSpeaker = 1;
 constexpr int16_t kBodyguard = 3;
+constexpr int16_t kDoorman = 9;
 
 // Tiles. Background: 0 wallpaper, 1 window, 2 bottle shelf, 3 wall lamp,
 // 4 the corridor's bare wall, 5 the archway. Foreground: 0 the bar's
@@ -117,6 +119,10 @@ enum : int16_t {
   kNoticeId,
   kRedLightId,
   kExitId,
+  kDoormanId,      // the lobby's line: the conversation ends with it
+  kGoodbyeId,      // the bodyguard's last line: it raises the alarm
+  kAlarmShotId,    // the alarm in the bar: the bodyguard's shot
+  kArrowShowerId,  // shows the door's sign once the informant is gone
   kActorCount
 };
 
@@ -142,6 +148,9 @@ enum : int16_t {
   kNoticeText,
   kArrowText,
   kHintBodyText,  // the hint's title + 5
+  kDoormanText,
+  kWaitText,
+  kGoodbyeText,
   kTextCount
 };
 static_assert(kHintBodyText == kHintTitleText + 5, "a hint's body follows its title by five");
@@ -152,11 +161,15 @@ static_assert(kHintBodyText == kHintTitleText + 5, "a hint's body follows its ti
 int16_t wholeTextId(int16_t text) { return static_cast<int16_t>((levelTextSlot(5) + 1) << 10 | text); }
 
 // A conversation record: the speaker of the line, the speaker of the
-// answers, the line, its kind (0 answers follow) and up to three answers
-// with the record each leads to.
+// answers, the line and up to three answers with the record each leads to;
+// the line's kind is 0 (answers follow), or 1 (the conversation ends with
+// the line) and 2 (it ends and the alarm is raised) without answers.
+constexpr int16_t kAnswersFollow = 0;
+constexpr int16_t kLastLine = 1;
+constexpr int16_t kAlarmLine = 2;
 std::vector<int16_t> conversation(int16_t speaker, int16_t answerer, int16_t line,
-                                  std::vector<std::pair<int16_t, int16_t>> answers) {
-  std::vector<int16_t> p{speaker, answerer, line, 0};
+                                  std::vector<std::pair<int16_t, int16_t>> answers, int16_t kind = kAnswersFollow) {
+  std::vector<int16_t> p{speaker, answerer, line, kind};
   answers.resize(3, {-1, -1});
   for (const auto& [text, target] : answers) {
     p.push_back(text);
@@ -187,11 +200,8 @@ Bytes meetingLevel() {
   std::vector<testdata::ActorRecord> r(kActorCount);
   r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 0, column(2), kFeet, standing), std::vector<int16_t>(8, 0));
 
-  // The lobby. The sign at the top says where the informant sits (120
-  // frames); a step on, the hint about conversations opens (it waits,
-  // disabled, for the trigger's command).
-  r[kSignId] = actorRecord(kIndicatorType, at(8, -1, 0, column(6), 5 * kTile, {-20, -20, 20, 20}),
-                           {kSign, wholeTextId(kSignText), 120, 0, 0, 0, -1});
+  // The lobby. A step on, the hint about conversations opens (it waits,
+  // disabled, for the trigger's command); then the doorman's line.
   r[kHintId] = actorRecord(kIndicatorType, at(2, -1, 0, column(6), 5 * kTile, {-20, -20, 20, 20}),
                            {kHint, wholeTextId(kHintTitleText), 0, 0, 0, 0, -1});
   r[kHintTriggerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(5), kFeet, {-20, -120, 20, 0}),
@@ -199,6 +209,8 @@ Bytes meetingLevel() {
   // The bar's name over the archway, as long as the night lasts.
   r[kNameId] = actorRecord(kFloatingTextType, at(8, -1, 0, column(16), 3 * kTile, {0, 0, 160, 24}),
                            {wholeTextId(kNameText), 30000});
+  r[kDoormanId] = actorRecord(kConversationType, at(0, -1, 0, column(8), kFeet, {-20, -80, 20, 0}),
+                              conversation(kDoorman, kHeroSpeaker, kDoormanText, {}, kLastLine));
   r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, kCheckpointZone, column(11), kFeet, {-20, -120, 20, 0}), {});
   // The bar (camera blocks 1 and 2 across, one down): inside it the
   // camera follows the hero.
@@ -230,19 +242,29 @@ Bytes meetingLevel() {
   // Answers without a text of their own are taken as soon as the line is
   // read: the scene starts, or the bodyguard fires.
   r[kArchiveId] = record(conversation(kInformant, kHeroSpeaker, kArchiveText, {{-1, kSceneId}}));
-  r[kWrongNameId] = record(conversation(kBodyguard, kHeroSpeaker, kWrongNameText, {{-1, kShotId}}));
+  r[kWrongNameId] = record(conversation(kBodyguard, kHeroSpeaker, kWrongNameText, {{kWaitText, kGoodbyeId}}));
+  r[kGoodbyeId] = record(conversation(kBodyguard, kHeroSpeaker, kGoodbyeText, {}, kAlarmLine));
+  // The alarm in the bar (alert meter above 0, condition 2) sets off the
+  // bodyguard's shot: a deadly zone applies its effect on any command.
   r[kShotId] = actorRecord(type::kZone, at(2, -1, kDeadlyZone, column(1), 2 * kTile, {0, 0, 1, 1}), {});
+  r[kAlarmShotId] = actorRecord(type::kTrigger, at(0, -1, 0, column(20), kFeet, {-900, -400, 900, 100}),
+                                {kHeroId, 2, kHeroId, 0, 0, kShotId, 0, -1, 0, 0});
 
   // The scene: the zone over the table starts it when the answer enables
   // it; the skip key is offered (parameter 1).
   r[kSceneId] = actorRecord(kSceneType, at(2, -1, 1, column(18), kFeet, {-80, -120, 80, 0}), {0, 1});
 
-  // The service door opens once the informant has gone through it, and
-  // the sign over it shows; the notice and the red light wait for the
-  // hero at the corridor's start.
+  // Once the informant has gone through it (condition 3: he is finished)
+  // the service door opens, a sign marks it for 60 frames (its text goes to
+  // the top of the view) and the sign over the door shows; the notice and
+  // the red light wait for the hero at the corridor's start.
   r[kDoorId] = actorRecord(type::kDoor, at(8, kPropsSlot, 4, doorX, kFeet, {-40, -120, 40, 0}), {});
   r[kDoorOpenerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(20), kFeet, {-900, -400, 900, 100}),
-                                 {kInformantId, 3, kHeroId, 0, 0, kDoorId, 0, kDoorArrowId, 2, 0});
+                                 {kInformantId, 3, kInformantId, 3, 0, kDoorId, 0, kSignId, 2, 0});
+  r[kSignId] = actorRecord(kIndicatorType, at(2, -1, 0, doorX + 36, kFeet - 60, {-20, -20, 20, 20}),
+                           {kSign, wholeTextId(kSignText), 60, 0, 0, 0, -1});
+  r[kArrowShowerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(20), kFeet, {-900, -400, 900, 100}),
+                                  {kInformantId, 3, kHeroId, 0, 0, kDoorArrowId, 0, -1, 0, 0});
   r[kDoorArrowId] = actorRecord(kIndicatorType, at(2, -1, 0, doorX, kFeet - 3 * kTile, {-20, -20, 20, 20}),
                                 {kArrow, wholeTextId(kArrowText), 0, 0, 0, 0, -1});
   r[kNoticeTriggerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(30), kFeet, {-20, -120, 20, 0}),
@@ -446,11 +468,14 @@ std::vector<std::string> meetingTexts() {
   t[kHurryText] = "Then be quick. They will not look for long.";
   t[kTellMeText] = "{Me} Tell me what you know.";
   t[kArchiveText] = "The accountant keeps the ledger in the archive. I leave by the service door and leave it open. Watch.";
-  t[kWrongNameText] = "Wrong name, friend. You were never here.";
+  t[kWrongNameText] = "Wrong name, friend.";
+  t[kWaitText] = "{Me} Wait. I meant the accountant.";
+  t[kGoodbyeText] = "Too late. You were never here.";
+  t[kDoormanText] = "We are closed. Your man waits at the corner table, and mind his friend.";
   t[kDrownedText] = "The harbour master drowned on Sunday. Choose again.";
   t[kThenText] = "{Me} Then the accountant.";
   t[kHintTitleText] = "Talking";
-  t[kSignText] = "The informant waits at the corner table.";
+  t[kSignText] = "He is gone. The door stays open.";
   t[kNameText] = "THE BLUE LANTERN";
   t[kNoticeText] = "The service door is open: the archive lies beyond it.";
   t[kArrowText] = "Service door";

@@ -1,11 +1,12 @@
-// Night six, the meeting, played through by its runs: the sign and the
-// hint in the lobby, the checkpoint, the camera region of the bar, the
-// conversation at the corner table (a choice of two, single answers, a
-// choice of three, portraits on both boxes), the scene of the informant
-// leaving by the service door, the sign and the notice that follow, the
-// corridor's red light, the results and the next night's briefing. The
-// careless run gives the wrong name: the bodyguard's shot, the hero-down
-// screen and the retry from the checkpoint.
+// Night six, the meeting, played through by its runs: the hint and the
+// doorman's line in the lobby, the checkpoint, the camera region of the
+// bar, the conversation at the corner table (a choice of two, single
+// answers, a choice of three, portraits on both boxes), the scene of the
+// informant leaving by the service door with its sign, the door's sign
+// and the notice that follow, the corridor's red light, the results and
+// the next night's briefing. The careless run gives the wrong name: the
+// bodyguard's line raises the alarm, his shot, the hero-down screen and
+// the retry from the checkpoint.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,10 @@ class DemoNightMeeting : public DemoNightRun {
     kNotice,
     kRedLight,
     kExit,
+    kDoorman,
+    kGoodbye,
+    kAlarmShot,
+    kArrowShower,
   };
   // Screen element types.
   enum { kTextBox = 4, kMessageBox = 5, kGaugeBar = 6, kMessageBar = 8, kBanner = 14, kHintPopup = 16,
@@ -129,14 +134,14 @@ class DemoNightMeeting : public DemoNightRun {
     ASSERT_TRUE(!talking() || talk().conversationActor != record) << "the answer was never given";
   }
 
-  // Through the lobby: the sign, the name over the archway, the jukebox's
-  // gauge, the hint (opened by the trigger, closed with a tap), the
-  // checkpoint and into the bar, where the camera region holds.
+  // Through the lobby: the name over the archway, the jukebox's gauge, the
+  // hint (opened by the trigger, closed with a tap), the doorman's line
+  // (the conversation ends with it), the checkpoint and into the bar,
+  // where the camera region holds.
   void lobby(bool frames) {
     CHero* h = hero();
     EXPECT_EQ(actor(kCue)->done, 1) << "the sound cue played";
-    EXPECT_TRUE(framePosts(kMessageBar)) << "the sign at the top";
-    EXPECT_TRUE(posted(kGaugeBar)) << "the jukebox's song";
+    EXPECT_TRUE(framePosts(kGaugeBar)) << "the jukebox's song";
     EXPECT_EQ(actor(kName)->activity, 1);
     EXPECT_EQ(actor(kHint)->flags & 0x02, 0x02) << "the hint waits for its trigger";
     runFrames(6);
@@ -161,6 +166,19 @@ class DemoNightMeeting : public DemoNightRun {
     EXPECT_EQ(actor(kHint)->activity, 4);
     EXPECT_EQ(actor(kHint)->flags & 0x08, 0) << "and hidden";
 
+    // The doorman: one line, and the conversation is over.
+    ASSERT_TRUE(stickUntil(70, 0, [&] { return talking(); }, 60)) << "the doorman never spoke";
+    EXPECT_EQ(talk().conversationActor, kDoorman);
+    runFrames(2);
+    EXPECT_EQ(talk().linePortrait, 20 << 16 | 2) << "the doorman's portrait";
+    waitForWholeLine();
+    look(frames, "meeting_03_doorman");
+    ASSERT_TRUE(readLine());
+    EXPECT_FALSE(talking()) << "the line ends the conversation";
+    EXPECT_EQ(talk().conversationBox, 1) << "no answer box";
+    EXPECT_EQ(actor(kDoorman)->activity, 4);
+    EXPECT_EQ(g().ingame.alertMeter, 0);
+
     // The checkpoint at the archway and its banner.
     ASSERT_TRUE(stickUntil(70, 0, [&] { return actor(kCheckpoint)->done == 1; }, 120)) << "the checkpoint";
     EXPECT_TRUE(posted(kBanner));
@@ -175,7 +193,7 @@ class DemoNightMeeting : public DemoNightRun {
     EXPECT_EQ(g().camera.cameraMaxX, 880);
     EXPECT_EQ(g().camera.cameraX, 560);
     EXPECT_TRUE(framePosts(kSpriteFrame)) << "the informant, drawn through an element";
-    look(frames, "meeting_03_in_the_bar");
+    look(frames, "meeting_04_in_the_bar");
   }
 
   // At the table: the conversation, the long way round (the second answer
@@ -192,7 +210,7 @@ class DemoNightMeeting : public DemoNightRun {
     EXPECT_EQ(talk().linePortrait, 20 << 16 | 6) << "the informant's portrait";
     waitForWholeLine();
     EXPECT_EQ(h->x, x) << "the level stands still during the conversation";
-    look(frames, "meeting_04_first_line");
+    look(frames, "meeting_05_first_line");
 
     // A choice of two: the second answer, tapped.
     ASSERT_TRUE(readLine());
@@ -200,7 +218,7 @@ class DemoNightMeeting : public DemoNightRun {
     EXPECT_EQ(answerCount(), 2);
     EXPECT_EQ(talk().answerPortrait, 20 << 16 | 5) << "the hero's portrait";
     runFrames(4);
-    look(frames, "meeting_05_two_answers");
+    look(frames, "meeting_06_two_answers");
     tapAnswer(1);
     ASSERT_EQ(talk().conversationActor, kHurry) << "the second answer leads on";
 
@@ -208,7 +226,7 @@ class DemoNightMeeting : public DemoNightRun {
     ASSERT_TRUE(readLine());
     EXPECT_EQ(answerCount(), 1);
     for (int i = 0; i < 40 && talk().answerReveal < 20; ++i) frame();
-    look(frames, "meeting_06_one_answer");
+    look(frames, "meeting_07_one_answer");
     tapSingleAnswer();
     ASSERT_EQ(talk().conversationActor, kNames);
 
@@ -225,7 +243,7 @@ class DemoNightMeeting : public DemoNightRun {
     press('8');
     runFrames(4);
     EXPECT_EQ(talk().conversationOption, 1);
-    look(frames, "meeting_07_three_answers");
+    look(frames, "meeting_08_three_answers");
     tapAnswer(1);
     ASSERT_EQ(talk().conversationActor, kDrowned) << "the second name";
     ASSERT_TRUE(readLine());
@@ -244,23 +262,32 @@ class DemoNightMeeting : public DemoNightRun {
 
   // The scene: the camera goes with the informant to the door, which opens
   // as he goes through, and comes back; the hero waits; the skip key is
-  // offered; then the sign over the door.
+  // offered; the sign at the top says where he went (the scene hides the
+  // HUD); then the sign over the door.
   void scene(bool frames) {
     CHero* h = hero();
     const int32_t x = h->x;
     CActor* door = actor(kDoor);
     CActor* informant = actor(kInformant);
+    CActor* sign = actor(kSign);
     EXPECT_EQ(g().ingame.cinematicSkip, 1) << "the skip key";
     bool sawDoor = false;
+    bool sawSign = false;
     int32_t furthest = 0;
     for (int i = 0; i < 200 && sceneRunning(); ++i) {
+      forgetFreeElements();
       frame();
       furthest = std::max(furthest, g().camera.cameraX);
       if (!sawDoor && door->anim == 7) {
         sawDoor = true;
         EXPECT_EQ(informant->activity, 4) << "the informant went through first";
         EXPECT_EQ(informant->flags & 0x08, 0);
-        look(frames, "meeting_08_scene_at_the_door");
+        look(frames, "meeting_09_scene_at_the_door");
+      }
+      if (!sawSign && sign->stateTimer >= 16) {
+        sawSign = true;
+        EXPECT_TRUE(posted(kMessageBar)) << "the sign at the top";
+        look(frames, "meeting_10_scene_sign");
       }
       if (sceneRunning()) {
         EXPECT_EQ(h->x, x) << "the hero waits in the scene";
@@ -268,6 +295,7 @@ class DemoNightMeeting : public DemoNightRun {
     }
     EXPECT_FALSE(sceneRunning()) << "the scene never finished";
     EXPECT_TRUE(sawDoor) << "the door never opened";
+    EXPECT_TRUE(sawSign) << "the sign never showed";
     EXPECT_EQ(furthest, 799) << "the camera went to the door";
     EXPECT_EQ(actor(kScene)->done, 1);
     EXPECT_FALSE(g().screens.cinematicHoldsHero);
@@ -284,20 +312,20 @@ class DemoNightMeeting : public DemoNightRun {
     CHero* h = hero();
     ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= 1100; }, 120));
     runFrames(2);
-    look(frames, "meeting_09_door_sign");
+    look(frames, "meeting_11_door_sign");
     ASSERT_TRUE(walkUntil('6', [&] { return hintKind() != 0; }, 120)) << "the notice never opened";
     EXPECT_EQ(hintKind(), 3) << "a notice, closed only by fire";
     EXPECT_TRUE(framePosts(kMessageBox));
     EXPECT_EQ(actor(kRedLight)->flags & 0x02, 0) << "the red light is on";
     runFrames(4);
-    look(frames, "meeting_10_notice");
+    look(frames, "meeting_12_notice");
     tap(400, 240);
     runFrames(2);
     EXPECT_EQ(hintKind(), 0);
     EXPECT_EQ(actor(kNotice)->activity, 4);
     EXPECT_TRUE(framePosts(kTranslucent)) << "the red light's pulse";
     ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= demo::column(34); }, 80));
-    look(frames, "meeting_11_red_light");
+    look(frames, "meeting_13_red_light");
     ASSERT_TRUE(stickUntil(70, 0, [&] { return subState() == 6; }, 80)) << "the night's end";
     EXPECT_EQ(h->y, kFeet);
     EXPECT_EQ(g().ingame.alertMeter, 0);
@@ -315,14 +343,15 @@ TEST_F(DemoNightMeeting, MeetingPlayedThroughToItsResultsAndTheNextNight) {
   ASSERT_FALSE(HasFatalFailure());
   corridor(true);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(resultsToNextNight("meeting_12_results"));
+  ASSERT_TRUE(resultsToNextNight("meeting_14_results"));
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 
 // The wrong name: the first answer, then the third name. The bodyguard
-// speaks (his own portrait) and fires: the hero is down. The retry starts
-// again at the checkpoint with the conversation to hold again; this time
-// the right name is given and the night goes on.
+// speaks (his own portrait); his last line raises the alarm, and the alarm
+// in the bar is his shot: the hero is down. The retry starts again at the
+// checkpoint with the alarm over and the conversation to hold again; this
+// time the right name is given and the night goes on.
 TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   ASSERT_TRUE(startAtLevel(kLevel));
   ASSERT_TRUE(enterPlay());
@@ -341,17 +370,23 @@ TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   runFrames(3);
   EXPECT_EQ(talk().linePortrait, 22 << 16) << "the bodyguard's portrait";
   waitForWholeLine();
-  checkFrame("meeting_13_the_bodyguard");
+  checkFrame("meeting_15_the_bodyguard");
   ASSERT_TRUE(readLine());
-  EXPECT_FALSE(talking());
+  tapSingleAnswer();
+  ASSERT_EQ(talk().conversationActor, kGoodbye);
+  EXPECT_EQ(g().ingame.alertMeter, 0);
+  ASSERT_TRUE(readLine());
+  EXPECT_FALSE(talking()) << "the line ends the conversation";
+  EXPECT_GT(g().ingame.alertMeter, 0) << "and raises the alarm";
   for (int i = 0; i < 20 && subState() != 3; ++i) frame();
   ASSERT_EQ(subState(), 3) << "the hero was never shot down";
   EXPECT_LE(hero()->hitPoints, 0);
+  EXPECT_EQ(actor(kAlarmShot)->activity, 4);
   EXPECT_EQ(actor(kShot)->done, 1);
 
   // The hero-down screen takes keys from its 46th frame on: retry.
   for (int i = 0; i < 60 && g().menus.menuSelection < 50; ++i) frame();
-  checkFrame("meeting_14_hero_down");
+  checkFrame("meeting_16_hero_down");
   press('5');
   for (int i = 0; i < 20 && !playing(); ++i) frame();
   ASSERT_TRUE(playing());
@@ -360,11 +395,13 @@ TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   EXPECT_EQ(h->y, kFeet);
   EXPECT_NEAR(h->x, demo::column(11), 40) << "at the checkpoint";
   EXPECT_EQ(actor(kShot)->done, 0);
+  EXPECT_EQ(actor(kAlarmShot)->activity, 1) << "the shot is armed again";
+  EXPECT_EQ(g().ingame.alertMeter, 0) << "the alarm is over";
   EXPECT_EQ(actor(kGreeting)->activity, 1) << "the conversation can be held again";
   EXPECT_EQ(actor(kHint)->activity, 4) << "the hint closed before the checkpoint stays closed";
   EXPECT_FALSE(talking());
   runFrames(2);
-  checkFrame("meeting_15_again_at_the_checkpoint");
+  checkFrame("meeting_17_again_at_the_checkpoint");
 
   // The right name this time, straight away.
   ASSERT_TRUE(stickUntil(70, 0, [&] { return talking(); }, 120));
