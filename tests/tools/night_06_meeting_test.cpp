@@ -413,8 +413,22 @@ TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   ASSERT_EQ(talk().conversationActor, kArchive);
   ASSERT_TRUE(readLine());
   ASSERT_TRUE(sceneRunning());
-  scene(false);
-  ASSERT_FALSE(HasFatalFailure());
+
+  // Seen before: the scene is skipped with the Skip soft key. The rest of
+  // it plays within the frame: the informant is gone, the door opens, the
+  // hero is his own again.
+  runFrames(5);
+  ASSERT_EQ(g().ingame.cinematicSkip, 1);
+  tap(716, 452);
+  frame();
+  EXPECT_EQ(g().ingame.cinematicSkip, 2) << "the skip is asked";
+  frame();
+  EXPECT_FALSE(sceneRunning()) << "the scene was not skipped";
+  EXPECT_EQ(actor(kInformant)->activity, 4);
+  EXPECT_EQ(actor(kScene)->done, 1);
+  EXPECT_FALSE(g().screens.cinematicHoldsHero);
+  for (int i = 0; i < 20 && actor(kDoor)->anim != 7; ++i) frame();
+  EXPECT_EQ(actor(kDoor)->anim, 7) << "the door opened";
   corridor(false);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(subState(), 6);
