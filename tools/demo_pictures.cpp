@@ -851,6 +851,81 @@ std::vector<int32_t> fontCharMap() {
   return testdata::fontCharMap(layout, kCharMapBuckets);
 }
 
+// A head and shoulders for the conversation boxes, 90 x 90, drawn to the
+// left of and above its point: the answer box shows it there, the line box
+// mirrored at its left edge.
+Indexed portrait(int hair, bool hat) {
+  Indexed c(90, 90, kDark);
+  c.rect(0, 0, 90, 2, kGrey);
+  c.rect(14, 62, 62, 28, kCoat);          // shoulders
+  c.rect(40, 62, 10, 28, kWhite);         // collar
+  c.rect(43, 66, 4, 24, kCoatDark);
+  c.disc(45, 38, 20, kSkin);              // head
+  c.rect(33, 34, 6, 3, kInk);             // eyes
+  c.rect(51, 34, 6, 3, kInk);
+  c.rect(39, 48, 12, 2, kInk);            // mouth
+  c.rect(25, 14, 40, hair, kInk);  // hair
+  if (hat) {
+    c.rect(18, 16, 54, 5, kInk);          // brim
+    c.rect(28, 2, 34, 14, kInk);          // crown
+    c.rect(28, 12, 34, 3, kAccent);       // band
+  }
+  return c;
+}
+
+// The portraits' and signs' slot (20): animation 0 the mark a sign puts
+// at its place in the level, 1, 3 and 4 small squares, 2 the doorman, 5
+// the hero and 6 the informant of the meeting, 7 the frame of a sign's
+// text at the top.
+Bytes speakerPortraits() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette.push_back(0xFF6A5A4Au);  // the informant's grey coat
+  b.palette.push_back(0xFF7A2A2Au);  // the doorman's red jacket
+  auto recoloured = [](Indexed c, uint8_t coat) {
+    for (uint8_t& v : c.px) v = v == kCoat ? coat : v;
+    return c;
+  };
+  for (int k = 0; k < 5; ++k) {
+    if (k == 0) {
+      Indexed mark(20, 20);
+      mark.disc(10, 10, 9, kLight);
+      mark.rect(9, 4, 3, 8, kInk);
+      mark.rect(9, 14, 3, 3, kInk);
+      b.anim({{b.frame(mark, -10, -10), 1}});
+      continue;
+    }
+    if (k == 2) {
+      b.anim({{b.frame(recoloured(portrait(3, false), kColours + 1), -96, -92), 1}});
+      continue;
+    }
+    Indexed c(16, 16);
+    c.rect(0, 0, 16, 16, static_cast<uint8_t>(kLight + k % 4));
+    c.rect(2, 2, 12, 12, kDark);
+    b.anim({{b.frame(c, -8, -8), 1}});
+  }
+  b.anim({{b.frame(portrait(8, false), -96, -92), 1}});
+  b.anim({{b.frame(recoloured(portrait(6, true), kColours), -96, -92), 1}});
+  Indexed plate(268, 52);
+  plate.rect(0, 0, 268, 2, kWhite);
+  plate.rect(0, 50, 268, 2, kWhite);
+  plate.rect(0, 0, 2, 52, kWhite);
+  plate.rect(266, 0, 2, 52, kWhite);
+  b.anim({{b.frame(plate, -104, 4), 1}});
+  return b.build();
+}
+
+// The bodyguard's portrait (slot 22, animation 0): shaven head, dark suit.
+Bytes bodyguardPortrait() {
+  SpriteBuilder b;
+  b.palette = standardPalette();
+  b.palette[kCoat] = 0xFF202020u;
+  Indexed c = portrait(0, false);
+  c.rect(30, 32, 30, 7, kInk);  // dark glasses
+  b.anim({{b.frame(c, -96, -92), 1}});
+  return b.build();
+}
+
 // A burst of light in three frames (animation 0): the guards' muzzle flash
 // (slot 23) and the blows' impact (slot 21).
 Bytes burst() {
@@ -880,6 +955,8 @@ std::vector<Bytes> sharedSprites() {
   s[10] = character(82, {40}, kCoat, 0xFF2E4A6Au);  // 81: the hero down
   s[11] = character(20, {6}, kCoat, 0xFF6A4A2Eu);
   s[14] = prompt();
+  s[20] = speakerPortraits();
+  s[22] = bodyguardPortrait();
   s[21] = burst();
   s[23] = burst();
   s[15] = inGameHud();
