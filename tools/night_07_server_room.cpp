@@ -133,8 +133,11 @@ Bytes serverRoomLevel() {
   r[kServerAisleOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 16, {-20, -120, 40, 0}),
                                       {kServerHero, 1, kServerHero, 0, 0, kServerAisleDoor, 0, -1, 2, 0});
   // The technician on guard: kind 0, path slot 1 = path 0, taken down at
-  // once, walking the aisle between the racks.
-  r[kServerGuard] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 21, standing), {0, 0, 0, 0});
+  // once, walking the aisle between the racks. His zone reaches a beat's
+  // length to either side, so that he walks it on while the camera is a
+  // little way off (a guard acts only while his zone meets the area around
+  // the camera).
+  r[kServerGuard] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 21, {-360, -80, 360, 0}), {0, 0, 0, 0});
   // The patch panel: the grid puzzle with three modules to place; once it
   // is done the bay door (style 1) opens.
   r[kServerPanel] = actorRecord(kTerminalType, fixed(8, kPanelSlot, 0, 33, standing), {kGridPuzzle, kPiecesToPlace});

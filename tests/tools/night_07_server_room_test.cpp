@@ -280,4 +280,126 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 
+// The server room as it goes for a careless player: past the checkpoint
+// (stepped on while the technician is mid-beat) and straight up to the
+// aisle's door while he walks back towards it; the door slides open, he
+// sees the hero, raises the alarm and shoots him down. The retry puts the
+// hero on the checkpoint and every object back as the checkpoint saved it:
+// the technician on the same leg of his beat at the same place, walking
+// the same way and unaware; the aisle's door shut again and its opener
+// armed; the cage open, the keypad done, the modules taken. From there the
+// technician is taken down; the patch panel is then left to run out of
+// time, which trips the alarm and ends the puzzle; the bay door opens all
+// the same and the night ends in the bay.
+TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsItWasSaved) {
+  ASSERT_TRUE(startAtLevel(kLevel));
+  ASSERT_TRUE(enterPlay());
+  CHero* h = hero();
+  workTerminal(actor(kKeypad), 2);
+  ASSERT_FALSE(HasFatalFailure());
+  crackCodeLock(false);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 60 && actor(kCageDoor)->anim != kCageOpen; ++i) frame();
+  ASSERT_EQ(actor(kCageDoor)->anim, kCageOpen);
+
+  // Up to the checkpoint's edge; onto it while the technician walks east,
+  // halfway along his beat.
+  ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(13) - 8; }));
+  auto* guard = static_cast<CEnemy*>(actor(kGuard));
+  const int32_t middle = (demo::column(21) + demo::column(30)) / 2;
+  int32_t before = guard->x;
+  for (int i = 0; i < 600; ++i) {
+    frame();
+    const bool eastward = guard->x > before;
+    before = guard->x;
+    if (eastward && guard->x >= middle) break;
+  }
+  ASSERT_GE(guard->x, middle);
+  ASSERT_TRUE(holdUntil('6', [&] { return actor(kCheckpoint)->done == 1; }, 20)) << "the checkpoint";
+  // The checkpoint saved him where he was (he walks on after the save, in
+  // the same frame: the guard's update comes after the zone's).
+  ASSERT_EQ(guard->path, 0);
+  const int32_t savedX = guard->snapshot->elements()[4];
+  const int32_t savedNode = guard->snapshot->elements()[9];
+  const bool savedFacing = guard->snapshot->elements()[3] == 1;
+  EXPECT_EQ(savedNode, 0) << "on the eastward leg";
+  EXPECT_FALSE(savedFacing);
+  EXPECT_EQ(guard->pathNode, savedNode);
+  EXPECT_GT(savedX, demo::column(21));
+  EXPECT_LT(savedX, demo::column(30));
+  EXPECT_NEAR(guard->x, savedX, 6);
+
+  // Carelessly on, while he walks back west towards the door.
+  waitForGuardWalking(true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(holdUntil('6', [&] { return actor(kAisleDoor)->anim == kSlidingOpen; }, 200));
+  for (int i = 0; i < 400 && subState() != 3; ++i) frame();
+  ASSERT_EQ(subState(), 3) << "the hero was never shot down";
+  EXPECT_LE(h->hitPoints, 0);
+  EXPECT_EQ(guard->alertMode, 2);
+  EXPECT_TRUE(g().screens.alarmOn);
+  EXPECT_NE(guard->x, savedX);
+
+  // The hero-down screen takes keys from its 46th frame on.
+  for (int i = 0; i < 60 && g().menus.menuSelection < 50; ++i) frame();
+  checkFrame("server_10_hero_down");
+  press('5');
+  for (int i = 0; i < 20 && !playing(); ++i) frame();
+  ASSERT_TRUE(playing());
+
+  // Everything as the checkpoint saved it. The restart lets the restored
+  // objects run two frames before the picture is shown.
+  EXPECT_GT(h->hitPoints, 0);
+  EXPECT_NEAR(h->x, demo::column(14), 40) << "at the checkpoint";
+  guard = static_cast<CEnemy*>(actor(kGuard));
+  EXPECT_EQ(guard->path, 0);
+  EXPECT_EQ(guard->pathNode, savedNode);
+  EXPECT_EQ(guard->pathStarted, 1);
+  EXPECT_EQ(guard->targetX, demo::column(30)) << "heading for the next node of the same leg";
+  EXPECT_EQ(guard->facingLeft, savedFacing);
+  EXPECT_GE(guard->x, savedX);
+  EXPECT_LE(guard->x, savedX + 12);
+  EXPECT_EQ(guard->alertMode, 0);
+  EXPECT_EQ(g().ingame.alertMeter, 0);
+  EXPECT_FALSE(g().screens.alarmOn);
+  EXPECT_EQ(actor(kAisleDoor)->anim, kSlidingShut) << "the aisle's door shut again";
+  EXPECT_EQ(actor(kAisleOpener)->countdownA, -1) << "its opener armed again";
+  EXPECT_EQ(actor(kCageDoor)->anim, kCageOpen);
+  EXPECT_EQ(actor(kKeypad)->done, 1);
+  for (int id : {kModuleA, kModuleB, kModuleC}) EXPECT_EQ(actor(id)->activity, 4) << "module " << id;
+  EXPECT_EQ(mini().puzzlePieces, 3);
+  runFrames(2);
+  checkFrame("server_11_again_at_the_checkpoint");
+
+  // This time behind him, and down he goes.
+  waitForGuardWalking(false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(holdUntil('6', [&] { return h->x - guard->x >= -36 && actor(kAisleDoor)->anim == kSlidingOpen; }, 300));
+  for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
+    press('5');
+    runFrames(3);
+  }
+  ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
+
+  // The patch panel left to run out of time: its message, then a tap trips
+  // the alarm and ends the puzzle as lost.
+  CActor* panel = actor(kPanel);
+  workTerminal(panel, 1);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 820 && mini().minigameState == 1; ++i) frame();
+  ASSERT_EQ(mini().minigameState, 3) << "out of time";
+  EXPECT_EQ(minigame(), 1);
+  runFrames(3);
+  checkFrame("server_12_grid_out_of_time");
+  EXPECT_FALSE(g().screens.alarmOn);
+  tap(400, 240);
+  runFrames(1);
+  EXPECT_EQ(minigame(), -1);
+  EXPECT_TRUE(g().screens.alarmOn) << "losing the puzzle trips the alarm";
+  for (int i = 0; i < 60 && actor(kBayDoor)->anim != kSlidingOpen; ++i) frame();
+  EXPECT_EQ(panel->done, 1);
+  EXPECT_EQ(actor(kBayDoor)->anim, kSlidingOpen);
+  ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200)) << "the loading bay";
+}
+
 }  // namespace
