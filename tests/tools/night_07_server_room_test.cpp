@@ -280,7 +280,9 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 
-// The server room as it goes for a careless player: past the checkpoint
+// The server room as it goes for a careless player: too slow at the
+// keypad once (the mission fails; the retry starts from the beginning);
+// then past the checkpoint
 // (stepped on while the technician is mid-beat) and straight up to the
 // aisle's door while he walks back towards it; the door slides open, he
 // sees the hero, raises the alarm and shoots him down. The retry puts the
@@ -295,6 +297,21 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   ASSERT_TRUE(startAtLevel(kLevel));
   ASSERT_TRUE(enterPlay());
   CHero* h = hero();
+  // First the keypad left to run out of time: the mission fails as for a
+  // wrong sign, with its own message, and starts again from the start.
+  workTerminal(actor(kKeypad), 2);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 820 && subState() == 1; ++i) frame();
+  ASSERT_EQ(subState(), 5) << "the code lock's time ran out";
+  EXPECT_EQ(g().ingame.failTextId, 70);
+  EXPECT_EQ(minigame(), -1);
+  runFrames(3);
+  tap(400, 240);
+  for (int i = 0; i < 3 && !playing(); ++i) frame();
+  ASSERT_TRUE(playing()) << "a tap on the message tries again";
+  EXPECT_EQ(actor(kKeypad)->state, 0);
+  EXPECT_EQ(h->x, demo::column(2));
+
   workTerminal(actor(kKeypad), 2);
   ASSERT_FALSE(HasFatalFailure());
   crackCodeLock(false);
