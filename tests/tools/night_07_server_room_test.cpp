@@ -158,6 +158,13 @@ class DemoNightServerRoom : public DemoNightRun {
 
   static constexpr int32_t kPiecesToPlace = 3;
 
+  // Frames run until the door shows itself open (at most 60); whether it
+  // came to.
+  bool doorOpens(int32_t id, int32_t openAnim) {
+    for (int i = 0; i < 60 && actor(id)->anim != openAnim; ++i) frame();
+    return actor(id)->anim == openAnim;
+  }
+
   // Waits until the technician has just left the west (or the east) end of
   // his beat.
   void waitForGuardWalking(bool west) {
@@ -218,13 +225,8 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   for (int i = 0; i < 5 && minigame() != 0; ++i) frame();
   EXPECT_EQ(minigame(), 0);
   EXPECT_EQ(subState(), 1);
-  bool open = false;
-  for (int i = 0; i < 60 && !open; ++i) {
-    frame();
-    open = actor(kCageDoor)->anim == kCageOpen;
-  }
+  ASSERT_TRUE(doorOpens(kCageDoor, kCageOpen)) << "the cage door never opened";
   EXPECT_EQ(keypad->done, 1);
-  ASSERT_TRUE(open) << "the cage door never opened";
   checkFrame("server_04_cage_open");
 
   // Through the cage, over the three modules, to the checkpoint.
@@ -264,13 +266,8 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   checkFrame("server_07_grid_solved");
   for (int i = 0; i < 5 && minigame() != 0; ++i) frame();
   EXPECT_EQ(minigame(), 0);
-  open = false;
-  for (int i = 0; i < 60 && !open; ++i) {
-    frame();
-    open = actor(kBayDoor)->anim == kSlidingOpen;
-  }
+  ASSERT_TRUE(doorOpens(kBayDoor, kSlidingOpen)) << "the bay door never opened";
   EXPECT_EQ(panel->done, 1);
-  ASSERT_TRUE(open) << "the bay door never opened";
   checkFrame("server_08_bay_open");
 
   // Into the bay: the night's results, then night eight's briefing.
@@ -316,8 +313,7 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   ASSERT_FALSE(HasFatalFailure());
   crackCodeLock(false);
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 60 && actor(kCageDoor)->anim != kCageOpen; ++i) frame();
-  ASSERT_EQ(actor(kCageDoor)->anim, kCageOpen);
+  ASSERT_TRUE(doorOpens(kCageDoor, kCageOpen));
 
   // Up to the checkpoint's edge; onto it while the technician walks east,
   // halfway along his beat.
@@ -413,9 +409,8 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   runFrames(1);
   EXPECT_EQ(minigame(), -1);
   EXPECT_TRUE(g().screens.alarmOn) << "losing the puzzle trips the alarm";
-  for (int i = 0; i < 60 && actor(kBayDoor)->anim != kSlidingOpen; ++i) frame();
+  EXPECT_TRUE(doorOpens(kBayDoor, kSlidingOpen)) << "the bay door opens all the same";
   EXPECT_EQ(panel->done, 1);
-  EXPECT_EQ(actor(kBayDoor)->anim, kSlidingOpen);
   ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200)) << "the loading bay";
 }
 
