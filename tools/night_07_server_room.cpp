@@ -47,10 +47,12 @@ enum : uint16_t { kWall = 0, kRack, kRackLit, kTrunk, kMesh, kBay };
 enum : uint16_t { kRaised = 0, kConcrete };
 constexpr uint16_t kSolid = 1;
 
-// The hall, row by row. Background: '.' wall, 'r' and 'R' racks (two
-// tiles high: rows 7 and 8 stand on the floor), 't' trunking, 'm' the
-// cage's mesh, 'b' the bay; foreground and collision: '#' concrete, '='
-// the raised floor.
+// The hall, row by row. Background: '.' wall, 'r' and 'R' racks (their
+// lights dark and lit), 't' trunking, 'm' the cage's mesh, 'b' the bay;
+// foreground and collision: '#' concrete, '=' the raised floor. The keypad
+// stands at column 5 before the cage door (8); the modules lie at 10 to
+// 12, the checkpoint at 14; the aisle's door at 18 hides the technician's
+// beat (21 to 30); the patch panel at 33, the bay door at 35.
 const char* const kServerRoom[kMapRows] = {
     "########################################",
     "#tttttttttttttttttttttttttttttttttttttt#",

@@ -2,11 +2,12 @@
 // code lock (lost once by a wrong sign, which fails the mission, then
 // cracked), the patch modules, the checkpoint, the technician taken down
 // from behind, the patch panel's grid puzzle, the results and the next
-// night's briefing; and a careless run shot down after the checkpoint
-// while the technician is mid-beat, whose retry puts everything back as
-// the checkpoint saved it. The minigames are driven as a player drives
-// them: taps on the stick, the act button, the sockets and the tray, and
-// keys.
+// night's briefing; and a careless run (the keypad's time let run out; shot
+// down after the checkpoint while the technician is mid-beat, the retry
+// putting everything back as the checkpoint saved it; the patch panel's
+// time let run out, which trips the alarm). The minigames are driven as a
+// player drives them: taps on the stick, the act button, the sockets and
+// the tray, and keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
