@@ -263,6 +263,19 @@ const TextTable& generalTextTable() {
       {96, "The guards caught you."},
       {67, "The whole collection is found: a new difficulty is open."},
       {69, "Finish the game on Hard to open Extreme."},
+      // The minigames: the mission failed by the code lock (out of time,
+      // a wrong sign), the grid puzzle's outcomes and both screens' help.
+      {70, "Out of time. The lock has sealed itself."},
+      {71, "Too slow: the panel tripped the alarm!|Press Act."},
+      {72, "Wrong sign. The lock has sealed itself."},
+      {171, "Patch panel: every row and every column must add up to 15.|Tap a socket, then a module."},
+      {172, "Patch module taken."},
+      {173, "This panel needs"},
+      {174, "patch modules."},
+      {175, "You carry:"},
+      {176, "Not enough patch modules.|Press Act."},
+      {177, "Keypad: find the lit sign in its column and enter it."},
+      {178, "Stick: move the red frame. Act: enter the sign."},
       {140, "Start a new game from night one? Continue will then offer the first night only."},
       // The briefing's two speakers, two variants: one line each, so that
       // the speech bubble stays below the story text.

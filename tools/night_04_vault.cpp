@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kCrateSlot = 74;    // the crate (a pushable block)
 constexpr int32_t kTrolleySlot = 75;  // the trolley (a block on a path)
 constexpr int32_t kWatcherSlot = 76;  // the watcher, a dog
-constexpr int32_t kBeamSlot = 77;     // the sweeping beam's lamp
+constexpr int32_t kBeamSlot = 79;     // the sweeping beam's lamp (77 and 78 are the minigames')
 
 // Object types of the vault besides the shared ones.
 constexpr int16_t kWatcherType = 12;
