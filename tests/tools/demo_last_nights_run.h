@@ -30,10 +30,9 @@ class DemoLastNightsRun : public DemoNightRun {
     }
     return asked;
   }
-  // The game booted to its main menu as a player reaches it (no sound, the
-  // title passed), then the night of the level started on the difficulty
-  // as Continue starts it, up to its briefing's end.
-  bool startFromMainMenu(int32_t level, int32_t difficulty) {
+  // The game started and booted to its main menu as a player reaches it:
+  // the logo, the splash, no sound, the title passed.
+  bool bootToMainMenu() {
     if (!startGame()) return false;
     runFrames(13);
     platform::advanceFakeTick(CGame::kLogoHoldMillis);
@@ -44,13 +43,23 @@ class DemoLastNightsRun : public DemoNightRun {
     runFrames(26);
     press('5');  // the title
     runFrames(8);
-    if (g().screens.currentMenu != 4) return false;
+    return g().screens.currentMenu == 4;
+  }
+  // From the main menu, the night of the level started on the difficulty
+  // as Continue starts it, up to its briefing's end.
+  bool startFromMainMenu(int32_t level, int32_t difficulty) {
+    if (!bootToMainMenu()) return false;
     playOn(difficulty);
     g().loading.currentLevel = level;
     CGame::setState(4);
-    runFrames(2);
-    for (int i = 0; i < 400 && !g().screens.loadDone; ++i) frame();
-    return g().screens.loadDone && g().loading.currentLevel == level;
+    return briefingDone(level);
+  }
+  // The level's loading run to its briefing's end.
+  bool briefingDone(int32_t level) {
+    for (int i = 0; i < 30 && state() != 6; ++i) frame();
+    runFrames(2);  // the loading starts
+    for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
+    return state() == 6 && g().screens.loadDone && g().loading.currentLevel == level;
   }
   // Sets the game's difficulty as a new game chosen on it does.
   void playOn(int32_t difficulty) {
