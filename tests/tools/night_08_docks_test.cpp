@@ -165,3 +165,29 @@ TEST_F(DemoNightDocks, SeenOnTheQuayTheHeroIsShotDownSoonerOnHard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mission clock runs out: the boat leaves, the mission fails with its
+// text, and fire starts the night again. (The fixture's frames do not run
+// the frame loop's play clock: the test moves it on as a minute and a half
+// of play would.)
+TEST_F(DemoNightDocks, WhenTheClockRunsOutTheBoatLeavesWithoutTheHero) {
+  startDocks(0);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(holdUntil('6', [&] { return g().ingame.timeLimit > 0; }, 60));
+  g().frame.playTime = 150 * 1000;
+  runFrames(2);
+  EXPECT_EQ(subState(), 1) << "the last second still shows 00:00";
+  g().frame.playTime = 151 * 1000;
+  frame();
+  ASSERT_EQ(subState(), 5);
+  EXPECT_EQ(g().ingame.failTextId, 70);
+  runFrames(4);
+  checkFrame("docks_08_out_of_time");
+  press('5');
+  for (int i = 0; i < 20 && !playing(); ++i) frame();
+  EXPECT_TRUE(playing()) << "fire starts again";
+}
+
+}  // namespace
