@@ -69,7 +69,7 @@ Bytes docksMap() {
 
 }  // namespace
 
-// The docks' actors, by id (the runs name them too).
+// The docks' actors, by id (the runs name them in this order).
 namespace docks {
 enum : int16_t {
   kHeroId = 0,

@@ -69,7 +69,7 @@ Bytes towerMap() {
 
 }  // namespace
 
-// The tower's actors, by id (the runs name them too).
+// The tower's actors, by id (the runs name them in this order).
 namespace tower {
 enum : int16_t {
   kHeroId = 0,

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/tools/demo_last_nights_run.h"
 
@@ -76,6 +77,8 @@ class DemoNightTower : public DemoLastNightsRun {
     ASSERT_TRUE(holdUntil('4', [&] { return actor(kTowerCheckpoint)->done == 1; }, 20)) << "the checkpoint";
     EXPECT_EQ(actor(kTowerShutter)->anim, 0) << "the gallery's shutter is down";
   }
+  // The prompts of the last takedown, by key (0 fire, 1 to 4 directions).
+  std::vector<int32_t> asked;
   // The gallery: wait until the watchman walks west, away from the hero;
   // follow him, take him down from behind and go on to the stair.
   void galleryToStair(bool frames) {
@@ -92,7 +95,7 @@ class DemoNightTower : public DemoLastNightsRun {
     EXPECT_EQ(guard->alertMode, 0) << "seen before following him; " << where();
     ASSERT_TRUE(holdUntil('4', [&] { return h->x - guard->x <= 36; }, 200)) << where();
     EXPECT_EQ(guard->alertMode, 0) << where();
-    takeDown(guard);
+    asked = takeDown(guard);
     ASSERT_EQ(guard->state, CEnemy::kStateNeutralised) << where();
     EXPECT_EQ(g().ingame.alertMeter, 0);
     runFrames(10);
@@ -112,6 +115,14 @@ TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
   ASSERT_FALSE(HasFatalFailure());
   galleryToStair(true);
   ASSERT_FALSE(HasFatalFailure());
+  // On Normal the first prompt of the takedown is fire, the next ones a
+  // direction each (on Easy every prompt is fire: the docks' run).
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[0], 0);
+  for (size_t i = 1; i < asked.size(); ++i) {
+    EXPECT_GE(asked[i], 1) << "prompt " << i;
+    EXPECT_LE(asked[i], 4) << "prompt " << i;
+  }
 
   for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
   ASSERT_GE(g().menus.menuSelection, 216);
