@@ -61,6 +61,16 @@ class DemoLastNightsRun : public DemoNightRun {
     for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
     return state() == 6 && g().screens.loadDone && g().loading.currentLevel == level;
   }
+  // The night of the level played on the difficulty: its briefing, then
+  // play.
+  void startNightOn(int32_t level, int32_t difficulty) {
+    ASSERT_TRUE(startGame());
+    playOn(difficulty);
+    runToLevel(level);
+    ASSERT_TRUE(g().screens.loadDone);
+    ASSERT_EQ(g().loading.currentLevel, level);
+    ASSERT_TRUE(enterPlay());
+  }
   // Sets the game's difficulty as a new game chosen on it does.
   void playOn(int32_t difficulty) {
     g().menus.difficulty = difficulty;

@@ -27,19 +27,10 @@ class DemoNightDocks : public DemoLastNightsRun {
                   dockhand()->alertMode, g().ingame.alertMeter, subState());
     return s;
   }
-  // The docks' briefing on the difficulty, then play.
-  void startDocks(int32_t difficulty) {
-    ASSERT_TRUE(startGame());
-    playOn(difficulty);
-    runToLevel(kDocksLevel);
-    ASSERT_TRUE(g().screens.loadDone);
-    ASSERT_EQ(g().loading.currentLevel, kDocksLevel);
-    ASSERT_TRUE(enterPlay());
-  }
 };
 
 TEST_F(DemoNightDocks, DocksPlayedThroughToItsResultsAndTheLastNight) {
-  startDocks(0);
+  startNightOn(kDocksLevel, 0);
   ASSERT_FALSE(HasFatalFailure());
   CHero* h = hero();
   CEnemy* guard = dockhand();
@@ -130,7 +121,7 @@ TEST_F(DemoNightDocks, SeenOnTheQuayTheHeroIsShotDownSoonerOnHard) {
   } runs[] = {{0}, {3}};
   for (Run& run : runs) {
     SCOPED_TRACE(run.difficulty == 0 ? "Easy" : "Hard");
-    startDocks(run.difficulty);
+    startNightOn(kDocksLevel, run.difficulty);
     ASSERT_FALSE(HasFatalFailure());
     CHero* h = hero();
     CEnemy* guard = dockhand();
@@ -173,7 +164,7 @@ namespace {
 // the frame loop's play clock: the test moves it on as a minute and a half
 // of play would.)
 TEST_F(DemoNightDocks, WhenTheClockRunsOutTheBoatLeavesWithoutTheHero) {
-  startDocks(0);
+  startNightOn(kDocksLevel, 0);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(holdUntil('6', [&] { return g().ingame.timeLimit > 0; }, 60));
   g().frame.playTime = 150 * 1000;

@@ -31,14 +31,6 @@ class DemoNightTower : public DemoLastNightsRun {
            std::to_string(watchman()->x) + " state " + std::to_string(watchman()->state) + "; sub-state " +
            std::to_string(subState());
   }
-  void startTower(int32_t difficulty) {
-    ASSERT_TRUE(startGame());
-    playOn(difficulty);
-    runToLevel(kTowerLevel);
-    ASSERT_TRUE(g().screens.loadDone);
-    ASSERT_EQ(g().loading.currentLevel, kTowerLevel);
-    ASSERT_TRUE(enterPlay());
-  }
   // The hall: the first page, the terminal and the glass door it opens,
   // the second page, the lift up, the checkpoint a step west of it.
   void hallToGallery(bool frames) {
@@ -157,7 +149,7 @@ TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
 // retry starts at the checkpoint, the terminal done, the door open and the
 // lift up, the pages kept; from there the night is finished carefully.
 TEST_F(DemoNightTower, SeenOnTheGalleryTheHeroStartsAgainAtTheCheckpoint) {
-  startTower(0);
+  startNightOn(kTowerLevel, 0);
   ASSERT_FALSE(HasFatalFailure());
   hallToGallery(false);
   ASSERT_FALSE(HasFatalFailure());
