@@ -203,6 +203,16 @@ std::vector<Bytes> levelSprites() {
     const Night& night = nightOfLevel(level);
     for (auto& [slot, bytes] : night.sprites()) put(slot, night, std::move(bytes));
   }
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    const Night& night = nightOfLevel(level);
+    for (int32_t slot : night.borrowed) {
+      const auto i = static_cast<size_t>(slot - kLevelSpriteBase);
+      if (i >= s.size() || !owner[i] || owner[i] == &night || owner[i] == &tiles) {
+        throw std::logic_error(std::string(night.place) + " borrows sprite slot " + std::to_string(slot) +
+                               ", which no other night's sprite fills");
+      }
+    }
+  }
   return s;
 }
 
@@ -216,6 +226,7 @@ std::vector<int32_t> spriteMasks(int32_t level) {
     masks[static_cast<size_t>(slot)] = 1;
   }
   for (const auto& [slot, bytes] : night.sprites()) masks[static_cast<size_t>(slot)] = 1;
+  for (int32_t slot : night.borrowed) masks[static_cast<size_t>(slot)] = 1;
   return masks;
 }
 

@@ -123,6 +123,9 @@ struct Night {
   const char* summary = nullptr;
   const char* briefing = nullptr;
   std::vector<std::string> (*texts)() = nullptr;
+  // Slots of other nights' sprites its objects draw with too: in its
+  // level's masks, put by the night that owns them.
+  std::vector<int32_t> borrowed{};
 };
 
 // The nights, one file each (night_NN_place.cpp), in the order of the

@@ -220,7 +220,10 @@ const TextTable& generalTextTable() {
       {43, "Exit"},
       {44, "Level complete"},
       {45, "Mission failed"},
-      {46, "That was the demo's last night. Thank you for playing!"},
+      // After night nine: the demo's closing notice.
+      {46, "Night nine was the demo's last night. Thank you for playing!|Continue plays again any night you reached."},
+      // The mission failed: the mission clock ran out.
+      {70, "Out of time: the boat has left without you."},
       // How to play: what a player has on the handheld's screen and on a
       // desktop (the mouse is the stylus; F1 and F2 are the soft keys).
       {47, "The mouse (or your finger on a touch screen) is the stylus.|"
@@ -409,8 +412,10 @@ const std::vector<MenuSpec>& menuSpecs() {
       {4, -1, {item(48, kBack, kNone, kBackKey)}},                                    // 12 about
       {5, -1, {item(27, kBack, kNone, kBackKey)}},                                    // 13 records
       {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 14 notice
-      {0, -1, {entry(32, 2), entry(33, 2), entry(26, kBack)}},                        // 15 after a level
-      {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 16 after the last level
+      // After the last night: the closing notice, then the main menu; on
+      // top of it, when the night opened a difficulty, its notice.
+      {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 15 after the last level
+      {8, -1, {item(12, kBack)}},                                                     // 16 a difficulty opened
       {7, -1, question(36, kBack)},                                                   // 17 reset progress
       {0, -1, nights()},                                                              // 18 level choice
       {0, 39, {entry(39, 26), entry(40, 23), entry(41, 21), entry(42, 20)}},          // 19 pause
