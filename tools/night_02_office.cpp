@@ -156,15 +156,19 @@ enum : int16_t {
   kLastId = kTrolleyId,
 };
 
+// A level record's fixed part: the flags, sprite slot, animation, the
+// column the object stands in, its feet's y and its zone.
+std::array<int16_t, 9> fixed(int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
+  return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
+}
+// The zone of an object a man's height tall.
+constexpr std::array<int16_t, 4> kStanding{-20, -80, 20, 0};
+
 // The objects off the main way (see the top of the file).
 void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   const int16_t ground = 9 * kTile - 1;   // feet on the ground floor
   const int16_t manager = 4 * kTile - 1;  // feet on the manager's floor
   const int16_t upper = 4 * kTile - 1;    // feet on the upper floor
-  const std::array<int16_t, 4> standing{-20, -80, 20, 0};
-  auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
-    return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
-  };
   // A passage: the key (up), the passage it leads to, -, the grille's
   // animations while in use and after it, -, the hero's going-in animation
   // when he arrives at it (plus one) and his animation when he is brought
@@ -173,23 +177,23 @@ void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   auto passage = [](int16_t to, int16_t arriving) {
     return std::vector<int16_t>{1, to, 0, 1, 2, 0, 97, arriving, 0, 0, 0};
   };
-  r[kDuctInId] = actorRecord(kDuctInType, fixed(8, kVentSlot, 0, 11, ground, standing), passage(kDuctOutId, 98));
-  r[kDuctOutId] = actorRecord(kDuctOutType, fixed(8, kVentSlot, 0, 11, manager, standing), passage(kDuctInId, 98));
-  r[kHatchId] = actorRecord(kHatchType, fixed(8, kVentSlot, 0, 1, manager, standing), passage(kBendId, 98));
+  r[kDuctInId] = actorRecord(kDuctInType, fixed(8, kVentSlot, 0, 11, ground, kStanding), passage(kDuctOutId, 98));
+  r[kDuctOutId] = actorRecord(kDuctOutType, fixed(8, kVentSlot, 0, 11, manager, kStanding), passage(kDuctInId, 98));
+  r[kHatchId] = actorRecord(kHatchType, fixed(8, kVentSlot, 0, 1, manager, kStanding), passage(kBendId, 98));
   for (int k = 0; k < 4; ++k) {
     // Inside the outer wall, unseen, a tile apart on the way down.
     const auto next = static_cast<int16_t>(k < 3 ? kBendId + k + 1 : kHatchOutId);
     const auto y = static_cast<int16_t>(manager + 40 * (k + 1));
     r[static_cast<size_t>(kBendId + k)] =
-        actorRecord(static_cast<int16_t>(64 + k), fixed(0, kVentSlot, 0, 0, y, standing), passage(next, 97));
+        actorRecord(static_cast<int16_t>(64 + k), fixed(0, kVentSlot, 0, 0, y, kStanding), passage(next, 97));
   }
-  r[kHatchOutId] = actorRecord(kHatchOutType, fixed(8, kVentSlot, 0, 1, ground, standing), passage(kHatchId, 98));
+  r[kHatchOutId] = actorRecord(kHatchOutType, fixed(8, kVentSlot, 0, 1, ground, kStanding), passage(kHatchId, 98));
   // The hiding spots of the ground floor and the manager's floor.
-  r[kWardrobeId] = actorRecord(kWardrobeType, fixed(8, kCupboardSlot, 0, 3, ground, standing), {});
-  r[kRubberPlantId] = actorRecord(kRubberPlantType, fixed(8, kPlantSlot, 0, 7, ground, standing), {});
-  r[kBoxesId] = actorRecord(kBoxesType, fixed(8, kBoxesSlot, 0, 17, ground, standing), {});
-  r[kPlantId] = actorRecord(kPlantType, fixed(8, kPlantSlot, 0, 9, manager, standing), {});
-  r[kDeskId] = actorRecord(kDeskType, fixed(8, kDeskSlot, 0, 2, manager, standing), {});
+  r[kWardrobeId] = actorRecord(kWardrobeType, fixed(8, kCupboardSlot, 0, 3, ground, kStanding), {});
+  r[kRubberPlantId] = actorRecord(kRubberPlantType, fixed(8, kPlantSlot, 0, 7, ground, kStanding), {});
+  r[kBoxesId] = actorRecord(kBoxesType, fixed(8, kBoxesSlot, 0, 17, ground, kStanding), {});
+  r[kPlantId] = actorRecord(kPlantType, fixed(8, kPlantSlot, 0, 9, manager, kStanding), {});
+  r[kDeskId] = actorRecord(kDeskType, fixed(8, kDeskSlot, 0, 2, manager, kStanding), {});
   // The manager's wall screen (a terminal picture, no mapping).
   r[kScreenId] = actorRecord(kPictureType, fixed(8, kDeskSlot, 8, 3, manager, {-20, -96, 20, -70}), {0});
   // The manager's door (style 0) opens while someone stands on its mat and
@@ -199,7 +203,7 @@ void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   r[kMatId] = actorRecord(kPlateType, fixed(8, kMatSlot, 0, 4, manager, {-44, -6, 44, 0}), {kManagerDoorId});
   // The locked cabinet: fire with the lock pick opens it (the hero turns
   // to the code card's piece inside); the piece is let out once it is.
-  r[kLockId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 3, 5, manager, standing), {0, 0, kPieceOneId});
+  r[kLockId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 3, 5, manager, kStanding), {0, 0, kPieceOneId});
   r[kLockOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 5, manager, {-20, -80, 20, 0}),
                                  {kLockId, 3, kHeroId, 0, 0, kPieceOneId, 0, -1, 0, 0});
   // Three pieces of the safe's code card (supplies of animation 1), in
@@ -209,10 +213,10 @@ void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   };
   r[kPieceOneId] = piece(5);
   // The locker: fire opens it and the piece inside pops out.
-  r[kLockerId] = actorRecord(kContainerType, fixed(8, kCabinetSlot, 0, 6, manager, standing), {kPieceTwoId});
+  r[kLockerId] = actorRecord(kContainerType, fixed(8, kCabinetSlot, 0, 6, manager, kStanding), {kPieceTwoId});
   r[kPieceTwoId] = piece(6);
   // The jammed drawer: fire, then fire fast until it gives.
-  r[kDrawerId] = actorRecord(kJammedType, fixed(8, kCabinetSlot, 0, 8, manager, standing), {});
+  r[kDrawerId] = actorRecord(kJammedType, fixed(8, kCabinetSlot, 0, 8, manager, kStanding), {});
   r[kDrawerOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 8, manager, {-20, -80, 20, 0}),
                                    {kDrawerId, 3, kHeroId, 0, 0, kPieceThreeId, 0, -1, 0, 0});
   r[kPieceThreeId] = piece(8);
@@ -224,19 +228,15 @@ Bytes officeLevel() {
   testdata::LevelData l;
   const int16_t ground = 9 * kTile - 1;  // feet on the ground floor
   const int16_t upper = 4 * kTile - 1;   // feet on the upper floor
-  const std::array<int16_t, 4> standing{-20, -80, 20, 0};
-  auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
-    return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
-  };
   std::vector<testdata::ActorRecord> r(kLastId + 1);
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, standing), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, kStanding), std::vector<int16_t>(8, 0));
   // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
   // the key card (item 9), each taken by walking over it.
   r[kFileId] = actorRecord(kSupplyType, fixed(8, kSupplySlot, 8, 5, ground, {-20, -40, 20, 0}), {-1, -1});
   r[kLockPickId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 0, 8, ground, {-20, -40, 20, 0}), {0, 0, -1});
   r[kKeyCardId] = actorRecord(type::kKey, fixed(8, kPropsSlot, 2, 10, ground, {-20, -40, 20, 0}), {});
   // The coat cupboard: up goes in, up again comes out.
-  r[kCupboardId] = actorRecord(kSpotType, fixed(8, kCupboardSlot, 0, 13, ground, standing), {});
+  r[kCupboardId] = actorRecord(kSpotType, fixed(8, kCupboardSlot, 0, 13, ground, kStanding), {});
   // The vent: up at the lower grille, out of the upper one beyond the
   // archive wall. Parameters: the key (up), the other grille, -, the
   // grille's animation while in use and the one after it, -, the hero's
@@ -244,10 +244,10 @@ Bytes officeLevel() {
   // view.
   const std::vector<int16_t> ventIn{1, kVentOutId, 0, 1, 2, 0, 97, 98, 0, 0, 0};
   const std::vector<int16_t> ventOut{1, kVentInId, 0, 1, 2, 0, 97, 98, 0, 0, 0};
-  r[kVentInId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 15, ground, standing), ventIn);
-  r[kVentOutId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 21, ground, standing), ventOut);
+  r[kVentInId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 15, ground, kStanding), ventIn);
+  r[kVentOutId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 21, ground, kStanding), ventOut);
   // The terminal: fire works it; it counts down and is done.
-  r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, 24, ground, standing), {0, 0});
+  r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, 24, ground, kStanding), {0, 0});
   r[kDoorId] = actorRecord(type::kDoor, fixed(8, kPropsSlot, 4, 28, ground, {-40, -120, 40, 0}), {});
   // Opens the door (command 2) once the terminal is done (condition 3;
   // condition B, kind 0, always holds).
@@ -255,7 +255,7 @@ Bytes officeLevel() {
                              {kTerminalId, 3, kHeroId, 0, 0, kDoorId, 0, -1, 2, 0});
   // The lift: its door on its west side; from the ground floor up to the
   // upper floor (path 0), once, when the hero steps in.
-  r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, standing), {0});
+  r[kLiftId] = actorRecord(kLiftType, fixed(8, kLiftSlot, 1, 36, ground, kStanding), {0});
   // The stairwell at the upper floor's west end.
   r[kExitId] = actorRecord(type::kZone, fixed(0, -1, 4, 20, upper, {-20, -120, 40, 0}), {});
   // The doors of the other two styles (the glass door is of style 0): the
@@ -273,7 +273,7 @@ Bytes officeLevel() {
   // lies a step west of the lift (not over its shaft, where it would save
   // a hero still riding): the hero starts again there when the watchman
   // catches him.
-  r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, standing), {0, 1, 0, 0});
+  r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, kStanding), {0, 1, 0, 0});
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, 35, upper, {-20, -120, 20, 0}), {});
   offTheMainWay(r);
   l.actors.records = r;
