@@ -13,7 +13,9 @@
 // card, an automatic door opens while someone stands on its mat, and a
 // hatch by the desk leads down the duct in the outer wall to the ground
 // floor. Down there a wardrobe, a rubber plant and the archive's boxes hide
-// him too; upstairs the cleaner's trolley goes to and fro by the lift.
+// him too; upstairs the cleaner's trolley goes to and fro by the lift, and
+// his other trolley, parked by the security door, can be shoved down the
+// watchman's corridor into him.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -41,7 +43,7 @@ constexpr int32_t kPlantSlot = 41;    // the pot plants (hiding spots)
 constexpr int32_t kDeskSlot = 42;     // the manager's desk (a hiding spot) and his wall screen
 constexpr int32_t kBoxesSlot = 43;    // the archive's boxes (a hiding spot)
 constexpr int32_t kCabinetSlot = 44;  // the filing cabinets: a locker and a jammed drawer
-constexpr int32_t kTrolleySlot = 45;  // the cleaner's trolley (moving cover)
+constexpr int32_t kTrolleySlot = 45;  // the cleaner's trolleys (moving cover, hazard mover)
 
 // Object types of the office besides the shared ones.
 constexpr int16_t kSpotType = 16;      // hiding spot: in with 36, out with 37
@@ -69,6 +71,7 @@ constexpr int16_t kCoverType = 10;     // moving cover on a path
 constexpr int16_t kContainerType = 69; // opened by the act button, lets out what it holds
 constexpr int16_t kJammedType = 86;    // opened by pressing the act button fast
 constexpr int16_t kPlateType = 87;
+constexpr int16_t kHazardType = 76;    // runs along its path when shoved, knocking guards down
 constexpr int16_t kPictureType = 98;
 
 // Tiles. Background: 0 wall, 1 window, 2 poster, 3 shaft, 4 wall with a
@@ -153,7 +156,8 @@ enum : int16_t {
   kDrawerOpenerId,
   kPieceThreeId,
   kTrolleyId,
-  kLastId = kTrolleyId,
+  kCartId,
+  kLastId = kCartId,
 };
 
 // A level record's fixed part: the flags, sprite slot, animation, the
@@ -222,6 +226,10 @@ void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   r[kPieceThreeId] = piece(8);
   // The cleaner's trolley, on the upper floor by the lift (path 2).
   r[kTrolleyId] = actorRecord(kCoverType, fixed(8, kTrolleySlot, 1, 32, upper, {-24, -56, 24, 0}), {2, 0});
+  // His other trolley, west of the security door: touched, it is ready;
+  // the act button shoves it down the corridor (path 3), and a guard in its
+  // way is knocked down. No key prompt.
+  r[kCartId] = actorRecord(kHazardType, fixed(8, kTrolleySlot, 1, 28, upper, {-24, -56, 24, 0}), {3, 0});
 }
 
 Bytes officeLevel() {
@@ -287,7 +295,10 @@ Bytes officeLevel() {
   // back west and stops again, for ever (path 2).
   l.paths.push_back({pathNode(column(32), upper, 31, 0), pathNode(column(35), upper, 34, 30),
                      pathNode(column(35), upper, 31, 0), pathNode(column(32), upper, 34, 30)});
-  l.pathEndBytes = {0xFF, 0, 0};
+  // The shoved trolley: where it stands (twice: a shove starts from the
+  // second node), then 12 frames west to the corridor's end (path 3).
+  l.paths.push_back({pathNode(column(28), upper, 0, 0), pathNode(column(28), upper, 0, 12), pathNode(column(22), upper, 0, 0)});
+  l.pathEndBytes = {0xFF, 0, 0, 0xFF};
   return testdata::levelData(l);
 }
 

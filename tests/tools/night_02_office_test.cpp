@@ -109,6 +109,7 @@ enum OfficeExtra {
   kDrawerOpener,
   kPieceThree,
   kTrolley,
+  kCart,
 };
 
 class DemoNightOffice : public DemoNightRun {
@@ -284,6 +285,54 @@ TEST_F(DemoNightOffice, EverySpotDuctCabinetAndDoorOffTheMainWay) {
   officeUpperFloor(false);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(subState(), 6);
+}
+
+// The other way past the watchman: through the security door behind him,
+// a touch readies the cleaner's trolley parked there, and the act button
+// shoves it down the corridor; it knocks him down and stops at the
+// corridor's end, and the hero walks on to the stairwell.
+TEST_F(DemoNightOffice, TheTrolleyShovedDownTheCorridorKnocksTheWatchmanDown) {
+  ASSERT_TRUE(startAtLevel(1));
+  ASSERT_TRUE(enterPlay());
+  officeToUpperFloor(false);
+  ASSERT_FALSE(HasFatalFailure());
+  CHero* h = hero();
+  CActor* cart = actor(kCart);
+  auto* watchman = static_cast<CEnemy*>(actor(kWatchman));
+  EXPECT_EQ(cart->state, 0);
+  // He has just left the east end of his beat, walking west.
+  int32_t before = watchman->x;
+  for (int i = 0; i < 400; ++i) {
+    frame();
+    const bool leaving = watchman->x < before && watchman->x > demo::column(26);
+    before = watchman->x;
+    if (leaving) break;
+  }
+  ASSERT_TRUE(watchman->facingLeft);
+  ASSERT_TRUE(walkTo('4', 28));
+  EXPECT_EQ(cart->state, 1) << "the trolley, touched, is ready";
+  EXPECT_EQ(cart->done, 1);
+  EXPECT_NEAR(cart->x, demo::column(28), 8) << "parked against the door frame";
+  ASSERT_LT(watchman->x, cart->x);
+  ASSERT_GT(watchman->x, demo::column(22) - 20) << "the watchman is out of the trolley's way";
+  tapActButton();
+  EXPECT_EQ(cart->state, 2) << "shoved";
+  bool rolled = false;
+  for (int i = 0; i < 40 && cart->state != 3; ++i) {
+    frame();
+    rolled = rolled || cart->vx < 0;
+  }
+  EXPECT_TRUE(rolled);
+  EXPECT_EQ(cart->state, 3) << "the trolley stopped";
+  EXPECT_NEAR(cart->x, demo::column(22), 5);
+  EXPECT_EQ(watchman->state, CEnemy::kStateNeutralised) << "knocked down";
+  EXPECT_EQ(g().ingame.alertMeter, 0);
+  EXPECT_GT(h->hitPoints, 0);
+  // Thrown back by it, he ends lying on the floor.
+  for (int i = 0; i < 100 && !watchman->isDead(); ++i) frame();
+  EXPECT_TRUE(watchman->isDead()) << "the watchman never lay down";
+  checkFrame("office_15_the_trolley_knocks_the_watchman_down");
+  ASSERT_TRUE(holdUntil('4', [&] { return subState() == 6; }, 200)) << "the stairwell";
 }
 
 }  // namespace
