@@ -10,10 +10,10 @@ namespace demo {
 
 // The actors are painted from layer 90 (furthest back) to 10 (in front);
 // the hero comes after 90 while hidden (plane 1) and after 70 in the open
-// (plane 2). So the furniture he walks past (terminals, grilles, pick-ups,
-// the lift's cab) is at 90, what he hides behind at 70, the guards at 50,
-// the doors at 30; most other objects take 50. The key card lies in front
-// of the people it is hidden from (70).
+// (plane 2). So the furniture he walks past or works at (terminals,
+// grilles, pick-ups, cabinets, the lift's cab) is at 90, what he hides
+// behind at 70, the guards at 50, the doors at 30; most other objects take
+// 50. The key card lies in front of the people it is hidden from (70).
 int8_t typeLayer(int32_t kind) {
   switch (kind) {
     case 16:  // hiding spot
@@ -21,9 +21,12 @@ int8_t typeLayer(int32_t kind) {
       return 70;
     case 52:  // lift
     case 63:  // passage
+    case 69:  // container opened by the act button
+    case 86:  // object opened by pressing the act button fast
     case 73:  // supply object and timed terminal
     case 77:  // item-4 pick-up
     case 85:  // minigame terminal
+    case 98:  // terminal picture
       return 90;
     case type::kDoor:
       return 30;

@@ -679,6 +679,10 @@ Bytes hero() {
       b.anim({{4, 1}});
     } else if (among(a, {25, 56})) {
       b.anim({{5, 1}});
+    } else if (among(a, {202, 203})) {
+      // Stepping behind a hiding spot and out: the hero passes behind it
+      // on the animation's later frames.
+      b.anim({{0, 1}, {0, 1}, {0, 1}, {0, 1}});
     } else {
       b.anim({{0, 1}});
     }
