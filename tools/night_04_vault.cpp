@@ -116,8 +116,8 @@ Bytes vaultLevel() {
   // path and no mapping, standing on columns col - 1 and col (blocks stand
   // on the grid lines).
   auto block = [&](int32_t slot, int16_t anim, int col, int16_t y, int16_t height) {
-    return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, {-40, static_cast<int16_t>(-height), 40, 0}),
-                       {1, -1, 0});
+    const std::array<int16_t, 4> zone{-40, static_cast<int16_t>(-height), 40, 0};
+    return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, zone), {1, -1, 0});
   };
   std::vector<testdata::ActorRecord> r(kActorCount);
   r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 0, column(1), floor, standing), std::vector<int16_t>(8, 0));
@@ -134,8 +134,9 @@ Bytes vaultLevel() {
   r[kWatcherId] = actorRecord(kWatcherType, at(8, kWatcherSlot, 2, column(24), pit, {-30, -50, 30, 0}), {});
   // The vault door, on its step.
   r[kExitId] = actorRecord(type::kZone, at(0, -1, 4, column(38), floor - 2 * kTile, {-20, -120, 20, 0}), {});
-  // The trench's water: its surface a tile below the floor's, its width the
-  // trench's (the water's frame box).
+  // The trench's water: its surface just over where the sunk crate's top
+  // comes to rest, two tiles under the floor; its width the trench's (the
+  // water's frame box).
   r[kWaterId] = actorRecord(kWaterType, at(8, kWaterSlot, 3, 8 * kTile, floor + 73, {-40, 0, 40, 40}), {});
   // The strongbox hanging on its chain in the pit at columns 20 and 21, its
   // top level with the floor: stood on, it counts down and drops.
