@@ -1,9 +1,14 @@
 // Night four, the vault: the strong rooms under a bank. The hero grips the
 // crate at the entrance, drags it back, pushes it on and kicks it into the
-// floor's open trench, which it fills; he waits for the sweeping beam of
-// the hall to turn away, shelters under the shelf beneath it and slips on;
-// he rides the trolley across the dog pen, where the watcher sees him and
-// barks but cannot reach him; the night ends at the vault's door.
+// flooded trench, where it sinks with a splash; he climbs down onto it and
+// out. He waits for the sweeping lamp of the hall to turn away, shelters
+// under the shelf beneath it and slips on over a crate hanging in a pit,
+// which gives way behind him. He rides the trolley across the dog pen,
+// where the dog sees him and barks but cannot reach him, and reaches the
+// checkpoint once he is off it. There a tall crate stands in his way: pushed
+// twice it drops into the pit beyond, filling it, and its weight on the
+// plate at the bottom puts out the narrow lamp over the vault door. He
+// climbs onto the last crate and steps across to the door.
 #include <array>
 #include <utility>
 #include <vector>
@@ -18,42 +23,54 @@ namespace demo {
 namespace {
 
 // Level sprites of the vault's objects.
-constexpr int32_t kCrateSlot = 74;    // the crate (a pushable block)
-constexpr int32_t kTrolleySlot = 75;  // the trolley (a block on a path)
-constexpr int32_t kWatcherSlot = 76;  // the watcher, a dog
-constexpr int32_t kBeamSlot = 79;     // the sweeping beam's lamp (77 and 78 are the minigames')
+// (77 and 78 hold the minigames' sprites.)
+constexpr int32_t kCrateSlot = 74;       // the first crate (a pushable block, two tiles square)
+constexpr int32_t kTrolleySlot = 75;     // the trolley (a block on a path)
+constexpr int32_t kWatcherSlot = 76;     // the watcher, a dog
+constexpr int32_t kChestSlot = 79;       // the strongbox crates: the hanging one and the last one
+constexpr int32_t kPlateSlot = 80;       // the pressure plate
+constexpr int32_t kWaterSlot = 81;       // the trench's water
+constexpr int32_t kBeamSlot = 82;        // the sweeping beams' lamps
+constexpr int32_t kTallCrateSlot = 83;   // the tall crate (three tiles high)
 
 // Object types of the vault besides the shared ones.
 constexpr int16_t kWatcherType = 12;
+constexpr int16_t kWaterType = 47;
 constexpr int16_t kBlockType = 68;
 constexpr int16_t kSweepType = 84;
+constexpr int16_t kPlateType = 87;
 
 // Tiles. Background: 0 wall, 1 wall with a strip light, 2 a safe-deposit
-// wall, 3 the pen's dark, 4 the vault door's frame. Foreground: 0 steel
-// floor, 1 concrete, 2 the shelf.
+// wall, 3 the dark of the pits and the pen, 4 the vault door's frame.
+// Foreground: 0 steel floor, 1 concrete, 2 the shelf.
 enum : uint16_t { kWall = 0, kStrip, kBoxes, kPen, kFrame };
 enum : uint16_t { kSteel = 0, kConcrete, kShelf };
-constexpr uint16_t kSolid = 1;     // collision: a cell one cannot pass
-constexpr uint16_t kPlatform = 2;  // collision: stood on from above only
+constexpr uint16_t kSolid = 1;      // collision: a cell one cannot pass
+constexpr uint16_t kPlatform = 2;   // collision: stood on from above only
+constexpr uint16_t kDeepWater = 6;  // collision: water a falling block sinks in
 
 // The vault, row by row. Background: '.' wall, 'l' strip light, 'b'
-// safe-deposit boxes, 'p' the pen, 'v' the vault door's frame; foreground
-// and collision: '#' concrete, '=' steel floor, '-' the shelf under the
-// beam. The crate stands at columns 4 and 5 before the trench (7, 8); the
-// beam hangs over column 17; the trolley waits at 26 and 27 over the pen.
+// safe-deposit boxes, 'p' the pen, 'o' an open pit, 'v' the vault door's
+// frame; foreground and collision: '#' concrete, '=' steel floor, '-' the
+// shelf under the first lamp; 'w' the trench's deep water. The first crate
+// stands at columns 4 and 5 before the trench (7, 8); the first lamp hangs
+// over column 17; the hanging crate fills the top of the pit at 20 and 21;
+// the trolley waits at 24 and 25 over the pen; the tall crate stands at 32
+// and 33 before the pit at 34 and 35; the last crate at 36 and 37 stands
+// before the vault door's step (38), under the second lamp.
 const char* const kVault[kMapRows] = {
     "########################################",
     "#..l.....b....l........b.l.....l....vv.#",
-    "#........b.............b...........vv..#",
-    "#..........b....................b..vv..#",
-    "#...............---.........b......vv..#",
-    "#....b.....................l.......vv..#",
-    "#..................b...............vv..#",
-    "=======..=================........======",
-    "#######..#################pppppppp######",
-    "##########################pppppppp######",
-    "########################################",
-    "########################################",
+    "#........b.............b............vv.#",
+    "#..........b....................b...vv.#",
+    "#...............---.........b.......vv.#",
+    "#....b.....................l........vv##",
+    "#..................b................vv##",
+    "=======oo===========oo==oooooo====oo====",
+    "#######oo###########oo##pppppp####oo####",
+    "#######ww###########oo##pppppp####oo####",
+    "#######ww###############################",
+    "#######ww###############################",
 };
 
 Bytes vaultMap() {
@@ -61,50 +78,88 @@ Bytes vaultMap() {
                             {{'l', kStrip, {}, {}},
                              {'b', kBoxes, {}, {}},
                              {'p', kPen, {}, {}},
+                             {'o', kPen, {}, {}},
+                             {'w', kPen, {}, kDeepWater},
                              {'v', kFrame, {}, {}},
                              {'#', {}, kConcrete, kSolid},
                              {'=', {}, kSteel, kSolid},
                              {'-', {}, kShelf, kPlatform}});
-  // The trench under the crate's way and the pen are dark below the floor.
-  for (int row = 7; row <= 8; ++row) {
-    for (int col : {7, 8}) m.back.at(col, row) = kPen;
-  }
-  for (int col = 26; col < 34; ++col) m.back.at(col, 7) = kPen;
   return m.build();
 }
 
 // The vault's actors, by id.
-enum : int16_t { kHeroId = 0, kCrateId, kBeamId, kTrolleyId, kWatcherId, kExitId, kActorCount };
+enum : int16_t {
+  kHeroId = 0,
+  kCrateId,
+  kBeamId,
+  kTrolleyId,
+  kWatcherId,
+  kExitId,
+  kWaterId,
+  kHangingId,
+  kTallCrateId,
+  kPlateId,
+  kDoorBeamId,
+  kLastCrateId,
+  kCheckpointId,
+  kActorCount
+};
 
 Bytes vaultLevel() {
   testdata::LevelData l;
   const int16_t floor = 7 * kTile - 1;  // feet on the floor
-  const int16_t pen = 10 * kTile - 1;   // feet in the pen
+  const int16_t pit = 10 * kTile - 1;   // feet at the bottom of a pit or the pen
   const std::array<int16_t, 4> standing{-20, -80, 20, 0};
   auto at = [](int16_t flags, int32_t slot, int16_t anim, int16_t x, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, x, y, zone[0], zone[1], zone[2], zone[3]};
   };
+  // A block whose footprint is set from the start (parameter 0), with no
+  // path and no mapping, standing on columns col - 1 and col (blocks stand
+  // on the grid lines).
+  auto block = [&](int32_t slot, int16_t anim, int col, int16_t y, int16_t height) {
+    const std::array<int16_t, 4> zone{-40, static_cast<int16_t>(-height), 40, 0};
+    return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, zone), {1, -1, 0});
+  };
   std::vector<testdata::ActorRecord> r(kActorCount);
   r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 0, column(1), floor, standing), std::vector<int16_t>(8, 0));
-  // The crate: its footprint set from the start (parameter 0), no path,
-  // no mapping. Blocks stand on the grid lines: x 200 puts it on columns
-  // 4 and 5.
-  r[kCrateId] = actorRecord(kBlockType, at(8, kCrateSlot, 0, 5 * kTile, floor, {-40, -80, 40, 0}), {1, -1, 0});
-  // The beam's lamp under the ceiling over column 17: 40 degrees either
-  // way of straight down, one degree a frame.
+  // The first crate (size class 1) on columns 4 and 5.
+  r[kCrateId] = block(kCrateSlot, 0, 5, floor, 80);
+  // The first lamp under the ceiling over column 17: 40 degrees either way
+  // of straight down, one degree a frame.
   r[kBeamId] = actorRecord(kSweepType, at(8, kBeamSlot, 4, column(17), kTile, {-20, 0, 20, 20}), {40, 16});
   // The trolley runs on path 0 across the pen, its top level with the
   // floor, once the hero standing on it sets it off.
   const int16_t deck = floor + 2 * kTile;  // the trolley's foot: its deck is the floor's level
-  r[kTrolleyId] = actorRecord(kBlockType, at(8, kTrolleySlot, 0, 27 * kTile, deck, {-40, -80, 40, 0}), {0, 0, 0});
-  // The dog in the pen, facing the way the hero comes.
-  r[kWatcherId] = actorRecord(kWatcherType, at(9, kWatcherSlot, 2, column(30), pen, {-30, -50, 30, 0}), {});
-  r[kExitId] = actorRecord(type::kZone, at(0, -1, 4, column(37), floor, {-40, -120, 40, 0}), {});
+  r[kTrolleyId] = actorRecord(kBlockType, at(8, kTrolleySlot, 0, 25 * kTile, deck, {-40, -80, 40, 0}), {0, 0, 0});
+  // The dog at the pen's west end, facing the way the trolley goes.
+  r[kWatcherId] = actorRecord(kWatcherType, at(8, kWatcherSlot, 2, column(24), pit, {-30, -50, 30, 0}), {});
+  // The vault door, on its step.
+  r[kExitId] = actorRecord(type::kZone, at(0, -1, 4, column(38), floor - 2 * kTile, {-20, -120, 20, 0}), {});
+  // The trench's water: its surface just over where the sunk crate's top
+  // comes to rest, two tiles under the floor; its width the trench's (the
+  // water's frame box).
+  r[kWaterId] = actorRecord(kWaterType, at(8, kWaterSlot, 3, 8 * kTile, floor + 73, {-40, 0, 40, 40}), {});
+  // The strongbox hanging on its chain in the pit at columns 20 and 21, its
+  // top level with the floor: stood on, it counts down and drops.
+  r[kHangingId] = block(kChestSlot, 2, 21, floor + 2 * kTile, 80);
+  // The tall crate (size class 3) on columns 32 and 33.
+  r[kTallCrateId] = block(kTallCrateSlot, 12, 33, floor, 120);
+  // The plate at the bottom of the pit at 34 and 35: pressed, it puts out
+  // the second lamp.
+  r[kPlateId] = actorRecord(kPlateType, at(8, kPlateSlot, 0, 35 * kTile, pit, {-20, -20, 20, 0}), {kDoorBeamId});
+  // The second lamp, over the vault door's step: a narrow sweep, 22
+  // degrees either way, a degree and a half a frame.
+  r[kDoorBeamId] = actorRecord(kSweepType, at(8, kBeamSlot, 4, column(38), kTile, {-20, 0, 20, 20}), {22, 24});
+  // The last strongbox (size class 2) on columns 36 and 37, before the step.
+  r[kLastCrateId] = block(kChestSlot, 1, 37, floor, 80);
+  // The checkpoint, over the trolley's far end and the floor beyond it: it
+  // waits until the hero has stepped off the trolley.
+  r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, 1, column(30), floor, {-60, -120, 60, 0}), {});
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
-  // hero on it sets it off, then takes 60 frames to the far side.
-  const int16_t trolleyX = 27 * kTile - 1;
-  l.paths = {{pathNode(trolleyX, deck, 39, 60), pathNode(static_cast<int16_t>(trolleyX + 6 * kTile), deck, 0, 0)}};
+  // hero on it sets it off, then takes 40 frames to the far side.
+  const int16_t trolleyX = 25 * kTile - 1;
+  l.paths = {{pathNode(trolleyX, deck, 39, 40), pathNode(static_cast<int16_t>(trolleyX + 4 * kTile), deck, 0, 0)}};
   l.endByte = 0xFF;  // the path ends at its last node
   return testdata::levelData(l);
 }
@@ -168,37 +223,89 @@ TileSet vaultTiles(bool foreground) {
   return t;
 }
 
-// A pushable block's animations (class 1: two tiles square): 0 at rest, 10
-// landing, 13 and 14 pushed a tile right and left (the picture carries the
-// move: four steps of 10 px, in step with the hero's push and pull), the
-// rest at rest.
-Bytes blockSprite(const Indexed& picture) {
+// A pushable block's animations, for every size class (the class is
+// chosen by the animation the level gives it): 0, 1 and 12 at rest, 2
+// hanging on its chain (when it has one), 4, 10, 11 and 22 landing, 5 and 6
+// sinking in a splash, 7 and 8 sunk (bubbles rising from it), 13, 15 and 17 pushed a tile right, 14,
+// 16 and 18 a tile left (the picture carries the move: four steps of 10 px,
+// in step with the hero's push and pull), the rest at rest. chain is the
+// length of the chain drawn above the hanging block.
+Bytes blockSprite(const Indexed& picture, int chain = 0) {
   SpriteBuilder b;
   b.palette = vaultPalette();
   b.withBoxes();
+  const int h = picture.h;
   // Its collision box stays a pixel inside its two columns, so that it
   // drops into a gap exactly its width.
-  const std::array<int, 4> box{-38, -80, 38, 0};
-  const int rest = b.frame(picture, -40, -80, box);
-  Indexed squashed(80, 76);
-  for (int y = 0; y < 76; ++y) {
-    for (int x = 0; x < 80; ++x) squashed.dot(x, y, picture.at(x, y * 80 / 76));
+  const std::array<int, 4> box{-38, -h, 38, 0};
+  const int rest = b.frame(picture, -40, -h, box);
+  Indexed squashed(80, h - 4);
+  for (int y = 0; y < h - 4; ++y) {
+    for (int x = 0; x < 80; ++x) squashed.dot(x, y, picture.at(x, y * h / (h - 4)));
   }
-  const int landed = b.frame(squashed, -40, -76, box);
+  const int landed = b.frame(squashed, -40, -(h - 4), box);
+  // The splash of a block going under: spray thrown up around its top.
+  auto splash = [&](int rise) {
+    Indexed s(80, h + 40);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 80; ++x) s.dot(x, y + 40, picture.at(x, y));
+    }
+    for (int k = 0; k < 8; ++k) {
+      const int sx = 4 + k * 10;
+      const int top = 40 - rise + (k % 3) * 6;
+      s.rect(sx, top, 4, 40 - top + 6, k % 2 ? kWhite : kLight);
+      s.disc(sx + 2, top, 3, kWhite);
+    }
+    return b.frame(s, -40, -h - 40, box);
+  };
+  const int splashHigh = splash(34);
+  const int splashLow = splash(16);
+  // A sunk block breathes bubbles up through the water over it.
+  auto bubbles = [&](int rise) {
+    Indexed s(80, h + 40);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 80; ++x) s.dot(x, y + 40, picture.at(x, y));
+    }
+    for (int k = 0; k < 3; ++k) s.disc(20 + k * 18, 34 - rise - k * 7, 2 + k % 2, kWhite);
+    return b.frame(s, -40, -h - 40, box);
+  };
+  const int bubblesLow = bubbles(0);
+  const int bubblesHigh = bubbles(8);
+  int hanging = rest;
+  if (chain > 0) {
+    Indexed c(80, h + chain);
+    for (int y = 0; y < chain; y += 8) {
+      c.rect(36, y, 8, 6, kGrey);
+      c.rect(38, y + 2, 4, 2, kDark);
+    }
+    c.rect(20, chain - 4, 40, 4, kInk);  // the hook's bar
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 80; ++x) c.dot(x, y + chain, picture.at(x, y));
+    }
+    hanging = b.frame(c, -40, -h - chain, box);
+  }
   // The second rectangle of a frame is the block's frame rectangle, its
-  // extent in the grid tests: the whole two tiles.
-  for (int f : {rest, landed}) b.file.frames[static_cast<size_t>(f)].rects.push_back({-20, -40, 40, 40});
+  // extent in the grid tests: the whole two columns, its whole height.
+  for (int f = rest; f < static_cast<int>(b.file.frames.size()); ++f) {
+    b.file.frames[static_cast<size_t>(f)].rects.push_back({-20, -h / 2, 40, h / 2});
+  }
   auto moving = [&](int step) {
     testdata::SpriteAnim a;
     for (int k = 1; k <= 4; ++k) a.aframes.push_back({rest, 2, step * k, 0, 0});
     b.file.anims.push_back(a);
   };
   for (int a = 0; a < 23; ++a) {
-    if (a == 10) {
+    if (a == 4 || a == 10 || a == 11 || a == 22) {
       b.anim({{landed, 2}, {rest, 1}});
-    } else if (a == 13) {
+    } else if (a == 5 || a == 6) {
+      b.anim({{splashHigh, 2}, {splashLow, 2}, {splashHigh, 2}, {splashLow, 2}, {rest, 1}});
+    } else if (a == 7 || a == 8) {
+      b.anim({{bubblesLow, 3}, {bubblesHigh, 3}, {rest, 12}});
+    } else if (a == 2) {
+      b.anim({{hanging, 1}});
+    } else if (a == 13 || a == 15 || a == 17) {
       moving(10);
-    } else if (a == 14) {
+    } else if (a == 14 || a == 16 || a == 18) {
       moving(-10);
     } else {
       b.anim({{rest, 1}});
@@ -229,6 +336,70 @@ Bytes trolleySprite() {
   trolley.disc(20, 72, 2, kWhite);
   trolley.disc(60, 72, 2, kWhite);
   return blockSprite(trolley);
+}
+
+// The tall crate: three tiles of planks on a steel frame.
+Bytes tallCrateSprite() {
+  Indexed crate(80, 120, kCoatDark);
+  crate.rect(2, 2, 76, 116, kGrey);
+  crate.rect(6, 6, 68, 108, kCoat);
+  for (int y = 6; y < 114; y += 18) crate.rect(6, y, 68, 2, kCoatDark);
+  crate.rect(2, 2, 6, 116, kAccent);
+  crate.rect(72, 2, 6, 116, kAccent);
+  crate.rect(30, 52, 20, 16, kInk);  // the stencilled mark
+  crate.rect(34, 56, 12, 8, kAccent);
+  return blockSprite(crate);
+}
+
+// The strongbox: a brass-bound steel chest with a dial; the hanging one
+// hangs from the ceiling on a chain.
+Bytes chestSprite() {
+  Indexed chest(80, 80, kInk);
+  chest.rect(2, 2, 76, 76, kGrey);
+  chest.rect(2, 2, 76, 8, kAccent);
+  chest.rect(2, 70, 76, 8, kAccent);
+  chest.rect(8, 14, 64, 52, kCoatDark);
+  chest.disc(40, 40, 14, kGrey);
+  chest.disc(40, 40, 9, kInk);
+  chest.rect(39, 28, 2, 8, kWhite);
+  return blockSprite(chest, 6 * kTile);
+}
+
+// The pressure plate: 0 up, 1 rising, 2 pressed down.
+Bytes plateSprite() {
+  auto plate = [](int raised) {
+    Indexed p(40, 10);
+    p.rect(0, 8, 40, 2, kInk);
+    p.rect(2, 8 - raised, 36, raised, kAccent);
+    p.rect(2, 8 - raised, 36, 1, kLight);
+    return p;
+  };
+  SpriteBuilder b;
+  b.palette = vaultPalette();
+  b.withBoxes();
+  const std::array<int, 4> box{-20, -10, 20, 0};
+  const int up = b.frame(plate(6), -20, -10, box);
+  const int half = b.frame(plate(3), -20, -10, box);
+  const int down = b.frame(plate(1), -20, -10, box);
+  b.anim({{up, 1}});
+  b.anim({{half, 2}, {up, 1}});
+  b.anim({{down, 1}});
+  return b.build();
+}
+
+// The trench's water: the game fills its width down to the trench's floor;
+// the sprite draws the ripple along its surface. Its frame box is the
+// water's width.
+Bytes waterSprite() {
+  Indexed ripple(80, 3);
+  for (int x = 0; x < 80; x += 10) ripple.rect(x, 0, 6, 1, kLight);
+  ripple.rect(0, 2, 80, 1, kWhite);
+  SpriteBuilder b;
+  b.palette = vaultPalette();
+  b.withBoxes();
+  const int f = b.frame(ripple, -40, 0, std::array<int, 4>{-40, 0, 40, 40});
+  for (int a = 0; a < 6; ++a) b.anim({{f, 1}});
+  return b.build();
 }
 
 // The dog: 2 idle (breathing), 4 alerted (barking), 6 biting, 7 eating,
@@ -323,10 +494,9 @@ Bytes beamSprite() {
 }
 
 std::vector<std::pair<int32_t, Bytes>> vaultSprites() {
-  return {{kCrateSlot, crateSprite()},
-          {kTrolleySlot, trolleySprite()},
-          {kWatcherSlot, watcherSprite()},
-          {kBeamSlot, beamSprite()}};
+  return {{kCrateSlot, crateSprite()},       {kTrolleySlot, trolleySprite()}, {kWatcherSlot, watcherSprite()},
+          {kBeamSlot, beamSprite()},         {kTallCrateSlot, tallCrateSprite()}, {kChestSlot, chestSprite()},
+          {kPlateSlot, plateSprite()},       {kWaterSlot, waterSprite()}};
 }
 
 }  // namespace
@@ -335,12 +505,14 @@ const Night& vaultNight() {
   static const Night night{"the vault", vaultMap, vaultLevel, [] { return vaultTiles(false); },
                            [] { return vaultTiles(true); }, vaultSprites,
                            "The Vault",
-                           "Clear the trench, pass the|beam in the shelf's shadow|and ride over the dog.",
+                           "Sink the crate, pass the|lamps and ride over the dog.",
                            "Under the bank the strong rooms wait.|"
-                           "Shove the crate into the trench, walk over it.|"
+                           "Kick the crate into the flooded trench, climb over.|"
                            "A lamp sweeps the hall: wait under the shelf.|"
-                           "The trolley crosses the dog pen. Let him bark.|"
-                           "The vault door is at the far end."};
+                           "The hanging strongbox will not hold you long.|"
+                           "Ride the trolley over the dog pen. Let him bark.|"
+                           "The tall crate fills the pit; its weight kills|"
+                           "the door's lamp. Climb the last box to the door."};
   return night;
 }
 

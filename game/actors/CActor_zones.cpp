@@ -66,6 +66,20 @@ bool heroOverlaps(CActor* zoneActor) {
   return hero && CActor::rectsOverlap(hero->box, zoneActor->zone);
 }
 
+// The hero rides something a restart would not put back under him: a lift
+// carrying him, or a block that runs along its path (a restored path block
+// starts its path again from home). A checkpoint taken then would bring him
+// back in mid-air over the shaft or the gap, with his ride gone.
+bool heroRides(CHero* hero) {
+  if (hero->onLift) return true;
+  const CActor_Statics& s = actorStatics();
+  for (int32_t i = 0; i < s.updateCount; ++i) {
+    CActor* a = CActor::listAt(s.updateList, i);
+    if (a && a->actorType == 68 && a->param(1) != -1 && CActor::isHeroAgainstBlock(a, 1)) return true;
+  }
+  return false;
+}
+
 // The centre of the hero's box lies in the zone.
 bool heroCentreInside(CActor* zoneActor, CHero* hero) {
   return hero && zoneActor->zoneContains((intAt(hero->box, 0) + intAt(hero->box, 2)) / 2,
@@ -228,7 +242,7 @@ void CActor::applyZone() {
   CHero* hero = actorStatics().hero;
   switch (anim) {
     case 1:
-      if (hero && hero->isAttackable()) {
+      if (hero && hero->isAttackable() && !heroRides(hero)) {
         done = 1;
         finish();
         actorStatics().lastCheckpointId = actorId;

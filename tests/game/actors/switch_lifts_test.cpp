@@ -256,4 +256,32 @@ TEST_F(Lifts, RidersAreCarriedByWhetherTheyMoveBeforeOrAfterTheLift) {
   }
 }
 
+// A checkpoint over the shaft is not taken while the lift carries the hero
+// through it (a restart would bring him back in mid-air, the lift gone on
+// without him); it is taken once the lift has set him down at its stop.
+TEST_F(Lifts, ACheckpointOverTheShaftWaitsUntilTheLiftHasSetTheHeroDown) {
+  liftLevel({{200, 399}, {200, 199}}, -1, {zoned(5, 200, 300, 1, {-60, -200, 60, 20})});
+  CActor* checkpoint = actor(1);
+  placeHero(210, 399);
+  auto step = [&] {
+    lift->update();
+    checkpoint->update();
+  };
+  step();
+  ASSERT_EQ(hero()->onLift, 1);
+  bool crossed = false;
+  for (int i = 0; i < 40; ++i) {
+    step();
+    if (lift->state == 3) break;  // arrived: the hero is set down in this frame
+    hero()->updateBoxes();
+    crossed = crossed || CActor::rectsOverlap(hero()->box, checkpoint->zone);
+    EXPECT_EQ(checkpoint->done, 0) << "taken with the hero at y " << hero()->y;
+  }
+  ASSERT_TRUE(crossed) << "the ride never went through the checkpoint";
+  ASSERT_EQ(lift->state, 3);
+  EXPECT_EQ(hero()->onLift, 0);
+  EXPECT_EQ(checkpoint->done, 1) << "not taken at the stop";
+  EXPECT_LE(hero()->snapshot->elements()[3], 199) << "saved below the stop";
+}
+
 }  // namespace
