@@ -370,9 +370,14 @@ Bytes inGameHud() {
     b.file.frames.push_back(fr);
     frames.push_back(static_cast<int>(b.file.frames.size()) - 1);
   };
+  // The top bar holds the clock and health on the left and the weapon and
+  // pause on the right; its middle is clear, where the message bar's text
+  // (drawn before the HUD) and the item icons show.
   testdata::SpriteFrame bar;
-  fill(bar, 0, 0, 800, 58, kInk);
-  fill(bar, 0, 58, 800, 2, kGrey);
+  for (const auto& [x, w] : {std::pair{0, 244}, std::pair{596, 204}}) {
+    fill(bar, x, 0, w, 58, kInk);
+    fill(bar, x, 58, w, 2, kGrey);
+  }
   placedFrame(18, bar);
   auto glyph = [](char16_t c) {
     Indexed g(platform::kBitmapGlyphWidth * 2, platform::kBitmapFontHeight * 2);

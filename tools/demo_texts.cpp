@@ -32,17 +32,21 @@ const std::map<int32_t, std::string>& constantTable() {
       {56, "UTF-8"},
       {57, "DE"},
       {58, "FR"},
+      // Between the hint popup's title and the hint's own title.
+      {75, ": "},
       {81, "}"},
       {83, "#"},
       // Sprite loader messages.
       {89, "sprite: unknown version"},
       {90, "sprite: "},
       {91, "sprite: "},
-      {92, "sprite modules "},
-      {93, " frames "},
-      {94, " fmodules "},
-      {95, " anims "},
-      {96, " aframes"},
+      // A module image too large for the decoder's buffer: "w x h = n
+      // pixels, the buffer holds m"; 93 also counts the HUD's puzzle pieces.
+      {92, "sprite: module of "},
+      {93, " x "},
+      {94, " = "},
+      {95, " pixels, the buffer holds "},
+      {96, ""},
       {97, "\t"},
       // Record stores.
       {99, "Record store full"},
@@ -222,8 +226,6 @@ const TextTable& generalTextTable() {
       {45, "Mission failed"},
       // After night nine: the demo's closing notice.
       {46, "Night nine was the demo's last night. Thank you for playing!|Continue plays again any night you reached."},
-      // The mission failed: the mission clock ran out.
-      {70, "Out of time: the boat has left without you."},
       // How to play: what a player has on the handheld's screen and on a
       // desktop (the mouse is the stylus; F1 and F2 are the soft keys).
       {47, "The mouse (or your finger on a touch screen) is the stylus.|"
@@ -245,7 +247,7 @@ const TextTable& generalTextTable() {
       {52, "Controls"},
       {53, "Time"},
       {54, "Alarms"},
-      {55, "Items"},
+      {55, "Hint"},
       {56, "Rank"},
       {57, "Score"},
       {58, "Best"},
@@ -257,26 +259,40 @@ const TextTable& generalTextTable() {
       {64, "Alarm!"},
       {65, "All clear"},
       {66, "Night one"},
+      // Pick-ups: a thing to throw (a bait), the lock pick, a weapon first
+      // found or more of its ammunition, the ledger page, the key card, the
+      // file.
+      {78, "Something to throw: aim and fire."},
+      {79, "A bait: throw it where a dog will go."},
+      {80, "Lock pick taken."},
+      {81, "Pistol taken."},
+      {82, "Rifle taken."},
+      {83, "Launcher taken."},
       {84, "Ledger page found."},
       {85, "Key card taken."},
+      {86, "File taken."},
+      {87, "Pistol rounds taken."},
+      {88, "Rifle rounds taken."},
+      {89, "Launcher rounds taken."},
       // The hero down: the title, the question under the picture, the text.
       {94, "Caught"},
       {95, "Try again from the last checkpoint?"},
       // Typed out a letter a frame: whole before the question appears.
       {96, "The guards caught you."},
-      {67, "The whole collection is found: a new difficulty is open."},
-      {69, "Finish the game on Hard to open Extreme."},
+      {67, "Checkpoint reached."},
+      {68, "The whole collection is found: a new difficulty is open."},
+      {69, "The guard has you. The mission has failed."},
       // The minigames: the mission failed by the code lock (out of time,
       // a wrong sign), the grid puzzle's outcomes and both screens' help.
-      {70, "Out of time. The lock has sealed itself."},
+      {70, "Out of time. The mission has failed."},
       {71, "Too slow: the panel tripped the alarm!|Press Act."},
       {72, "Wrong sign. The lock has sealed itself."},
       {171, "Patch panel: every row and every column must add up to 15.|Tap a socket, then a module."},
-      {172, "Patch module taken."},
+      {172, "A piece found."},
       {173, "This panel needs"},
-      {174, "patch modules."},
+      {174, "pieces."},
       {175, "You carry:"},
-      {176, "Not enough patch modules.|Press Act."},
+      {176, "Not enough pieces.|Press Act."},
       {177, "Keypad: find the lit sign in its column and enter it."},
       {178, "Stick: move the red frame. Act: enter the sign."},
       {140, "Start a new game from night one? Continue will then offer the first night only."},
@@ -424,7 +440,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {7, -1, question(35, 3)},                                                       // 22 exit question
       {0, 49, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle)}},  // 23 pause options
       {8, -1, {item(12, kBack)}},                                                     // 24 difficulty notice
-      {9, -1, {item(67, kBack)}},                                                     // 25 collection notice
+      {9, -1, {item(68, kBack)}},                                                     // 25 collection notice
       {6, -1, {item(29, 4)}},                                                         // 26 action: resume
       {6, -1, {item(29, 4)}},                                                         // 27 action: checkpoint
       {6, -1, {item(29, 4)}},                                                         // 28 action: restart
