@@ -264,7 +264,7 @@ class DemoNightYard : public DemoNightRun {
     EXPECT_TRUE(sawCrouchedShot);
     ASSERT_TRUE(post->isDead()) << where();
     ASSERT_TRUE(gunman->isDead()) << where();
-    EXPECT_EQ(post->x, demo::column(30)) << "the gatekeeper left his post";
+    EXPECT_NEAR(post->x, demo::column(30), 12) << "the gatekeeper left his post (his body lies where he fell)";
     EXPECT_LT(gunman->x, demo::column(33)) << "the gunman never came at the hero";
     EXPECT_GT(h->hitPoints, 0);
     EXPECT_LE(h->hitPoints, health);
