@@ -385,8 +385,13 @@ TEST_F(DemoNightYard, SeenByTheReliefTheHeroIsShotDownAndStartsAgainAtTheCheckpo
   CHero* h = hero();
   CEnemy* relief = guard(kRelief);
   ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 640; }, 40)) << where();
-  for (int i = 0; i < 400 && subState() != 3; ++i) frame();
+  bool sawHurt = false;
+  for (int i = 0; i < 400 && subState() != 3; ++i) {
+    frame();
+    sawHurt = sawHurt || h->anim == 250 || h->anim == 271;
+  }
   ASSERT_EQ(subState(), 3) << "the hero was never shot down; " << where();
+  EXPECT_TRUE(sawHurt) << "the hero never flinched at a shot";
   EXPECT_EQ(relief->alertMode, 2);
   EXPECT_LE(h->hitPoints, 0);
   EXPECT_FALSE(guard(kGunman)->isDead()) << "nothing but the relief's shots took part";
