@@ -176,6 +176,11 @@ Moves heroCombatMoves(SpriteBuilder& b) {
       if (a == same) moves.push_back({id, anim});
     }
   }
+  // The second view (280 stooping to the slot, 281 looking through it):
+  // a hand at the brow.
+  const int stooping = p.holding(false, 10, kSkin, 0);
+  moves.push_back({280, animOf({{p.holding(false, 60, kSkin, 0), 2}, {stooping, 2}})});
+  moves.push_back({281, animOf({{stooping, 1}})});
   // Hurt: 250 hit from the front, 271 from behind, 76 crouching.
   const int hurtStanding = p.hurt(false);
   moves.push_back({250, animOf({{hurtStanding, 4}})});

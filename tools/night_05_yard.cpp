@@ -24,6 +24,7 @@ constexpr int32_t kRocketSlot = 87;  // its three rockets (projectiles)
 constexpr int32_t kBurstSlot = 88;   // the burst where a rocket strikes (an explosive)
 constexpr int32_t kCanSlot = 89;     // the can (a throwable)
 constexpr int32_t kShellsSlot = 90;  // the box of shells (a supply)
+constexpr int32_t kPeepholeSlot = 91;  // the slot in a container (a passage)
 
 // Object types of the yard besides the shared ones.
 constexpr int16_t kBreakableType = 54;
@@ -32,6 +33,7 @@ constexpr int16_t kLauncherType = 102;
 constexpr int16_t kProjectileType = 103;
 constexpr int16_t kThrowableType = 57;
 constexpr int16_t kSupplyType = 73;
+constexpr int16_t kPassageType = 63;
 
 // Tiles. Background: 0 night sky, 1 fence, 2 floodlight, 3 stacked
 // containers, 4 container with a door, 5 the gantry's leg, 6 the town's
@@ -98,6 +100,8 @@ enum : int16_t {
   kShellsId,      // a box of shells: the spread gun
   kWakerId,       // wakes the drone once the gunman is down
   kPostId,        // kind 5, keeps his post at the gate
+  kCardId,        // a key card: the second view
+  kPeepholeId,    // a slot in a container to look through (a passage)
 };
 constexpr int kSentryColumn = 5;
 constexpr int kGunmanColumn = 33;
@@ -110,6 +114,8 @@ constexpr int kReliefColumn = 25;
 constexpr int kCanColumn = 17;
 constexpr int kShellsColumn = 12;
 constexpr int kPostColumn = 30;
+constexpr int kCardColumn = 8;
+constexpr int kPeepholeColumn = 11;
 constexpr int16_t kGround = 9 * kTile - 1;  // feet on the gravel
 constexpr int16_t kDeckY = 4 * kTile - 1;   // feet on the gantry's deck
 constexpr int16_t kDroneY = 5 * kTile + 10; // the drone hovers below the deck
@@ -125,7 +131,7 @@ Bytes yardLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kPostId + 1);
+  std::vector<testdata::ActorRecord> r(kPeepholeId + 1);
   // The hero starts standing, his pistol holstered.
   r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, kGround, standing), std::vector<int16_t>(8, 0));
   // The sentry: kind 0 on path 0, walking east away from the hero and back.
@@ -160,6 +166,11 @@ Bytes yardLevel() {
   // The gatekeeper: kind 5, at his post by the gate facing west; he never
   // leaves it.
   r[kPostId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kPostColumn, kGround, standing), {5, 3, 0, 0});
+  r[kCardId] = actorRecord(type::kKey, fixed(8, kPropsSlot, 2, kCardColumn, kGround, {-20, -40, 20, 0}), {});
+  // The slot looks (parameter 10) at the gatekeeper's post (parameter 1)
+  // with the key card's second view; fire works it (parameter 0).
+  r[kPeepholeId] = actorRecord(kPassageType, fixed(8, kPeepholeSlot, 0, kPeepholeColumn, kGround, {-20, -80, 20, 0}),
+                               {0, kPostId, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   l.actors.records = r;
   // Path 0, the sentry's beat: east to column 13, a wait, west back, a wait.
   // Path 1, the gunman's post: he stands there (action 4) and waits.
@@ -429,6 +440,22 @@ Bytes shellsSprite() {
   return b.build();
 }
 
+// The slot in a container's door, at eye height: every animation shows it.
+Bytes peepholeSprite() {
+  SpriteBuilder b;
+  b.palette = yardPalette();
+  b.withBoxes();
+  Indexed door(40, 80, kCoat);
+  for (int x = 3; x < 40; x += 6) door.rect(x, 0, 2, 80, kCoatDark);
+  door.rect(0, 0, 40, 3, kInk);
+  door.rect(8, 18, 24, 6, kInk);
+  door.rect(10, 20, 20, 2, kLight);
+  door.rect(30, 40, 4, 12, kGrey);
+  const int f = b.frame(door, -20, -80, std::array<int, 4>{-20, -80, 20, 0});
+  for (int a = 0; a < 5; ++a) b.anim({{f, 1}});
+  return b.build();
+}
+
 std::vector<std::pair<int32_t, Bytes>> yardSprites() {
   return {{kCrateSlot, crateSprite()},
           {kDrumSlot, explosiveSprite(true)},
@@ -436,7 +463,8 @@ std::vector<std::pair<int32_t, Bytes>> yardSprites() {
           {kRocketSlot, rocketSprite()},
           {kBurstSlot, explosiveSprite(false)},
           {kCanSlot, canSprite()},
-          {kShellsSlot, shellsSprite()}};
+          {kShellsSlot, shellsSprite()},
+          {kPeepholeSlot, peepholeSprite()}};
 }
 
 }  // namespace

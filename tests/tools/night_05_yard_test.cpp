@@ -40,11 +40,14 @@ enum {
   kCan,
   kShells,
   kWaker,
-  kPost
+  kPost,
+  kCard,
+  kPeephole
 };
 
 // The touch controls of the play screen (view points).
 constexpr int32_t kGunButtonX = 745, kGunButtonY = 322;      // '0': raise or lower the weapon
+constexpr int32_t kViewButtonX = 399, kViewButtonY = 35;        // gadget 9
 constexpr int32_t kScannerButtonX = 459, kScannerButtonY = 35;  // gadget 8
 constexpr int32_t kCarryButtonX = 339, kCarryButtonY = 35;      // put the carried object in hand
 constexpr int32_t kWeaponButtonX = 625, kWeaponButtonY = 30;    // the next weapon
@@ -131,7 +134,7 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 20 && g().screens.renderMode != 1; ++i) frame();
     ASSERT_EQ(g().screens.renderMode, 1) << "the scan-line view never came; " << where();
     runFrames(4);
-    if (frames) checkFrame("yard_02_scanner");
+    if (frames) checkFrame("yard_03_scanner");
 
     bool sawRun = false;
     ASSERT_TRUE(holdUntil('6', [&] {
@@ -148,7 +151,7 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 60 && relief->anim != 6; ++i) frame();
     runFrames(6);
     EXPECT_EQ(relief->anim, 6) << "running to the body; " << where();
-    if (frames) checkFrame("yard_03_relief_finds_the_body");
+    if (frames) checkFrame("yard_04_relief_finds_the_body");
     bool sawWaking = false;
     for (int i = 0; i < 200 && sentry->state != 240; ++i) {
       frame();
@@ -156,7 +159,7 @@ class DemoNightYard : public DemoNightRun {
         sawWaking = true;
         EXPECT_EQ(relief->state, 241) << where();
         runFrames(1);
-        if (frames) checkFrame("yard_04_sentry_woken");
+        if (frames) checkFrame("yard_05_sentry_woken");
       }
     }
     ASSERT_EQ(sentry->state, 240) << "the sentry never got up; " << where();
@@ -194,7 +197,7 @@ class DemoNightYard : public DemoNightRun {
     runFrames(6);
     EXPECT_EQ(relief->anim, 8);
     EXPECT_EQ(sentry->anim, 8) << "shot, the sentry will not get up again";
-    if (frames) checkFrame("yard_05_spread_shot");
+    if (frames) checkFrame("yard_06_spread_shot");
     EXPECT_EQ(g().ingame.alertMeter, 0) << where();
   }
 
@@ -206,6 +209,7 @@ class DemoNightYard : public DemoNightRun {
     CActor* can = actor(kCan);
     for (int i = 0; i < 200 && g().screens.renderMode != 0; ++i) frame();
     ASSERT_EQ(g().screens.renderMode, 0) << where();
+    EXPECT_EQ(h->itemValue(8, 0), 0) << "the scanner's charge is spent when its view ends";
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "the weapon lowered; " << where();
@@ -222,7 +226,7 @@ class DemoNightYard : public DemoNightRun {
       frame();
       if (!sawFlight && can->state == 2 && i >= 2) {
         sawFlight = true;
-        if (frames) checkFrame("yard_06_can_thrown");
+        if (frames) checkFrame("yard_07_can_thrown");
       }
     }
     EXPECT_TRUE(sawFlight) << where();
@@ -230,6 +234,40 @@ class DemoNightYard : public DemoNightRun {
     EXPECT_LT(can->x, h->x - 60) << "the can fell at the hero's feet";
     EXPECT_EQ(h->itemValue(3, 0), 0);
     EXPECT_EQ(h->itemValue(3, 3), kCan) << "the can may be picked up again";
+  }
+
+  // East to the slot in the container (the key card was taken on the way
+  // to the sentry): the view button of the top bar chooses the second
+  // view, the act button opens it on the gatekeeper's post, far beyond the
+  // gunman's sight; the stick pans it; the act button closes it.
+  void secondView(bool frames) {
+    CHero* h = hero();
+    CGame_ScreenStatics& screens = g().screens;
+    EXPECT_EQ(actor(kCard)->done, 1) << "the key card lies where it was";
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(11) - 8; }, 80)) << where();
+    runFrames(4);
+    EXPECT_EQ(h->itemValue(9, 0), 1);
+    tap(kViewButtonX, kViewButtonY);
+    EXPECT_EQ(h->gadget, 9) << where();
+    tapActButton();
+    for (int i = 0; i < 60 && screens.secondViewState != 2; ++i) frame();
+    ASSERT_EQ(screens.secondViewState, 2) << "the second view never opened; " << where();
+    EXPECT_EQ(screens.renderMode, 4);
+    EXPECT_EQ(h->anim, 281) << "looking through the slot";
+    CGame_Statics::LevelView& view = g().levelView;
+    EXPECT_NEAR(view.secondFocusX, actor(kPost)->x, 400) << "the view shows the gate";
+    if (frames) checkFrame("yard_02_second_view");
+    // The yard is one screen high and the gate at its east end: the view
+    // pans up, as far as the yard's top.
+    const int32_t focus = view.secondFocusY;
+    const int32_t standing = h->x;
+    ASSERT_TRUE(stickUntil(0, -70, [&] { return view.secondFocusY <= focus - 40; }, 40)) << "the stick pans the view";
+    EXPECT_EQ(h->x, standing) << "the hero walked while looking";
+    tapActButton();
+    for (int i = 0; i < 60 && screens.renderMode != 0; ++i) frame();
+    ASSERT_EQ(screens.renderMode, 0) << "the second view never closed; " << where();
+    EXPECT_EQ(h->anim, 54);
+    EXPECT_EQ(g().ingame.alertMeter, 0) << "the gate saw the hero looking";
   }
 
   // Back to the pistol with the weapon button; east into the gate's view:
@@ -241,8 +279,11 @@ class DemoNightYard : public DemoNightRun {
     CEnemy* post = guard(kPost);
     tap(kWeaponButtonX, kWeaponButtonY);
     EXPECT_EQ(h->weapon, 1) << "the weapon button skips the empty gun; " << where();
+    press('2');  // up from the crouch the throw ended in
+    for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
+    ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 1130; }, 200)) << where();
-    EXPECT_EQ(post->state, 40) << "the gatekeeper saw the hero; " << where();
+    EXPECT_EQ(post->alertMode, 2) << "the gatekeeper saw the hero; " << where();
     ASSERT_TRUE(stickUntil(0, 70, [&] { return h->anim == -3 || h->anim == 49; }, 10)) << "the stick crouches";
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 74; ++i) frame();
@@ -255,7 +296,7 @@ class DemoNightYard : public DemoNightRun {
         if (!sawCrouchedShot && h->anim == 75) {
           sawCrouchedShot = true;
           runFrames(1);
-          if (frames) checkFrame("yard_07_crouched_shot");
+          if (frames) checkFrame("yard_08_crouched_shot");
         }
       } else {
         frame();
@@ -302,7 +343,7 @@ class DemoNightYard : public DemoNightRun {
     }
     EXPECT_EQ(drone->hitPoints, full - 3) << "the aimed shots missed the drone; " << where();
     EXPECT_EQ(h->shotTarget, kDrone);
-    if (frames) checkFrame("yard_08_drone_worn_down");
+    if (frames) checkFrame("yard_09_drone_worn_down");
 
     // The pistol lowered, east again into the gate's view; the drone comes
     // over the hero beside the drum; the pistol raised (level), the crate.
@@ -324,7 +365,7 @@ class DemoNightYard : public DemoNightRun {
       frame();
       if (!sawBlast && actor(kDrum)->state == 1) {
         sawBlast = true;
-        if (frames) checkFrame("yard_09_drum_blast");
+        if (frames) checkFrame("yard_10_drum_blast");
       }
     }
     EXPECT_TRUE(sawBlast) << where();
@@ -338,6 +379,8 @@ class DemoNightYard : public DemoNightRun {
     takeDownSentry();
     if (HasFatalFailure()) return;
     if (frames) checkFrame("yard_01_sentry_down");
+    secondView(frames);
+    if (HasFatalFailure()) return;
     toCheckpoint();
     if (HasFatalFailure()) return;
     scannerAndRelief(frames);
@@ -367,7 +410,7 @@ TEST_F(DemoNightYard, YardPlayedThroughToItsResultsAndTheNextNight) {
   finishYard(true);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(subState(), 6);
-  ASSERT_TRUE(resultsToNextNight("yard_10_results"));
+  ASSERT_TRUE(resultsToNextNight("yard_11_results"));
   EXPECT_EQ(g().loading.currentLevel, 5);
 }
 
@@ -396,7 +439,7 @@ TEST_F(DemoNightYard, SeenByTheReliefTheHeroIsShotDownAndStartsAgainAtTheCheckpo
   EXPECT_LE(h->hitPoints, 0);
   EXPECT_FALSE(guard(kGunman)->isDead()) << "nothing but the relief's shots took part";
   for (int i = 0; i < 60 && g().menus.menuSelection < 50; ++i) frame();
-  checkFrame("yard_11_shot_down");
+  checkFrame("yard_12_shot_down");
   press('5');
   for (int i = 0; i < 20 && !playing(); ++i) frame();
   ASSERT_TRUE(playing());
@@ -414,7 +457,7 @@ TEST_F(DemoNightYard, SeenByTheReliefTheHeroIsShotDownAndStartsAgainAtTheCheckpo
   EXPECT_EQ(actor(kSentry)->state, CEnemy::kStateNeutralised) << "the sentry was down at the checkpoint";
   EXPECT_EQ(g().ingame.alertMeter, 0);
   runFrames(2);
-  checkFrame("yard_12_restarted");
+  checkFrame("yard_13_restarted");
 }
 
 }  // namespace
