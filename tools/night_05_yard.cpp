@@ -1,8 +1,14 @@
 // Night five, the yard: a freight yard under floodlights. The hero takes
-// the patrolling sentry down from behind, trades shots with the yard's
-// gunman who runs at him once he is seen, outlasts the drone's volley of
-// rockets under the loading gantry and brings it down by shooting the
-// crate beside the fuel drum on the gantry, then leaves by the east gate.
+// the patrolling sentry down from behind; looks through a slot in a
+// container at the gate with the key card's second view; takes the spread
+// gun's shells and passes the checkpoint; hidden by the scanner, watches
+// the relief (a guard who comes on watch once he is in view) find the
+// sentry and wake him, and takes both down with one spread shot; throws an
+// empty can; back to the pistol, shoots the gatekeeper at his post and the
+// gunman from a crouch; wears down the drone that wakes once the gunman is
+// down, brings it down by shooting the crate beside the fuel drum on the
+// gantry, and leaves by the east gate. The yard is three screens wide: the
+// guards of each act only once the hero's view reaches them.
 #include <array>
 #include <utility>
 #include <vector>
