@@ -1,8 +1,14 @@
 // Night five, the yard: a freight yard under floodlights. The hero takes
-// the patrolling sentry down from behind, trades shots with the yard's
-// gunman who runs at him once he is seen, outlasts the drone's volley of
-// rockets under the loading gantry and brings it down by shooting the
-// crate beside the fuel drum on the gantry, then leaves by the east gate.
+// the patrolling sentry down from behind; looks through a slot in a
+// container at the gate with the key card's second view; takes the spread
+// gun's shells and passes the checkpoint; hidden by the scanner, watches
+// the relief (a guard who comes on watch once he is in view) find the
+// sentry and wake him, and takes both down with one spread shot; throws an
+// empty can; back to the pistol, shoots the gatekeeper at his post and the
+// gunman from a crouch; wears down the drone that wakes once the gunman is
+// down, brings it down by shooting the crate beside the fuel drum on the
+// gantry, and leaves by the east gate. The yard is three screens wide: the
+// guards of each act only once the hero's view reaches them.
 #include <array>
 #include <utility>
 #include <vector>
@@ -22,12 +28,18 @@ constexpr int32_t kDrumSlot = 85;    // the fuel drum on the gantry (an explosiv
 constexpr int32_t kDroneSlot = 86;   // the drone (the launcher)
 constexpr int32_t kRocketSlot = 87;  // its three rockets (projectiles)
 constexpr int32_t kBurstSlot = 88;   // the burst where a rocket strikes (an explosive)
+constexpr int32_t kCanSlot = 89;     // the can (a throwable)
+constexpr int32_t kShellsSlot = 90;  // the box of shells (a supply)
+constexpr int32_t kPeepholeSlot = 91;  // the slot in a container (a passage)
 
 // Object types of the yard besides the shared ones.
 constexpr int16_t kBreakableType = 54;
 constexpr int16_t kExplosiveType = 78;
 constexpr int16_t kLauncherType = 102;
 constexpr int16_t kProjectileType = 103;
+constexpr int16_t kThrowableType = 57;
+constexpr int16_t kSupplyType = 73;
+constexpr int16_t kPassageType = 63;
 
 // Tiles. Background: 0 night sky, 1 fence, 2 floodlight, 3 stacked
 // containers, 4 container with a door, 5 the gantry's leg, 6 the town's
@@ -78,23 +90,38 @@ Bytes yardMap() {
 namespace yard {
 enum : int16_t {
   kHeroId = 0,
-  kSentryId,   // kind 0, walks its beat away from the hero: the takedown
-  kGunmanId,   // kind 1, stands watch facing the hero's way: the fight
-  kCrateId,    // the crate on the ground east of the gantry
-  kDrumId,     // the fuel drum on the gantry's deck
-  kDroneId,    // the launcher
-  kRocket1Id,  // its three rockets
+  kSentryId,      // kind 0, walks his beat away from the hero: the attack sequence
+  kGunmanId,      // kind 1, keeps the gate's watch facing the hero's way: the fight
+  kCrateId,       // the crate on the ground east of the gantry
+  kDrumId,        // the fuel drum on the gantry's deck
+  kDroneId,       // the launcher
+  kRocket1Id,     // its three rockets
   kRocket2Id,
   kRocket3Id,
-  kBurstId,    // where a rocket strikes
-  kGateId,     // the level's end
+  kBurstId,       // where a rocket strikes
+  kGateId,        // the level's end
+  kCheckpointId,  // past the sentry's beat
+  kReliefId,      // kind 9, comes on watch once he is in view: finds the sentry
+  kCanId,         // an empty can to throw
+  kShellsId,      // a box of shells: the spread gun
+  kWakerId,       // wakes the drone once the gunman is down
+  kPostId,        // kind 5, keeps his post at the gate
+  kCardId,        // a key card: the second view
+  kPeepholeId,    // a slot in a container to look through (a passage)
 };
 constexpr int kSentryColumn = 5;
 constexpr int kGunmanColumn = 33;
 constexpr int kCrateColumn = 32;
 constexpr int kDrumColumn = 27;
 constexpr int kDroneColumn = 38;
-constexpr int kGateColumn = 37;
+constexpr int kGateColumn = 38;
+constexpr int kCheckpointColumn = 13;
+constexpr int kReliefColumn = 25;
+constexpr int kCanColumn = 17;
+constexpr int kShellsColumn = 12;
+constexpr int kPostColumn = 30;
+constexpr int kCardColumn = 8;
+constexpr int kPeepholeColumn = 11;
 constexpr int16_t kGround = 9 * kTile - 1;  // feet on the gravel
 constexpr int16_t kDeckY = 4 * kTile - 1;   // feet on the gantry's deck
 constexpr int16_t kDroneY = 5 * kTile + 10; // the drone hovers below the deck
@@ -110,8 +137,9 @@ Bytes yardLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kGateId + 1);
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, kGround, standing), std::vector<int16_t>(8, 0));
+  std::vector<testdata::ActorRecord> r(kPeepholeId + 1);
+  // The hero starts standing, his pistol holstered.
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, kGround, standing), std::vector<int16_t>(8, 0));
   // The sentry: kind 0 on path 0, walking east away from the hero and back.
   r[kSentryId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, kSentryColumn, kGround, standing), {0, 0, 0, 0});
   // The gunman: kind 1 on path 1, standing watch facing west.
@@ -120,21 +148,46 @@ Bytes yardLevel() {
   // The drum waits in animation 2; its blast (animation 0) reaches the
   // drone below the deck, but not the hero on the gravel.
   r[kDrumId] = actorRecord(kExplosiveType, fixed(8, kDrumSlot, 2, kDrumColumn, kDeckY, {-20, -40, 20, 0}), {});
-  // The drone: its three rockets by id.
-  r[kDroneId] = actorRecord(kLauncherType, fixed(8, kDroneSlot, 8, kDroneColumn, kDroneY, {-30, -30, 30, 0}),
+  // The drone: its three rockets by id. It sleeps (disabled) until the
+  // gunman is down, so that no rocket of its volley strikes the gunman.
+  r[kDroneId] = actorRecord(kLauncherType, fixed(8 | 2, kDroneSlot, 8, kDroneColumn, kDroneY, {-30, -30, 30, 0}),
                             {kRocket1Id, kRocket2Id, kRocket3Id});
   for (int16_t id : {kRocket1Id, kRocket2Id, kRocket3Id}) {
     r[static_cast<size_t>(id)] =
         actorRecord(kProjectileType, fixed(0, kRocketSlot, 0, kDroneColumn, kDroneY, {-8, -8, 8, 0}), {kDroneId, kBurstId});
   }
   r[kBurstId] = actorRecord(kExplosiveType, fixed(0, kBurstSlot, 2, kDroneColumn, kGround, {-20, -40, 20, 0}), {});
-  r[kGateId] = actorRecord(type::kZone, fixed(0, -1, 4, kGateColumn, kGround, {-40, -120, 60, 0}), {});
+  r[kGateId] = actorRecord(type::kZone, fixed(0, -1, 4, kGateColumn, kGround, {-20, -120, 60, 0}), {});
+  // The checkpoint, a step east of the sentry's beat.
+  r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, kCheckpointColumn, kGround, {-20, -120, 20, 0}), {});
+  // The relief: kind 9 on path 2, waiting until he is in view with the
+  // hero, then walking west along the fence to the sentry's beat.
+  r[kReliefId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kReliefColumn, kGround, standing), {9, 2, 0, 0});
+  r[kCanId] = actorRecord(kThrowableType, fixed(8, kCanSlot, 0, kCanColumn, kGround, {-10, -20, 10, 0}), {});
+  r[kShellsId] = actorRecord(kSupplyType, fixed(8, kShellsSlot, 10, kShellsColumn, kGround, {-16, -20, 16, 0}), {-1, -1});
+  // Wakes the drone (command 0) once the gunman is down (condition 3;
+  // condition B, kind 0, always holds); always active.
+  r[kWakerId] = actorRecord(type::kTrigger, fixed(4, -1, 0, kGunmanColumn, kGround, {-20, -120, 20, 0}),
+                            {kGunmanId, 3, kHeroId, 0, 0, kDroneId, 0, -1, 0, 0});
+  // The gatekeeper: kind 5, at his post by the gate facing west; he never
+  // leaves it.
+  r[kPostId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kPostColumn, kGround, standing), {5, 3, 0, 0});
+  r[kCardId] = actorRecord(type::kKey, fixed(8, kPropsSlot, 2, kCardColumn, kGround, {-20, -40, 20, 0}), {});
+  // The slot looks (parameter 10) at the gatekeeper's post (parameter 1)
+  // with the key card's second view; fire works it (parameter 0).
+  r[kPeepholeId] = actorRecord(kPassageType, fixed(8, kPeepholeSlot, 0, kPeepholeColumn, kGround, {-20, -80, 20, 0}),
+                               {0, kPostId, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   l.actors.records = r;
   // Path 0, the sentry's beat: east to column 13, a wait, west back, a wait.
   // Path 1, the gunman's post: he stands there (action 4) and waits.
+  // Path 2, the relief's round: west to column 10, a wait, and back.
+  // Path 3, the gatekeeper's post.
   l.paths = {{pathNode(column(kSentryColumn), kGround, 0, 0), pathNode(column(13), kGround, 4, 40),
               pathNode(column(13), kGround, 0, 0), pathNode(column(kSentryColumn), kGround, 4, 40)},
-             {pathNode(column(kGunmanColumn), kGround, 4, 120), pathNode(column(kGunmanColumn), kGround, 4, 120)}};
+             {pathNode(column(kGunmanColumn), kGround, 4, 120), pathNode(column(kGunmanColumn), kGround, 4, 120)},
+             {pathNode(column(kReliefColumn), kGround, 0, 0), pathNode(column(10), kGround, 4, 60),
+              pathNode(column(10), kGround, 0, 0), pathNode(column(kReliefColumn), kGround, 4, 60)},
+             {pathNode(column(kPostColumn), kGround, 4, 120), pathNode(column(kPostColumn), kGround, 4, 120)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }
@@ -346,12 +399,78 @@ Bytes rocketSprite() {
   return b.build();
 }
 
+// The can: 0 lying, 1 flying (turning over), 2 carried (nothing), 3..6
+// unused, 7 and 8 as 0 and 1 (the other variant).
+Bytes canSprite() {
+  SpriteBuilder b;
+  b.palette = yardPalette();
+  b.withBoxes();
+  const std::array<int, 4> box{-10, -20, 10, 0};
+  Indexed upright(20, 20);
+  upright.rect(5, 4, 10, 16, kGrey);
+  upright.rect(5, 4, 10, 2, kWhite);
+  upright.rect(5, 10, 10, 4, kAccent);
+  Indexed tumbling(20, 20);
+  tumbling.rect(2, 7, 16, 10, kGrey);
+  tumbling.rect(2, 7, 2, 10, kWhite);
+  tumbling.rect(8, 7, 4, 10, kAccent);
+  const int lying = b.frame(upright, -10, -20, box);
+  const int turning = b.frame(tumbling, -10, -20, box);
+  const int none = b.frame(Indexed(1, 1), 0, -1, box);
+  for (int a = 0; a < 9; ++a) {
+    if (a == 1 || a == 8) {
+      b.anim({{turning, 2}, {lying, 2}});
+    } else if (a == 2) {
+      b.anim({{none, 1}});
+    } else {
+      b.anim({{lying, 1}});
+    }
+  }
+  return b.build();
+}
+
+// The box of shells (a supply of the spread gun): 10 lying, 2 taken
+// (nothing); every other animation lies.
+Bytes shellsSprite() {
+  SpriteBuilder b;
+  b.palette = yardPalette();
+  b.withBoxes();
+  const std::array<int, 4> box{-16, -20, 16, 0};
+  Indexed crate(32, 20, kCoatDark);
+  crate.rect(0, 0, 32, 3, kInk);
+  crate.rect(4, 7, 24, 8, kAccent);
+  for (int x = 7; x < 28; x += 5) crate.rect(x, 8, 2, 6, kLight);
+  const int lying = b.frame(crate, -16, -20, box);
+  const int none = b.frame(Indexed(1, 1), 0, -1, box);
+  for (int a = 0; a < 11; ++a) b.anim({{a == 2 ? none : lying, 1}});
+  return b.build();
+}
+
+// The slot in a container's door, at eye height: every animation shows it.
+Bytes peepholeSprite() {
+  SpriteBuilder b;
+  b.palette = yardPalette();
+  b.withBoxes();
+  Indexed door(40, 80, kCoat);
+  for (int x = 3; x < 40; x += 6) door.rect(x, 0, 2, 80, kCoatDark);
+  door.rect(0, 0, 40, 3, kInk);
+  door.rect(8, 18, 24, 6, kInk);
+  door.rect(10, 20, 20, 2, kLight);
+  door.rect(30, 40, 4, 12, kGrey);
+  const int f = b.frame(door, -20, -80, std::array<int, 4>{-20, -80, 20, 0});
+  for (int a = 0; a < 5; ++a) b.anim({{f, 1}});
+  return b.build();
+}
+
 std::vector<std::pair<int32_t, Bytes>> yardSprites() {
   return {{kCrateSlot, crateSprite()},
           {kDrumSlot, explosiveSprite(true)},
           {kDroneSlot, droneSprite()},
           {kRocketSlot, rocketSprite()},
-          {kBurstSlot, explosiveSprite(false)}};
+          {kBurstSlot, explosiveSprite(false)},
+          {kCanSlot, canSprite()},
+          {kShellsSlot, shellsSprite()},
+          {kPeepholeSlot, peepholeSprite()}};
 }
 
 }  // namespace
