@@ -267,13 +267,16 @@ const TextTable& generalTextTable() {
       {80, "Lock pick taken."},
       {81, "Pistol taken."},
       {82, "Rifle taken."},
-      {83, "Launcher taken."},
+      {83, "Spread gun taken."},
       {84, "Ledger page found."},
       {85, "Key card taken."},
       {86, "File taken."},
       {87, "Pistol rounds taken."},
       {88, "Rifle rounds taken."},
-      {89, "Launcher rounds taken."},
+      {89, "Shells for the spread gun."},
+      // What the guards say: giving up the search, going to a body.
+      {77, "Must have been the wind."},
+      {93, "Man down! Hold on, I'm coming."},
       // The hero down: the title, the question under the picture, the text.
       {94, "Caught"},
       {95, "Try again from the last checkpoint?"},
