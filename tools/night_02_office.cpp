@@ -237,7 +237,7 @@ Bytes officeLevel() {
   const int16_t ground = 9 * kTile - 1;  // feet on the ground floor
   const int16_t upper = 4 * kTile - 1;   // feet on the upper floor
   std::vector<testdata::ActorRecord> r(kLastId + 1);
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 0, 2, ground, kStanding), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, ground, kStanding), std::vector<int16_t>(8, 0));
   // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
   // the key card (item 9), each taken by walking over it.
   r[kFileId] = actorRecord(kSupplyType, fixed(8, kSupplySlot, 8, 5, ground, {-20, -40, 20, 0}), {-1, -1});

@@ -121,7 +121,7 @@ Bytes vaultLevel() {
     return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, zone), {1, -1, 0});
   };
   std::vector<testdata::ActorRecord> r(kActorCount);
-  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 0, column(1), floor, standing), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(1), floor, standing), std::vector<int16_t>(8, 0));
   // The first crate (size class 1) on columns 4 and 5.
   r[kCrateId] = block(kCrateSlot, 0, 5, floor, 80);
   // The first lamp under the ceiling over column 17: 40 degrees either way

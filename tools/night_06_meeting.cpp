@@ -198,7 +198,7 @@ Bytes meetingLevel() {
   const int16_t tableX = column(21);
   const int16_t doorX = column(33);
   std::vector<testdata::ActorRecord> r(kActorCount);
-  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 0, column(2), kFeet, standing), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(2), kFeet, standing), std::vector<int16_t>(8, 0));
 
   // The lobby. A step on, the hint about conversations opens (it waits,
   // disabled, for the trigger's command); then the doorman's line.
