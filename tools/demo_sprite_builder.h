@@ -15,6 +15,13 @@ namespace demo {
 using Indexed = Canvas<uint8_t>;
 using testdata::Bytes;
 
+// An animation of (frame, duration) pairs.
+inline testdata::SpriteAnim animOf(const std::vector<std::pair<int, int>>& frames) {
+  testdata::SpriteAnim a;
+  for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
+  return a;
+}
+
 // A sprite of one palette (mask 1), indexed 8-bit modules and 6-byte frame
 // modules (offsets beyond a byte).
 struct SpriteBuilder {
@@ -60,11 +67,7 @@ struct SpriteBuilder {
     file.frames.push_back(fr);
     return static_cast<int>(file.frames.size()) - 1;
   }
-  void anim(const std::vector<std::pair<int, int>>& frames) {
-    testdata::SpriteAnim a;
-    for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
-    file.anims.push_back(a);
-  }
+  void anim(const std::vector<std::pair<int, int>>& frames) { file.anims.push_back(animOf(frames)); }
   Bytes build() {
     file.palettes = {palette};
     return testdata::buildSprite(file);

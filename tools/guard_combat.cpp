@@ -103,12 +103,6 @@ struct Poser {
   }
 };
 
-testdata::SpriteAnim animOf(const std::vector<std::pair<int, int>>& frames) {
-  testdata::SpriteAnim a;
-  for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
-  return a;
-}
-
 }  // namespace
 
 Moves guardCombatMoves(SpriteBuilder& b) {

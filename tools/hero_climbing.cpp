@@ -170,11 +170,7 @@ Moves heroClimbingMoves(SpriteBuilder& b) {
   const int pipeA = b.frame(onPipe(4), -40, 20, pipeBody);
   const int pipeB = b.frame(onPipe(-4), -40, 20, pipeBody);
 
-  auto anim = [](std::vector<std::pair<int, int>> frames) {
-    testdata::SpriteAnim a;
-    for (const auto& [f, duration] : frames) a.aframes.push_back({f, duration, 0, 0, 0});
-    return a;
-  };
+  auto anim = [](const std::vector<std::pair<int, int>>& frames) { return animOf(frames); };
   return {
       // The ladder: caught (70), climbing up or down (4), off at the top
       // (3) or the bottom (71), onto it from the top (2), sliding down (1).
