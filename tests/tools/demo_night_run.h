@@ -265,6 +265,20 @@ class DemoNightRun : public DemoFrameTest {
   // the shut security door until the watchman walks west, away from it;
   // follow him through the door, which slides open for the key card, take
   // him down from behind, and go on west to the stairwell.
+  // Frames until the office's watchman has just left the east end of his
+  // beat, walking west.
+  void waitForTheWatchmanWalkingWest() {
+    auto* watchman = static_cast<CEnemy*>(actor(kWatchman));
+    int32_t before = watchman->x;
+    for (int i = 0; i < 400; ++i) {
+      frame();
+      const bool leaving = watchman->x < before && watchman->x > demo::column(26);
+      before = watchman->x;
+      if (leaving) break;
+    }
+    ASSERT_TRUE(watchman->facingLeft) << "the watchman never walked west";
+  }
+
   void officeUpperFloor(bool frames) {
     auto look = [&](const std::string& name) {
       if (frames) checkFrame(name);
@@ -274,15 +288,8 @@ class DemoNightRun : public DemoFrameTest {
     CActor* security = actor(kSecurityDoor);
     auto* watchman = static_cast<CEnemy*>(actor(kWatchman));
     EXPECT_EQ(security->anim, 8);
-    // He has just left the east end of his beat, walking west.
-    int32_t before = watchman->x;
-    for (int i = 0; i < 400; ++i) {
-      frame();
-      const bool leaving = watchman->x < before && watchman->x > demo::column(26);
-      before = watchman->x;
-      if (leaving) break;
-    }
-    ASSERT_TRUE(watchman->facingLeft) << "the watchman never walked west";
+    waitForTheWatchmanWalkingWest();
+    ASSERT_FALSE(HasFatalFailure());
     bool sawSliding = false;
     ASSERT_TRUE(holdUntil('4', [&] {
       if (!sawSliding && security->anim == 9) {

@@ -300,15 +300,8 @@ TEST_F(DemoNightOffice, TheTrolleyShovedDownTheCorridorKnocksTheWatchmanDown) {
   CActor* cart = actor(kCart);
   auto* watchman = static_cast<CEnemy*>(actor(kWatchman));
   EXPECT_EQ(cart->state, 0);
-  // He has just left the east end of his beat, walking west.
-  int32_t before = watchman->x;
-  for (int i = 0; i < 400; ++i) {
-    frame();
-    const bool leaving = watchman->x < before && watchman->x > demo::column(26);
-    before = watchman->x;
-    if (leaving) break;
-  }
-  ASSERT_TRUE(watchman->facingLeft);
+  waitForTheWatchmanWalkingWest();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(walkTo('4', 28));
   EXPECT_EQ(cart->state, 1) << "the trolley, touched, is ready";
   EXPECT_EQ(cart->done, 1);
