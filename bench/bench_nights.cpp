@@ -31,6 +31,7 @@
 #include "platform/log.h"
 #include "platform/tick.h"
 #include "tests/support/data_writers.h"
+#include "tests/support/game_start.h"
 #include "tools/demo_content.h"
 #include "tools/demo_nights.h"
 
@@ -50,20 +51,8 @@ StaticClass* statics() { return getStaticClass(); }
 int32_t state() { return statics()->CGame.frame.gameState; }
 
 bool startGame() {
-  if (!getRuntime()->start(kObjectHeap, kDataHeap)) return false;
-  StaticClass* b = statics();
-  b->VtLibConfiguration.soundEnabled = 0;
-  b->VtLibConfiguration.soundThreadEnabled = 0;
-  b->CGame.frame.soundOptionsUnsaved = true;
-  CGame::initKeyMaps();
-  g_game = newInstance<CGame>(nullptr, nullptr);
-  if (!g_game || !b->CGame.frame.backBuffer) return false;
-  b->CGame.frame.instance = g_game;
-  b->CGame.frame.touch = CTouch::getInstance(g_game);
-  b->CGame.frame.frameGraphics = javax_microedition_lcdui_Graphics::forImage(b->CGame.frame.backBuffer);
-  b->CGame.frame.frameGraphics->resetForPaint();
-  CGame::setState(0);
-  return true;
+  g_game = testdata::startGameWithoutMidlet(kObjectHeap, kDataHeap);
+  return g_game != nullptr;
 }
 
 // One frame as the game thread runs it: keys latched, the state handler,

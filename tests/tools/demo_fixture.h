@@ -26,6 +26,7 @@
 #include "platform/backend.h"
 #include "platform/tick.h"
 #include "tests/support/data_writers.h"
+#include "tests/support/game_start.h"
 #include "tests/support/runtime_fixture.h"
 #include "tools/demo_content.h"
 
@@ -62,21 +63,9 @@ class DemoArchiveTest : public RuntimeTest {
   // Starts the runtime over the archive and makes the game object; false
   // when start-up fails.
   bool startGame() {
-    if (!getRuntime()->start(objectHeapBytes(), dataHeapBytes())) return false;
-    StaticClass* b = getStaticClass();
-    b->VtLibConfiguration.soundEnabled = 0;
-    b->VtLibConfiguration.soundThreadEnabled = 0;
-    b->CGame.frame.soundOptionsUnsaved = true;
-    CGame::initKeyMaps();
-    game = newInstance<CGame>(nullptr, nullptr);
+    game = testdata::startGameWithoutMidlet(objectHeapBytes(), dataHeapBytes());
     if (!game) return false;
-    b->CGame.frame.instance = game;
-    b->CGame.frame.touch = CTouch::getInstance(game);
-    back = b->CGame.frame.backBuffer;
-    if (!back) return false;
-    b->CGame.frame.frameGraphics = javax_microedition_lcdui_Graphics::forImage(back);
-    b->CGame.frame.frameGraphics->resetForPaint();
-    CGame::setState(0);
+    back = getStaticClass()->CGame.frame.backBuffer;
     return true;
   }
 
