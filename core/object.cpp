@@ -11,6 +11,7 @@
 #include "core/classlib/java_lang_Boolean.h"
 #include "core/classlib/java_lang_Integer.h"
 #include "core/classlib/java_lang_Runtime.h"
+#include "core/classlib/java_lang_Thread.h"
 #include "core/classlib/java_lang_Throwable.h"
 #include "core/classlib/java_util_Calendar.h"
 #include "core/classlib/java_util_Date.h"
@@ -301,6 +302,8 @@ Object* newObjectByClassId(int32_t id) {
       return rawNew<java_util_Vector>();
     case cid::java_lang_Runtime:
       return rawNew<java_lang_Runtime>();
+    case cid::java_lang_Thread:
+      return rawNew<java_lang_Thread>();  // never collected while it runs
     case cid::java_lang_RuntimeException:
       return rawNew<java_lang_RuntimeException>();
     case cid::java_util_EmptyStackException:

@@ -873,6 +873,11 @@ struct CGame_Statics {
     uint8_t heroCovered;        // the hero is hidden, in water or unseen
     int32_t weaponChangeTimer;  // frames of the HUD's weapon-change animation
   } popups;
+
+  // The class's remaining twenty reference statics: nothing in the game sets
+  // or reads them (like Pravo's and ASprite's spare slots), but they keep
+  // their places among the collector's roots.
+  StaticRef<Object> unused[20];
 };
 
 struct javax_microedition_lcdui_Display_Statics {

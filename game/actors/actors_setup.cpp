@@ -7,4 +7,6 @@
 void installGameActors() {
   setStaticInitializer(StaticInit::CEnemy, CEnemy::staticInit);
   setStaticInitializer(StaticInit::CActor, CActor::initStatics);
+  setObjectFactory(cid::CActor, rawNewObject<CActor>);
+  setObjectFactory(cid::CEnemy, rawNewObject<CEnemy>);
 }

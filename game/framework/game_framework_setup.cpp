@@ -16,12 +16,13 @@
 void installGameFramework() {
   setStaticInitializer(StaticInit::ASpriteEx, ASpriteEx::staticInit);
   setStaticInitializer(StaticInit::ASprite, ASprite::staticInit);
+  // ASprite and VtLibPlayer are kept whole but never instantiated, so the
+  // factory by class id leaves them out.
   setObjectFactory(cid::ASpriteEx, rawNewObject<ASpriteEx>);
-  setObjectFactory(cid::ASprite, rawNewObject<ASprite>);
+  setObjectFactory(cid::CGame, rawNewObject<CGame>);
   setStaticInitializer(StaticInit::PlayerSound, PlayerSound::staticInit);
   setStaticInitializer(StaticInit::VtLibPlayer, VtLibPlayer::staticInit);
   setObjectFactory(cid::PlayerSound, rawNewObject<PlayerSound>);
-  setObjectFactory(cid::VtLibPlayer, rawNewObject<VtLibPlayer>);
   setStaticInitializer(StaticInit::DLevel, DLevel::staticInit);
   setStaticInitializer(StaticInit::CGame, CGame::staticInit);
   setStaticInitializer(StaticInit::VtLibConfiguration, VtLibConfiguration::staticInit);

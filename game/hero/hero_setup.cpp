@@ -3,4 +3,7 @@
 #include "core/statics.h"
 #include "game/hero/CHero.h"
 
-void installGameHero() { setStaticInitializer(StaticInit::CHero, CHero::staticInit); }
+void installGameHero() {
+  setStaticInitializer(StaticInit::CHero, CHero::staticInit);
+  setObjectFactory(cid::CHero, rawNewObject<CHero>);
+}

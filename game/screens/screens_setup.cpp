@@ -7,4 +7,6 @@
 void installGameScreens() {
   setStaticInitializer(StaticInit::CTouch, CTouch::staticInit);
   setStaticInitializer(StaticInit::Pravo, Pravo::staticInit);
+  setObjectFactory(cid::CTouch, rawNewObject<CTouch>);
+  setObjectFactory(cid::Pravo, rawNewObject<Pravo>);
 }

@@ -86,12 +86,14 @@ TEST_P(ImageTest, AllocatePixelsSizesEachType) {
 
 TEST_P(ImageTest, DrawingClassesCanBeMadeByClassId) {
   installLcduiGraphics();
-  for (int32_t id : {cid::javax_microedition_lcdui_Font, cid::javax_microedition_lcdui_Graphics,
-                     cid::javax_microedition_lcdui_Image}) {
+  for (int32_t id : {cid::javax_microedition_lcdui_Font, cid::javax_microedition_lcdui_Image,
+                     cid::javax_microedition_lcdui_Command, cid::javax_microedition_lcdui_Display}) {
     Object* obj = newObjectByClassId(id);
     ASSERT_NE(obj, nullptr) << id;
     EXPECT_EQ(obj->classId, id);
   }
+  // Only an image or the screen hands out a Graphics.
+  EXPECT_EQ(newObjectByClassId(cid::javax_microedition_lcdui_Graphics), nullptr);
 }
 
 TEST(LcduiLayout, VirtualSlotsAndFieldWidths) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -60,8 +62,14 @@ TEST_F(GameStatics, GameClassesTakeTheirReferenceStaticsInBlockOrder) {
       {"ASpriteEx", 2, rootsInside(b, b->ASpriteEx), &b->ASpriteEx},
       {"ASprite", 21, rootsInside(b, b->ASprite), &b->ASprite},
       {"VantoNFD", 2, rootsInside(b, b->VantoNFD), &b->VantoNFD},
+      {"javax_microedition_lcdui_Font", 3, rootsInside(b, b->javax_microedition_lcdui_Font),
+       &b->javax_microedition_lcdui_Font},
+      {"CGame", 132, rootsInside(b, b->CGame), &b->CGame},
+      {"javax_microedition_lcdui_Display", 1, rootsInside(b, b->javax_microedition_lcdui_Display),
+       &b->javax_microedition_lcdui_Display},
   };
   EXPECT_EQ(b->gcRoots.entries[0], b->PlayerSound.packData.slot());
+  EXPECT_EQ(b->gcRoots.count, kGcRootCount);
   const void* previous = nullptr;
   for (const Expect& e : table) {
     EXPECT_EQ(e.got, e.count) << e.name;
@@ -185,6 +193,51 @@ TEST_F(GameStatics, GameTablesAndStartValues) {
   EXPECT_EQ(t.saveData->length, 210);
   // The data buffer's part of the initialiser ran too.
   EXPECT_NE(b->CGame.data.entryFiles.get(), nullptr);
+}
+
+// Every reference static that the game's static initialiser fills, and the
+// ones the frame loop and the second view keep beside them, has its entry in
+// the root table: a collection keeps what it refers to.
+TEST_F(GameStatics, EveryTableOfTheGamesInitialiserIsACollectorRoot) {
+  StaticClass* b = statics();
+  CGame_Statics& g = b->CGame;
+  CGame_TableStatics& t = g.tables;
+  std::vector<std::pair<const char*, Object**>> fields = {
+      {"distanceTable", t.distanceTable.slot()},       {"distanceTableFar", t.distanceTableFar.slot()},
+      {"sinTable", t.sinTable.slot()},                 {"tanTable", t.tanTable.slot()},
+      {"matrix2x2", t.matrix2x2.slot()},               {"keptSprites", t.keptSprites.slot()},
+      {"bootSprites", t.bootSprites.slot()},           {"titleSprites", t.titleSprites.slot()},
+      {"levelKeepSprites", t.levelKeepSprites.slot()}, {"levelSpriteList", t.levelSpriteList.slot()},
+      {"saveData", t.saveData.slot()},                 {"stats", t.stats.slot()},
+      {"rankThresholds", t.rankThresholds.slot()},     {"alarmAllowance", t.alarmAllowance.slot()},
+      {"viewRect", t.viewRect.slot()},                 {"mapPassLayers", t.mapPassLayers.slot()},
+      {"tileSprites", t.tileSprites.slot()},           {"secondViewColors", t.secondViewColors.slot()},
+      {"rgbTile", t.rgbTile.slot()},                   {"collisionColors", t.collisionColors.slot()},
+      {"elements", t.elements.slot()},                 {"menuStack", t.menuStack.slot()},
+      {"pulse", t.pulse.slot()},                       {"boxMetrics", t.boxMetrics.slot()},
+      {"levelColorsA", t.levelColorsA.slot()},         {"levelColorsB", t.levelColorsB.slot()},
+      {"levelColorsTranslucent", t.levelColorsTranslucent.slot()},
+      {"resultWeights", t.resultWeights.slot()},       {"collectionCaps", t.collectionCaps.slot()},
+      {"resultScratch", t.resultScratch.slot()},       {"dataName", g.data.dataName.slot()},
+      {"entryFiles", g.data.entryFiles.slot()},        {"textEncoding", g.text.textEncoding.slot()},
+      {"random", g.frame.random.slot()},               {"backBuffer", g.frame.backBuffer.slot()},
+      {"profilerNames", g.frame.profilerNames.slot()}, {"profilerValues", g.frame.profilerValues.slot()},
+      {"secondViewImage", g.screens.secondViewImage.slot()},
+      {"secondViewGraphics", g.screens.secondViewGraphics.slot()},
+      {"secondViewPixels", g.screens.secondViewPixels.slot()},
+  };
+  for (StaticRef<String>& name : t.textNames) fields.push_back({"textNames", name.slot()});
+  std::set<Object**> roots(b->gcRoots.entries, b->gcRoots.entries + b->gcRoots.count);
+  for (auto& [name, slot] : fields) EXPECT_TRUE(roots.count(slot)) << "CGame." << name << " is not a root";
+
+  // What the initialiser made outlives a collection that nothing else roots.
+  std::vector<std::pair<const char*, Object*>> made;
+  for (auto& [name, slot] : fields) {
+    if (*slot) made.push_back({name, *slot});
+  }
+  scrubStack();
+  collect();
+  for (auto& [name, obj] : made) EXPECT_TRUE(isLive(obj)) << "CGame." << name;
 }
 
 TEST_F(GameStatics, ContainsComparesSignedShorts) {

@@ -2,6 +2,7 @@
 // sets the data buffer's and the texts' statics from the constant pool.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "core/classlib/java_util_Hashtable.h"
 #include "device/shell/application.h"
 #include "device/io/device_io_setup.h"
+#include "device/lcdui/lcdui_graphics_setup.h"
+#include "device/rms/device_rms_setup.h"
 #include "game/framework/game_framework_setup.h"
 #include "platform/tick.h"
 #include "tests/support/data_writers.h"
@@ -54,6 +57,37 @@ TEST_F(GameStartupTest, TheStaticInitialiserSetsTheDataAndTextStatics) {
   EXPECT_EQ(game.data.dataBytes.get(), nullptr);
   collect();
   EXPECT_EQ(game.data.entryFiles->length, 128);
+}
+
+// Creation by class id with every layer's factories installed: exactly the
+// classes the runtime makes that way, each with its own class id and the
+// thread never collectable while it is new; every other id (interfaces,
+// classes with static fields only, the sprite and player classes nothing
+// instantiates, a Graphics, which only images and the screen hand out)
+// gives null.
+TEST_F(GameStartupTest, ObjectsByClassIdAreMadeForExactlyTheRuntimesClasses) {
+  installDeviceRms();
+  installLcduiGraphics();
+  std::vector<std::u16string> texts(230, u"c");
+  texts[56] = u"UTF-8";
+  folders.installArchive(testdata::ArchiveWriter().add(u"constants.bin", testdata::constantsBin(texts)).build());
+  ASSERT_TRUE(getRuntime()->start(objectHeapBytes(), dataHeapBytes()));
+
+  const std::set<int32_t> made = {0,  2,  3,  15, 16, 17, 18, 19, 20, 24, 25, 27, 29, 35, 37,  38,  39,  40, 44,
+                                  45, 47, 48, 51, 53, 55, 56, 59, 60, 61, 62, 63, 65, 68, 70,  71,  76,  80, 84,
+                                  86, 88, 90, 104, 107, 110, 111, 112, 113, 116, 117, 119, 120, 121, 122, 127, 128};
+  ASSERT_EQ(made.size(), 55u);
+  for (int32_t id = -1; id <= kClassCount; ++id) {
+    Object* obj = newObjectByClassId(id);
+    if (!made.count(id)) {
+      EXPECT_EQ(obj, nullptr) << "class id " << id;
+      continue;
+    }
+    ASSERT_NE(obj, nullptr) << "class id " << id;
+    EXPECT_EQ(obj->classId, id);
+    EXPECT_EQ(obj->collectable, id == cid::java_lang_Thread ? 0 : 1) << "class id " << id;
+    EXPECT_EQ(obj->mark, 1) << "class id " << id;
+  }
 }
 
 // The game's pool of 235 strings with one malformed byte at the start of

@@ -38,7 +38,8 @@ TEST_F(VtLibPlayerTest, ItsObjectTakesTheDefaultIndex) {
   EXPECT_EQ(p->value10, -1);
   EXPECT_EQ(p->value11, -1);
   EXPECT_EQ(p->value0 | p->value1 | p->value2 | p->value5 | p->value6, 0);
-  EXPECT_EQ(newObjectByClassId(cid::VtLibPlayer)->classId, cid::VtLibPlayer);
+  // Nothing makes one by class id either.
+  EXPECT_EQ(newObjectByClassId(cid::VtLibPlayer), nullptr);
 }
 
 TEST_F(VtLibPlayerTest, EveryOperationIsInert) {
