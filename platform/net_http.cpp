@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <vector>
+
+#include <sys/socket.h>
 
 namespace platform {
 
@@ -79,7 +83,7 @@ namespace {
 class SocketTransport : public HttpTransport {
  public:
   ~SocketTransport() override { closeSocket(m_socket); }
-  bool open(std::string_view host, uint16_t port) override {
+  bool open(std::string_view host, uint16_t port, int32_t timeoutMs) override {
     NetEndpoint to{};
     if (!resolveHost(host, port, &to)) {
       uint32_t numeric = parseDottedAddress(host);
@@ -87,26 +91,44 @@ class SocketTransport : public HttpTransport {
       to = NetEndpoint{numeric, port};
     }
     m_socket = openTcpSocket();
-    if (m_socket == kInvalidSocket || !connectSocket(m_socket, to)) return setError(kHttpErrorCannotConnect);
+    if (m_socket == kInvalidSocket || !connectSocket(m_socket, to, timeoutMs)) {
+      return setError(lastNetError() == ETIMEDOUT ? kHttpErrorTimeout : kHttpErrorCannotConnect);
+    }
     return true;
   }
-  bool sendAll(const char* bytes, size_t length) override {
+  bool sendAll(const char* bytes, size_t length, int32_t timeoutMs) override {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (length > 0) {
+      if (!waitFor(false, msUntil(end))) return false;
       int32_t chunk = static_cast<int32_t>(std::min<size_t>(length, 1 << 16));
-      int32_t n = sendSocket(m_socket, bytes, chunk, 0);
+      int32_t n = sendSocket(m_socket, bytes, chunk, MSG_DONTWAIT);
+      if (n < 0 && (lastNetError() == EAGAIN || lastNetError() == EWOULDBLOCK)) continue;
       if (n <= 0) return setError(lastNetError());
       bytes += n;
       length -= static_cast<size_t>(n);
     }
     return true;
   }
-  int32_t receive(char* bytes, int32_t length) override {
+  int32_t receive(char* bytes, int32_t length, int32_t timeoutMs) override {
+    if (!waitFor(true, timeoutMs)) return -1;
     int32_t n = recvSocket(m_socket, bytes, length, 0);
     if (n < 0) setError(lastNetError());
     return n;
   }
 
  private:
+  static int32_t msUntil(std::chrono::steady_clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+  }
+  // False (with the last error set) when the socket did not become ready
+  // in time.
+  bool waitFor(bool reading, int32_t timeoutMs) {
+    int32_t ready = waitSocket(m_socket, reading, timeoutMs);
+    if (ready > 0) return true;
+    return setError(ready == 0 ? kHttpErrorTimeout : lastNetError());
+  }
+
   SocketHandle m_socket = kInvalidSocket;
 };
 
@@ -142,11 +164,25 @@ struct HttpHandle {
   std::string pending;     // body bytes received and not read yet
   size_t pendingPos = 0;
   bool atEnd = false;
+  std::chrono::steady_clock::time_point deadline;  // of the whole request
 };
 
 namespace {
 
 constexpr int32_t kReceiveChunk = 16 * 1024;
+std::atomic<uint32_t> g_requestDeadlineMs{kHttpRequestDeadlineMs};
+
+// How long the request's next step may wait: what is left of its deadline,
+// at most kNetTimeoutMs; -1 (with kHttpErrorTimeout set) once it has passed.
+int32_t stepTimeoutMs(const HttpHandle* request) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request->deadline - std::chrono::steady_clock::now())
+                  .count();
+  if (left <= 0) {
+    setError(kHttpErrorTimeout);
+    return -1;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(left, kNetTimeoutMs));
+}
 
 bool isLive(HttpHandle* h, HttpHandle::Kind kind) {
   if (h && h->magic == HttpHandle::kMagic && h->kind == kind) return true;
@@ -185,18 +221,26 @@ void appendUtf8(std::string& out, std::u16string_view text) {
   }
 }
 
-// The end of the header block in data (the position after its empty line),
-// or npos while it is incomplete. Lines may end in CRLF or a bare LF.
-size_t headerBlockEnd(const std::string& data) {
-  size_t lineStart = 0;
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (data[i] != '\n') continue;
-    size_t lineLength = i - lineStart;
-    if (lineLength == 0 || (lineLength == 1 && data[lineStart] == '\r')) return i + 1;
-    lineStart = i + 1;
+// Finds the end of the header block (the position after its empty line) in
+// data that grows between calls; every byte is looked at once. Lines may
+// end in CRLF or a bare LF.
+class HeaderBlockScan {
+ public:
+  // The end, or npos while the block is incomplete.
+  size_t feed(const std::string& data) {
+    for (; m_next < data.size(); ++m_next) {
+      if (data[m_next] != '\n') continue;
+      size_t lineLength = m_next - m_lineStart;
+      if (lineLength == 0 || (lineLength == 1 && data[m_lineStart] == '\r')) return m_next + 1;
+      m_lineStart = m_next + 1;
+    }
+    return std::string::npos;
   }
-  return std::string::npos;
-}
+
+ private:
+  size_t m_lineStart = 0;
+  size_t m_next = 0;
+};
 
 // The header block's lines with CRLF ends, closed by an empty line.
 std::string normalizedHeaders(std::string_view block) {
@@ -289,6 +333,7 @@ bool httpSendRequest(HttpHandle* request, std::u16string_view headers) {
   if (!isLive(request, HttpHandle::Kind::Request)) return false;
   if (request->sent || headers.find(u'\0') != std::u16string_view::npos) return setError(kHttpErrorInvalidParameter);
   request->sent = true;
+  request->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(httpRequestDeadlineMs());
 
   std::string text;
   appendUtf8(text, request->verb);
@@ -317,16 +362,20 @@ bool httpSendRequest(HttpHandle* request, std::u16string_view headers) {
   std::string host;
   appendUtf8(host, request->host);
   request->transport = g_transportFactory.load()();
-  if (!request->transport || !request->transport->open(host, request->port)) return false;
-  if (!request->transport->sendAll(text.data(), text.size())) return false;
+  if (!request->transport) return setError(kHttpErrorCannotConnect);
+  int32_t wait = stepTimeoutMs(request);
+  if (wait < 0 || !request->transport->open(host, request->port, wait)) return false;
+  if ((wait = stepTimeoutMs(request)) < 0 || !request->transport->sendAll(text.data(), text.size(), wait)) return false;
 
   std::string received;
   std::vector<char> chunk(kReceiveChunk);
+  HeaderBlockScan scan;
   size_t end = std::string::npos;
-  while ((end = headerBlockEnd(received)) == std::string::npos) {
+  while ((end = scan.feed(received)) == std::string::npos) {
     if (received.size() >= static_cast<size_t>(kMaxResponseHeaderBytes)) return setError(kHttpErrorBadResponse);
     int32_t want = std::min<int32_t>(kReceiveChunk, kMaxResponseHeaderBytes - static_cast<int32_t>(received.size()));
-    int32_t n = request->transport->receive(chunk.data(), want);
+    if ((wait = stepTimeoutMs(request)) < 0) return false;
+    int32_t n = request->transport->receive(chunk.data(), want, wait);
     if (n < 0) return false;
     if (n == 0) return setError(kHttpErrorBadResponse);
     received.append(chunk.data(), static_cast<size_t>(n));
@@ -362,8 +411,10 @@ bool internetQueryDataAvailable(HttpHandle* request, uint32_t* available) {
   if (!isLive(request, HttpHandle::Kind::Request) || !available) return false;
   if (!request->sent || !request->transport) return setError(kHttpErrorInvalidHandle);
   if (request->pendingPos >= request->pending.size() && !request->atEnd) {
+    int32_t wait = stepTimeoutMs(request);
+    if (wait < 0) return false;
     std::vector<char> chunk(kReceiveChunk);
-    int32_t n = request->transport->receive(chunk.data(), kReceiveChunk);
+    int32_t n = request->transport->receive(chunk.data(), kReceiveChunk, wait);
     if (n < 0) return false;
     request->pending.assign(chunk.data(), static_cast<size_t>(n));
     request->pendingPos = 0;
@@ -392,5 +443,8 @@ bool internetCloseHandle(HttpHandle* handle) {
 }
 
 int32_t lastHttpError() { return t_httpError; }
+
+void setHttpRequestDeadlineMs(uint32_t ms) { g_requestDeadlineMs.store(ms ? ms : kHttpRequestDeadlineMs); }
+uint32_t httpRequestDeadlineMs() { return g_requestDeadlineMs.load(); }
 
 }  // namespace platform

@@ -24,7 +24,11 @@
 // units of the same values (ISO-8859-1).
 //
 // Failures set the calling thread's last error (lastHttpError).
-// Every blocking step gives up after kNetTimeoutMs.
+// A request has one deadline, kHttpRequestDeadlineMs from the start of
+// httpSendRequest: connecting, sending and every receive of the headers
+// and the body wait at most until then (and no single wait longer than
+// kNetTimeoutMs); past it the step fails with kHttpErrorTimeout. The header
+// block is scanned once, as its bytes arrive.
 
 #include <cstdint>
 #include <memory>
@@ -95,6 +99,8 @@ constexpr uint32_t kHttpFlagPragmaNoCache = 0x00000100;
 constexpr uint32_t kHttpQueryRawHeadersCrlf = 22;
 constexpr int32_t kMaxResponseHeaderBytes = 64 * 1024;
 constexpr int32_t kErrorInsufficientBuffer = 122;
+// The whole request's time, connection to the body's last byte.
+constexpr uint32_t kHttpRequestDeadlineMs = 60000;
 // Last-error codes of the library (besides the socket service's errno values).
 constexpr int32_t kHttpErrorInvalidHandle = 6;
 constexpr int32_t kHttpErrorInvalidParameter = 87;
@@ -102,6 +108,12 @@ constexpr int32_t kHttpErrorBadResponse = 12152;
 constexpr int32_t kHttpErrorNameNotResolved = 12007;
 constexpr int32_t kHttpErrorCannotConnect = 12029;
 constexpr int32_t kHttpErrorUnsupportedScheme = 12006;
+constexpr int32_t kHttpErrorTimeout = 12002;
+
+// Tests: the deadline of the requests sent from now on (0 restores
+// kHttpRequestDeadlineMs).
+void setHttpRequestDeadlineMs(uint32_t ms);
+uint32_t httpRequestDeadlineMs();
 
 struct HttpHandle;
 
@@ -124,7 +136,8 @@ bool httpSendRequest(HttpHandle* request, std::u16string_view headers);
 // *bytes becomes the size needed. wide: UTF-16 units, else one byte each.
 bool httpQueryInfo(HttpHandle* request, uint32_t query, void* buffer, uint32_t* bytes, bool wide);
 // The bytes of the body that can be read now (waiting for some when none is
-// buffered); 0 at the end of the body. False on an error or timeout.
+// buffered); 0 at the end of the body. False on an error, or when the
+// request's deadline passes first (kHttpErrorTimeout).
 bool internetQueryDataAvailable(HttpHandle* request, uint32_t* available);
 bool internetReadFile(HttpHandle* request, void* buffer, uint32_t toRead, uint32_t* read);
 bool internetCloseHandle(HttpHandle* handle);
@@ -133,15 +146,16 @@ int32_t lastHttpError();
 
 // Where a request's bytes travel. The default opens a TCP connection to the
 // resolved server; the fuzz target and tests can serve a response from
-// memory instead.
+// memory instead. Each call waits at most timeoutMs (failing with
+// kHttpErrorTimeout when that is not enough).
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;
-  virtual bool open(std::string_view host, uint16_t port) = 0;
+  virtual bool open(std::string_view host, uint16_t port, int32_t timeoutMs) = 0;
   // All of the bytes, or false.
-  virtual bool sendAll(const char* bytes, size_t length) = 0;
-  // Bytes received, 0 at the end, -1 on an error.
-  virtual int32_t receive(char* bytes, int32_t length) = 0;
+  virtual bool sendAll(const char* bytes, size_t length, int32_t timeoutMs) = 0;
+  // Bytes received, 0 at the end, -1 on an error or when none came in time.
+  virtual int32_t receive(char* bytes, int32_t length, int32_t timeoutMs) = 0;
 };
 using HttpTransportFactory = std::unique_ptr<HttpTransport> (*)();
 void setHttpTransportFactory(HttpTransportFactory factory);

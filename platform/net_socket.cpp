@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,14 +44,6 @@ std::atomic<NetResolver> g_resolver{defaultResolver};
 int32_t fail() {
   t_lastError = errno;
   return -1;
-}
-
-void setTimeouts(SocketHandle s) {
-  timeval tv{};
-  tv.tv_sec = kNetTimeoutMs / 1000;
-  tv.tv_usec = (kNetTimeoutMs % 1000) * 1000;
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
 sockaddr_in socketAddress(uint32_t address, uint16_t port) {
@@ -106,11 +97,10 @@ SocketHandle openTcpSocket() {
     fail();
     return kInvalidSocket;
   }
-  setTimeouts(s);
   return s;
 }
 
-bool connectSocket(SocketHandle s, NetEndpoint to) {
+bool connectSocket(SocketHandle s, NetEndpoint to, int32_t timeoutMs) {
   if (s < 0) {
     t_lastError = EBADF;
     return false;
@@ -124,7 +114,7 @@ bool connectSocket(SocketHandle s, NetEndpoint to) {
     pollfd p{s, POLLOUT, 0};
     int ready;
     do {
-      ready = poll(&p, 1, kNetTimeoutMs);
+      ready = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
       error = ETIMEDOUT;
@@ -162,7 +152,6 @@ SocketHandle acceptSocket(SocketHandle s) {
     fail();
     return kInvalidSocket;
   }
-  setTimeouts(c);
   return c;
 }
 
@@ -188,6 +177,24 @@ int32_t recvSocket(SocketHandle s, void* bytes, int32_t length, int32_t flags) {
     n = recv(s, bytes, static_cast<size_t>(length), flags);
   } while (n < 0 && errno == EINTR);
   return n < 0 ? fail() : static_cast<int32_t>(n);
+}
+
+int32_t waitSocket(SocketHandle s, bool forReading, int32_t timeoutMs) {
+  if (s < 0) {
+    t_lastError = EBADF;
+    return -1;
+  }
+  pollfd p{s, static_cast<short>(forReading ? POLLIN : POLLOUT), 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return fail();
+  if (ready == 0) {
+    t_lastError = ETIMEDOUT;
+    return 0;
+  }
+  return 1;
 }
 
 bool shutdownSocket(SocketHandle s, int32_t how) {

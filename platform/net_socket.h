@@ -3,7 +3,10 @@
 //
 // - Every send passes MSG_NOSIGNAL: a peer that went away gives an error
 //   result, never a signal.
-// - Connecting, sending and receiving give up after kNetTimeoutMs.
+// - Connecting gives up after kNetTimeoutMs (or the time given). Sending
+//   and receiving on a socket block until the peer takes or sends bytes,
+//   closes, or the connection fails, as the device's sockets do; a caller
+//   that needs a bound waits with waitSocket first (the HTTP library does).
 // - Host names go through one resolver. By default it asks getaddrinfo for
 //   IPv4 addresses; tests install their own, so that they reach nothing but
 //   127.0.0.1. The resolver may also choose the port (tests map the fixed
@@ -21,7 +24,7 @@ namespace platform {
 
 using SocketHandle = int;
 constexpr SocketHandle kInvalidSocket = -1;
-// Connect, send and receive timeouts in milliseconds.
+// The connect timeout in milliseconds.
 constexpr int32_t kNetTimeoutMs = 10000;
 // The numeric reading's answer for a text that is no dotted address.
 constexpr uint32_t kNoAddress = 0xFFFFFFFFu;
@@ -54,8 +57,9 @@ int32_t netStartupCount();
 int32_t lastNetError();
 
 SocketHandle openTcpSocket();
-// Connects within kNetTimeoutMs; true on success.
-bool connectSocket(SocketHandle s, NetEndpoint to);
+// Connects within timeoutMs; true on success (ETIMEDOUT when it took
+// longer).
+bool connectSocket(SocketHandle s, NetEndpoint to, int32_t timeoutMs = kNetTimeoutMs);
 // Binds to every local address (port in host order).
 bool bindAnyAddress(SocketHandle s, uint16_t port);
 bool listenSocket(SocketHandle s, int32_t backlog);
@@ -65,6 +69,10 @@ SocketHandle acceptSocket(SocketHandle s);
 int32_t sendSocket(SocketHandle s, const void* bytes, int32_t length, int32_t flags);
 // recv; bytes received, 0 when the peer closed, -1 on an error or timeout.
 int32_t recvSocket(SocketHandle s, void* bytes, int32_t length, int32_t flags);
+// Waits at most timeoutMs until s can be read (forReading) or written: 1
+// when it can (also at the peer's end or an error, which the next call
+// reports), 0 when the time ran out (ETIMEDOUT), -1 on an error.
+int32_t waitSocket(SocketHandle s, bool forReading, int32_t timeoutMs);
 bool shutdownSocket(SocketHandle s, int32_t how);
 // Closes s and sets it to kInvalidSocket; false when s was not open.
 bool closeSocket(SocketHandle& s);

@@ -44,12 +44,13 @@ void HttpConnectionImpl::construct(String* address, int32_t accessMode, bool tim
   if (!client) return;
   std::u16string text = nettext::unitsOf(url);
   WinInetHttpClient* c = client;
-  runParked([&] { c->Connect(text); });  // a failure shows only in the empty response
+  runParkedHolding(c, [&] { c->Connect(text); });  // a failure shows only in the empty response
 }
 
 void HttpConnectionImpl::finalize() {
-  close();
-  delete client;
+  // Closed and deleted now, or (at teardown, with a request still in flight
+  // on another thread) by that request when it returns.
+  SharedClient::release(client);
   client = nullptr;
   Object::finalize();
 }
@@ -75,8 +76,12 @@ void HttpConnectionImpl::sendRequest() {
   std::u16string queryText = nettext::unitsOf(query);
   WinInetHttpClient* c = client;
   BusyAnimationThread* busy = startBusyAnimation(new (std::nothrow) BusyAnimationContext(kBusyX, kBusyY));
-  runParked([&] { c->SendByGet(pathText, queryText); });
-  stopBusyAnimation(busy);
+  // The animation ends inside the safe region, with the request: a thread
+  // that teardown stops for good there leaves no animation behind.
+  runParkedHolding(c, [&] {
+    c->SendByGet(pathText, queryText);
+    stopBusyAnimation(busy);
+  });
   requestSent = 1;
 }
 

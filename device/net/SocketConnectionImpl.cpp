@@ -64,15 +64,16 @@ void SocketConnectionImpl::construct(String* address, int32_t accessMode, bool t
   bool nameOk = narrowHost(host, &name);
   int32_t target = port;
   WinSocketClient* c = client;
-  runParked([&] {
+  runParkedHolding(c, [&] {
     c->Create(2);
     c->Connect(nameOk ? name.c_str() : nullptr, target);
   });
 }
 
 void SocketConnectionImpl::finalize() {
-  close();
-  delete client;
+  // Closed and deleted now, or (at teardown, with a call still in flight on
+  // another thread) by that call when it returns.
+  SharedClient::release(client);
   client = nullptr;
   Object::finalize();
 }
@@ -169,7 +170,7 @@ int32_t NetInputStream::read() {
   }
   int32_t n = -1;
   int8_t* into = received.get();
-  runParked([&] { n = client->Recv(into, kReceiveBytes, 0); });
+  runParkedHolding(client, [&] { n = client->Recv(into, kReceiveBytes, 0); });
   if (n < 0) {
     throwNew<java_io_IOException>();
     return 0;
@@ -205,7 +206,7 @@ bool NetOutputStream::sendAll(const int8_t* bytes, int32_t n) {
   WinSocketClient* client = clientOf(connection);
   bool ok = client != nullptr;
   if (ok) {
-    runParked([&] {
+    runParkedHolding(client, [&] {
       for (int32_t done = 0; done < n;) {
         int32_t sent = client->Send(bytes + done, n - done, 0);
         if (sent <= 0) {

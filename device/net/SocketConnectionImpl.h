@@ -8,7 +8,10 @@
 // it by its own type's reference list. Its streams hold a reference to the
 // connection (never the client itself), so the client lives as long as any
 // stream that uses it; close closes the socket, after which the streams
-// fail with java_io_IOException.
+// fail with java_io_IOException. A receive or send in flight holds the
+// client as well (device/net/shared_client.h), so teardown never frees it
+// under a thread that still waits in it. A receive waits until the peer
+// sends or closes, without a time limit.
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/log.h"
 #include "device/net/net_text.h"
 
 namespace {
@@ -48,6 +49,13 @@ int32_t decimalValue(std::u16string_view text) {
   }
   if (negative) value = -value;
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A text for the debug log: the low 7 bits of each unit.
+std::string narrowForLog(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += static_cast<char>(c & 0x7F);
+  return out;
 }
 
 // A Content-Length value: digits only (blanks around them allowed), at most
@@ -293,11 +301,8 @@ int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_vi
   std::u16string objectName(path);
   objectName += query;
   if (m_showErrors) {
-    std::string host;
-    std::string object;
-    for (char16_t c : m_hostName.value_or(u"")) host += static_cast<char>(c & 0x7F);
-    for (char16_t c : objectName) object += static_cast<char>(c & 0x7F);
-    showBox("WinInetHttpClient::SendByGet", "finalUrl: %s%s", host.c_str(), object.c_str());
+    showBox("WinInetHttpClient::SendByGet", "finalUrl: %s%s", narrowForLog(m_hostName.value_or(u"")).c_str(),
+            narrowForLog(objectName).c_str());
   }
 
   m_request = platform::httpOpenRequest(
@@ -388,13 +393,19 @@ void WinInetHttpClient::ParseResponseHeader() {
 
 bool WinInetHttpClient::ReadResponseContent() {
   m_responseContentBufferSize = 0;
+  // The request is HTTP/1.0, which has no transfer codings: a reply that
+  // uses one (chunked) frames its body in a way this client does not read.
+  if (auto coding = m_responseHeaders.find(u"Transfer-Encoding"); coding != m_responseHeaders.end()) {
+    debugLog("WinInetHttpClient::ReadResponseContent: a reply with Transfer-Encoding %s to an HTTP/1.0 request is "
+             "refused",
+             narrowForLog(coding->second).c_str());
+    return false;
+  }
   auto lengthField = m_responseHeaders.find(u"Content-Length");
   if (lengthField == m_responseHeaders.end()) {
     showBox("WinInetHttpClient::ReadResponseContent", "Could not find Content-Length property.");
   } else {
-    std::string shown;
-    for (char16_t c : lengthField->second) shown += static_cast<char>(c & 0x7F);
-    showBox("WinInetHttpClient::ReadResponseContent", "Content-Length: %s", shown.c_str());
+    showBox("WinInetHttpClient::ReadResponseContent", "Content-Length: %s", narrowForLog(lengthField->second).c_str());
     std::optional<uint32_t> declared = contentLength(lengthField->second, kMaxResponseContentBytes);
     if (!declared) return false;
     m_responseContentBufferSize = *declared;
@@ -404,11 +415,16 @@ bool WinInetHttpClient::ReadResponseContent() {
   if (m_responseContentBufferSize == 0) return true;
 
   // The body keeps room for the 0 byte a text body gets after it.
+  const uint32_t declared = m_responseContentBufferSize;
   m_responseContent.emplace();
-  m_responseContent->reserve(static_cast<size_t>(m_responseContentBufferSize) + 1);
+  m_responseContent->reserve(static_cast<size_t>(declared) + 1);
   uint32_t received = 0;
   uint32_t available = 0;
   std::vector<uint8_t> piece;
+  // The body runs to the server's end of the connection. A failed wait for
+  // more (an error, the request's deadline) ends it too, but only once the
+  // declared length is in.
+  bool ended = false;
   while (platform::internetQueryDataAvailable(m_request, &available)) {
     piece.resize(static_cast<size_t>(available) + 1);
     uint32_t read = 0;
@@ -419,7 +435,10 @@ bool WinInetHttpClient::ReadResponseContent() {
       m_responseContent.reset();
       return false;
     }
-    if (read == 0) break;
+    if (read == 0) {
+      ended = true;
+      break;
+    }
     uint64_t total = static_cast<uint64_t>(received) + read;
     if (total > kMaxResponseContentBytes) {
       m_responseContent.reset();
@@ -436,6 +455,13 @@ bool WinInetHttpClient::ReadResponseContent() {
     if (m_listener) {
       m_listener->onProgress(static_cast<int32_t>(received), static_cast<int32_t>(m_responseContentBufferSize));
     }
+  }
+  if (received < declared) {
+    debugLog("WinInetHttpClient::ReadResponseContent: the body ended after %u of its %u bytes (%s)", received,
+             declared, ended ? "the server closed" : "the wait for more failed");
+    m_responseContentBufferSize = 0;
+    m_responseContent.reset();
+    return false;
   }
   m_responseContentBufferSize = received;
 

@@ -10,6 +10,11 @@
 // - Content-Length must be decimal digits (blanks around them allowed) and
 //   at most kMaxResponseContentBytes; a body that grows beyond that limit,
 //   or any other length, fails the request.
+// - A body shorter than its Content-Length fails the request, whether the
+//   server closed early, the connection broke or the request's deadline
+//   (platform::kHttpRequestDeadlineMs) passed.
+// - A reply with a Transfer-Encoding (chunked) fails the request: the
+//   request is HTTP/1.0, which has no transfer codings.
 // - Line ends are stripped only where a '\r' really ends the line.
 // - A status line without a code leaves the code at -1.
 // The request is checked too: CR, LF or NUL in the path, the query or a
@@ -29,9 +34,10 @@
 #include <vector>
 
 #include "device/net/HttpClient.h"
+#include "device/net/shared_client.h"
 #include "platform/net_http.h"
 
-class WinInetHttpClient : public HttpClient {
+class WinInetHttpClient : public HttpClient, public SharedClient {
  public:
   static constexpr int32_t kErrorTextChars = 261;
   static constexpr int32_t kMaxRequestHeaderChars = 255;

@@ -79,9 +79,8 @@ int32_t WinSocketClient::Recv(void* bytes, int32_t length, int32_t flags) {
   return platform::recvSocket(m_socket, bytes, length, flags);
 }
 
-int32_t WinSocketClient::RecvLine(char* bytes, int32_t size, bool echo) {
-  if (!bytes || size <= 0) return -1;
-  int32_t max = size - 1;
+int32_t WinSocketClient::RecvLine(char* bytes, int32_t max, bool echo) {
+  if (!bytes || max <= 0) return -1;
   int32_t count = 0;
   int32_t last = 0;
   while (count < max) {

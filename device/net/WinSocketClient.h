@@ -10,21 +10,21 @@
 // Close, so closing twice never closes a descriptor that was reused.
 //
 // A native object (never on the managed heaps). Every call blocks the
-// calling thread until the service answers (at most the service's timeout).
+// calling thread until the service answers: a receive waits until the peer
+// sends or closes, however long that takes.
 
 #include <atomic>
 #include <cstdint>
 
+#include "device/net/shared_client.h"
 #include "platform/net_socket.h"
 
-class WinSocketClient {
+class WinSocketClient : public SharedClient {
  public:
   static constexpr int32_t kErrorTextChars = 261;
 
   WinSocketClient();
-  WinSocketClient(const WinSocketClient&) = delete;
-  WinSocketClient& operator=(const WinSocketClient&) = delete;
-  virtual ~WinSocketClient();
+  ~WinSocketClient() override;
 
   // A new IPv4 TCP socket (type is not used).
   virtual bool Create(int32_t type);
@@ -39,13 +39,14 @@ class WinSocketClient {
   virtual int32_t Send(const void* bytes, int32_t length, int32_t flags);
   virtual int32_t SendString(const char* text);
   virtual int32_t Recv(void* bytes, int32_t length, int32_t flags);
-  // Receives one line byte by byte into bytes, which holds size bytes: at
-  // most size - 1 bytes other than CR and LF are kept, then a terminating 0.
-  // Ends after a line feed or when size - 1 bytes are kept. Gives the count
+  // Receives one line byte by byte into bytes: keeps at most max bytes
+  // other than CR and LF, then a terminating 0, so bytes must hold max + 1.
+  // Ends after a line feed or once max bytes are kept. Gives the count
   // kept; when none, the last receive's result (1 for a bare line end, 0
   // when the peer closed, -1 on an error). A receive of 0 or -1 ends it at
-  // once with that result. With echo every byte received is sent back.
-  virtual int32_t RecvLine(char* bytes, int32_t size, bool echo);
+  // once with that result. With echo every byte received is sent back. A
+  // null buffer or a max below 1 gives -1 and receives nothing.
+  virtual int32_t RecvLine(char* bytes, int32_t max, bool echo);
   virtual bool Shutdown(int32_t how);
   virtual bool Close();
 

@@ -27,9 +27,9 @@ size_t g_chunk = 1;
 
 class MemoryTransport : public platform::HttpTransport {
  public:
-  bool open(std::string_view, uint16_t) override { return true; }
-  bool sendAll(const char*, size_t) override { return true; }
-  int32_t receive(char* bytes, int32_t length) override {
+  bool open(std::string_view, uint16_t, int32_t) override { return true; }
+  bool sendAll(const char*, size_t, int32_t) override { return true; }
+  int32_t receive(char* bytes, int32_t length, int32_t) override {
     size_t n = std::min(std::min(g_size - m_pos, g_chunk), static_cast<size_t>(length));
     for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(g_data[m_pos + i]);
     m_pos += n;

@@ -2,7 +2,11 @@
 // how it takes responses apart, good and bad.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,10 @@ std::string body(WinInetHttpClient& client) {
 class HttpClientTest : public testing::Test {
  protected:
   void SetUp() override { platform::resetConnMgrCounters(); }
-  void TearDown() override { platform::resetConnMgrCounters(); }
+  void TearDown() override {
+    platform::resetConnMgrCounters();
+    platform::setHttpRequestDeadlineMs(0);
+  }
 
   // A client connected to "server.test", which the resolver sends to the
   // server's port whatever port is asked for.
@@ -110,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BodyCase{"NoContentLength", kHead + "\r\nbody", 200, 0, "<none>"},
                     BodyCase{"ZeroLength", kHead + "Content-Length: 0\r\n\r\nbody", 200, 0, "<none>"},
                     BodyCase{"LongerThanDeclared", kHead + "Content-Length: 3\r\n\r\nabcdef", 200, 6, "abcdef"},
-                    BodyCase{"ShorterThanDeclared", kHead + "Content-Length: 10\r\n\r\nabc", 200, 3, "abc"},
+                    // The server closes after 3 of the 10 bytes it declared.
+                    BodyCase{"ShorterThanDeclared", kHead + "Content-Length: 10\r\n\r\nabc", -1, 0, "<none>"},
                     BodyCase{"BlanksAroundTheNumber", kHead + "Content-Length:  4 \r\n\r\nwxyz", 200, 4, "wxyz"},
                     BodyCase{"BareLineFeeds", "HTTP/1.0 201 Made\nContent-Length: 2\n\nok", 201, 2, "ok"},
                     BodyCase{"Huge", kHead + "Content-Length: 99999999999999999999\r\n\r\nabc", -1, 0, "<none>"},
@@ -119,8 +127,92 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"TrailingText", kHead + "Content-Length: 3x\r\n\r\nabc", -1, 0, "<none>"},
                     BodyCase{"Empty", kHead + "Content-Length:\r\n\r\nabc", -1, 0, "<none>"},
                     BodyCase{"HeadersNeverEnd", kHead + "Content-Length: 3\r\n", -1, 0, "<none>"},
+                    BodyCase{"ClosedInsideAHeaderLine", kHead + "Content-Len", -1, 0, "<none>"},
+                    // Chunked framing answers an HTTP/1.1 request; this one is
+                    // HTTP/1.0.
+                    BodyCase{"Chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+                             -1, 0, "<none>"},
+                    BodyCase{"ChunkedWithALength",
+                             "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nTransfer-Encoding: chunked\r\n\r\n"
+                             "5\r\nhello\r\n0\r\n\r\n",
+                             -1, 0, "<none>"},
                     BodyCase{"NothingAtAll", "", -1, 0, "<none>"}),
     [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
+
+// The server sends part of a reply and then resets the connection (a close
+// with a zero linger time).
+TEST_F(HttpClientTest, ReplyCutByAResetFailsTheRequest) {
+  const struct {
+    const char* name;
+    std::string sent;
+  } cases[] = {
+      {"body: 10 of 100 bytes", kHead + "Content-Length: 100\r\n\r\n" + std::string(10, 'b')},
+      {"inside the headers", kHead + "Content-Len"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string sent = c.sent;
+    LoopbackServer server(1, [sent](int fd) {
+      LoopbackServer::readRequestHead(fd);
+      LoopbackServer::sendAll(fd, sent);
+      linger reset{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    });
+    m_resolver.map("server.test", server.port());
+    WinInetHttpClient client;
+    ASSERT_TRUE(client.Connect(u"http://server.test/"));
+    EXPECT_EQ(client.SendByGet(u"/", u""), -1);
+    server.join();
+    EXPECT_EQ(client.GetResponseCode(), -1);
+    EXPECT_EQ(client.GetResponseContentLength(), 0u);
+    EXPECT_EQ(body(client), "<none>");
+  }
+}
+
+// A server that sends its reply a byte at a time, slower than the request's
+// deadline allows: the client gives up and hangs up before the reply is
+// through, whether the drip is in the headers or in the body.
+TEST_F(HttpClientTest, DripFeedingServerMeetsTheRequestDeadline) {
+  platform::setHttpRequestDeadlineMs(300);
+  const struct {
+    const char* name;
+    std::string fast, slow;  // sent at once, then a byte every 30 ms
+  } cases[] = {
+      {"headers", "", kHead + "Content-Length: 5\r\n\r\nhello"},
+      {"body", kHead + "Content-Length: 40\r\n\r\n", std::string(40, 'd')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dripped = std::make_shared<std::atomic<size_t>>(0);
+    std::string fast = c.fast, slow = c.slow;
+    LoopbackServer server(1, [fast, slow, dripped](int fd) {
+      LoopbackServer::readRequestHead(fd);
+      LoopbackServer::sendAll(fd, fast);
+      for (char byte : slow) {
+        if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) return;
+        ++*dripped;
+        ::usleep(30 * 1000);
+      }
+    });
+    m_resolver.map("server.test", server.port());
+    WinInetHttpClient client;
+    ASSERT_TRUE(client.Connect(u"http://server.test/"));
+    EXPECT_EQ(client.SendByGet(u"/", u""), -1);
+    EXPECT_EQ(client.GetResponseCode(), -1);
+    server.join();
+    EXPECT_LT(dripped->load(), c.slow.size());
+  }
+}
+
+TEST_F(HttpClientTest, ChunkedReplyIsRefusedWithAReason) {
+  HttpTestServer server({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"});
+  WinInetHttpClient client;
+  connect(client, server);
+  LogCapture log;
+  EXPECT_EQ(client.SendByGet(u"/", u""), -1);
+  server.join();
+  EXPECT_TRUE(log.contains("Transfer-Encoding chunked to an HTTP/1.0 request is refused")) << log.text();
+}
 
 TEST_F(HttpClientTest, BodyBeyondTheLimitFailsTheRequest) {
   std::string response = kHead + "Content-Length: 4\r\n\r\n";

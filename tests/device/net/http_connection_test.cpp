@@ -117,6 +117,9 @@ TEST_P(HttpStatusTest, OpenInputStreamNeedsA200WithABody) {
       {"200 with length 0", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 200, 0, false},
       {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 2\r\n\r\nno", 404, 2, false},
       {"bad length", "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nno", -1, 0, false},
+      // The body ends (the server closes) after 10 of its 100 bytes.
+      {"cut body", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", -1, 0, false},
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n", -1, 0, false},
   };
   for (const StatusCase& k : cases) {
     SCOPED_TRACE(k.name);

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -55,12 +56,14 @@ TEST_F(SocketClientTest, RecvLineCases) {
   std::memset(line, 'z', sizeof line);
   EXPECT_EQ(client.RecvLine(line, sizeof line, false), 1);  // a bare line end stores nothing
   EXPECT_EQ(line[0], 'z');
-  EXPECT_EQ(client.RecvLine(line, 3, false), 2);  // room for two bytes and the 0
+  // max 2 over "abcd": two bytes kept, then the 0 after them.
+  EXPECT_EQ(client.RecvLine(line, 2, false), 2);
   EXPECT_STREQ(line, "ab");
   EXPECT_EQ(client.RecvLine(line, sizeof line, false), 2);
   EXPECT_STREQ(line, "cd");
   EXPECT_EQ(client.RecvLine(line, sizeof line, false), 0);  // the peer closed
   EXPECT_EQ(client.RecvLine(nullptr, 4, false), -1);
+  EXPECT_EQ(client.RecvLine(line, 0, false), -1);
   server.join();
 }
 
@@ -78,6 +81,32 @@ TEST_F(SocketClientTest, RecvLineEchoesEveryByte) {
   client.Close();
   server.join();
   EXPECT_EQ(echoed, "hi\r\n");
+}
+
+// A receive waits until the peer sends or closes, however long it stays
+// quiet: neither a connected nor an accepted socket has a receive or send
+// time limit.
+TEST_F(SocketClientTest, SocketsWaitForTheirPeerWithoutATimeLimit) {
+  WinSocketClient listener;
+  ASSERT_TRUE(listener.Create(2));
+  ASSERT_TRUE(listener.Bind(0));
+  ASSERT_TRUE(listener.Listen(1));
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  ASSERT_EQ(::getsockname(listener.socket(), reinterpret_cast<sockaddr*>(&bound), &length), 0);
+  WinSocketClient client;
+  connect(client, ntohs(bound.sin_port));
+  WinSocketClient accepted;
+  ASSERT_TRUE(listener.Accept(&accepted));
+  for (WinSocketClient* c : {&client, &accepted}) {
+    for (int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+      timeval limit{-1, -1};
+      socklen_t size = sizeof limit;
+      ASSERT_EQ(::getsockopt(c->socket(), SOL_SOCKET, option, &limit, &size), 0);
+      EXPECT_EQ(limit.tv_sec, 0);
+      EXPECT_EQ(limit.tv_usec, 0);
+    }
+  }
 }
 
 TEST_F(SocketClientTest, ConnectFailuresAreShown) {
