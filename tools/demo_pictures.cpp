@@ -956,7 +956,10 @@ std::vector<Bytes> sharedSprites() {
   for (int slot = 0; slot < kLevelSpriteBase; ++slot) s[static_cast<size_t>(slot)] = squares(4, 16);
   s[2] = progressBar();
   s[3] = logo();
-  s[5] = bitmapFontSprite(2, 0xFFFFFFFFu, 0xFFF2C040u);
+  // Slot 5 is the small font (the results' rows, speech bubbles, the
+  // message bar), laid out by the screens for a line under 18 pixels: the
+  // bitmap font at its own size. Slot 6, the text and menu font, twice it.
+  s[5] = bitmapFontSprite(1, 0xFFFFFFFFu, 0xFFF2C040u);
   s[6] = bitmapFontSprite(2, 0xFFE8E8E8u, 0xFFF2C040u);
   s[4] = badgeSprite();
   s[7] = menuSprite();

@@ -315,6 +315,24 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   frame();  // the first frame of the complete table
   while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
   checkFrame("12_results");
+  {
+    // Each row's label lies inside its stripe, its letters' feet too: no
+    // label pixel (white) between two stripes nor on the next one.
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t row = 0; row < 11; ++row) {
+      const int32_t top = 56 + 30 * row;
+      int32_t inside = 0;
+      int32_t outside = 0;
+      for (int32_t y = top; y < top + 30; ++y) {
+        for (int32_t x = 20; x < 300; ++x) {
+          if (px[static_cast<size_t>(y * demo::kViewWidth + x)] != 0xFFFFFF) continue;
+          (y < top + 26 ? inside : outside) += 1;
+        }
+      }
+      EXPECT_GT(inside, 0) << "row " << row;
+      EXPECT_EQ(outside, 0) << "row " << row << ": the label's letters run out of its stripe";
+    }
+  }
   // The pages row: one found of the level's two; the records keep it.
   auto* pages = static_cast<IntArray*>(g.tables.stats->elements()[10]);
   EXPECT_EQ(g.ingame.itemsCollected, 1);
