@@ -981,6 +981,7 @@ Bytes guardSprite() { return guard(); }
 Bytes propsSprite() { return props(); }
 
 Bytes titlePicture() {
+  constexpr int kTextBandBottom = 368;
   Rgb c(kViewWidth, kViewHeight);
   // The night sky darkening upwards, stars, the moon, the roofs.
   auto sky = [&](int y) {
@@ -1011,7 +1012,9 @@ Bytes titlePicture() {
     c.rect(x, c.h - h, w, h, 0x10141C);
     for (int wy = c.h - h + 16; wy < c.h - 20; wy += 30) {
       for (int wx = x + 10; wx < x + w - 16; wx += 22) {
-        if ((wx * 7 + wy * 3 + k) % 5 == 0) c.rect(wx, wy, 10, 14, 0xF2D080);
+        // Lit windows only below the band where the pages' texts scroll
+        // (y 112 to 368): above it the houses are dark.
+        if (wy >= kTextBandBottom && (wx * 7 + wy * 3 + k) % 5 == 0) c.rect(wx, wy, 10, 14, 0xF2D080);
       }
     }
     x += w + 4;

@@ -464,6 +464,20 @@ TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
   tapRow(2);
   ASSERT_TRUE(runUntil([&] { return inMenu(5); }, 10));
   runFrames(4);
+  {
+    // The page's words scroll over the title picture between its two
+    // bands (y 112 to 368): no lit window of the city shows there.
+    const std::vector<uint32_t> px = backPixels();
+    int32_t lit = 0;
+    for (int32_t y = 112; y < 368; ++y) {
+      for (int32_t x = 0; x < demo::kViewWidth; ++x) {
+        const uint32_t p = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        const uint32_t r = p >> 16 & 0xFF, gr = p >> 8 & 0xFF, b = p & 0xFF;
+        lit += r > 220 && gr > 190 && b > 100 && b < 160;
+      }
+    }
+    EXPECT_EQ(lit, 0) << "lit windows behind the words";
+  }
   tapKeyZone(13);
   ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
   const int back = framesToHighlight();
