@@ -956,7 +956,10 @@ std::vector<Bytes> sharedSprites() {
   for (int slot = 0; slot < kLevelSpriteBase; ++slot) s[static_cast<size_t>(slot)] = squares(4, 16);
   s[2] = progressBar();
   s[3] = logo();
-  s[5] = bitmapFontSprite(2, 0xFFFFFFFFu, 0xFFF2C040u);
+  // Slot 5 is the small font (the results' rows, speech bubbles, the
+  // message bar), laid out by the screens for a line under 18 pixels: the
+  // bitmap font at its own size. Slot 6, the text and menu font, twice it.
+  s[5] = bitmapFontSprite(1, 0xFFFFFFFFu, 0xFFF2C040u);
   s[6] = bitmapFontSprite(2, 0xFFE8E8E8u, 0xFFF2C040u);
   s[4] = badgeSprite();
   s[7] = menuSprite();
@@ -978,6 +981,7 @@ Bytes guardSprite() { return guard(); }
 Bytes propsSprite() { return props(); }
 
 Bytes titlePicture() {
+  constexpr int kTextBandBottom = 368;
   Rgb c(kViewWidth, kViewHeight);
   // The night sky darkening upwards, stars, the moon, the roofs.
   auto sky = [&](int y) {
@@ -1008,7 +1012,9 @@ Bytes titlePicture() {
     c.rect(x, c.h - h, w, h, 0x10141C);
     for (int wy = c.h - h + 16; wy < c.h - 20; wy += 30) {
       for (int wx = x + 10; wx < x + w - 16; wx += 22) {
-        if ((wx * 7 + wy * 3 + k) % 5 == 0) c.rect(wx, wy, 10, 14, 0xF2D080);
+        // Lit windows only below the band where the pages' texts scroll
+        // (y 112 to 368): above it the houses are dark.
+        if (wy >= kTextBandBottom && (wx * 7 + wy * 3 + k) % 5 == 0) c.rect(wx, wy, 10, 14, 0xF2D080);
       }
     }
     x += w + 4;

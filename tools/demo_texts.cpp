@@ -354,6 +354,9 @@ const TextTable& generalTextTable() {
       {274, "Total"},
       {289, "A new difficulty is open:"},
       {291, "Press any key"},
+      // After night nine, when the promotion screen has pages: it is
+      // offered before the main menu.
+      {297, "More games from the makers of Nightfold come next.|Back on their screen leads to the main menu."},
   };
   return table;
 }
@@ -431,8 +434,9 @@ const std::vector<MenuSpec>& menuSpecs() {
       {4, -1, {item(48, kBack, kNone, kBackKey)}},                                    // 12 about
       {5, -1, {item(27, kBack, kNone, kBackKey)}},                                    // 13 records
       {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 14 notice
-      // After the last night: the closing notice, then the main menu; on
-      // top of it, when the night opened a difficulty, its notice.
+      // After the last night: the closing notice, then (with the promotion
+      // screen's pages) the offer of the promotion screen, then the main
+      // menu; on top of them, when the night opened a difficulty, its notice.
       {9, -1, {item(46, kBack, kOk, kNone)}},                                         // 15 after the last level
       {8, -1, {item(12, kBack)}},                                                     // 16 a difficulty opened
       {7, -1, question(36, kBack)},                                                   // 17 reset progress
@@ -442,7 +446,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {7, -1, question(38, 28)},                                                      // 21 restart question
       {7, -1, question(35, 3)},                                                       // 22 exit question
       {0, 49, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle)}},  // 23 pause options
-      {8, -1, {item(12, kBack)}},                                                     // 24 difficulty notice
+      {9, -1, {item(297, 9, kOk, kNone)}},                                            // 24 the promotion offered
       {9, -1, {item(68, kBack)}},                                                     // 25 collection notice
       {6, -1, {item(29, 4)}},                                                         // 26 action: resume
       {6, -1, {item(29, 4)}},                                                         // 27 action: checkpoint

@@ -141,8 +141,12 @@ void CGame::runStateHandler(javax_microedition_lcdui_Graphics* g) {
   }
 }
 
+// The promotion screen's frame. The direct link runs whether or not the
+// catalogue has a page: the menu offers it by its own rule, and a screen
+// that neither updated nor painted would hold the game in this state.
 void CGame::runPromotion() {
-  if (!block()->Pravo.enabled || Pravo::countAvailablePages() <= 0) return;
+  const Pravo_Statics& promo = block()->Pravo;
+  if (!promo.directLinkMode && (!promo.enabled || Pravo::countAvailablePages() <= 0)) return;
   int32_t action;
   switch (highestPressedKey()) {
     case 1:

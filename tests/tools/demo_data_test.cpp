@@ -113,18 +113,21 @@ TEST(DemoContent, EveryMenuAndEveryTextItShowsIsThere) {
   }
 }
 
-TEST(DemoContent, TheSoundPackHas31ClipsOfTheThreeKinds) {
+// Music sits at ids 0..11 (the sequencer repeats only those), effects
+// from 12 on; the pack has WAVE, MIDI and one Ogg clip.
+TEST(DemoContent, TheSoundPackHoldsTunesBelowTwelveAndEffectsAbove) {
   const std::vector<Bytes> clips = demo::sounds();
   ASSERT_EQ(clips.size(), 31u);
   auto starts = [](const Bytes& b, const char* tag) { return b.size() > 4 && std::equal(tag, tag + 4, b.begin()); };
-  for (size_t i = 0; i < 12; ++i) EXPECT_TRUE(starts(clips[i], "RIFF")) << i;
-  int midi = 0;
   int ogg = 0;
-  for (const Bytes& c : clips) {
-    midi += starts(c, "MThd");
-    ogg += starts(c, "OggS");
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (i < PlayerSound::kFirstLongSound) {
+      EXPECT_TRUE(starts(clips[i], "MThd")) << "music " << i << " is a tune";
+    } else {
+      EXPECT_TRUE(starts(clips[i], "RIFF") || starts(clips[i], "OggS")) << "effect " << i;
+    }
+    ogg += starts(clips[i], "OggS");
   }
-  EXPECT_GE(midi, 1);
   EXPECT_EQ(ogg, 1);
 }
 
@@ -213,6 +216,26 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   EXPECT_EQ(static_cast<ByteArray*>(g.loading.paths->elements()[0])->length, 8 * 4 + 1);
   ASSERT_NE(g.loading.cinematicIds.get(), nullptr);
   EXPECT_EQ(g.loading.cinematicIds->length, 0);
+}
+
+// Every night plays a tune: the level-music and alarm-music tables the
+// game starts with name MIDI clips of the pack, and so do the menus' (11),
+// the minigame's (7), a failure's (8) and a night's end (9).
+TEST_F(DemoReadBack, EveryMusicTheGameNamesIsATuneOfThePack) {
+  ASSERT_TRUE(startGame());
+  const std::vector<Bytes> clips = demo::sounds();
+  const DLevel_Statics& d = getStaticClass()->DLevel;
+  std::vector<std::pair<std::string, int32_t>> named = {{"menus", 11}, {"minigame", 7}, {"failure", 8}, {"end", 9}};
+  for (int32_t level = 0; level < 9; ++level) {
+    named.emplace_back("level " + std::to_string(level), d.levelMusic->elements()[level]);
+    named.emplace_back("alarm of level " + std::to_string(level), d.alarmMusic->elements()[level]);
+  }
+  for (const auto& [what, id] : named) {
+    ASSERT_GE(id, 0) << what;
+    ASSERT_LT(id, static_cast<int32_t>(clips.size())) << what;
+    const Bytes& clip = clips[static_cast<size_t>(id)];
+    EXPECT_TRUE(clip.size() > 4 && std::equal(clip.begin(), clip.begin() + 4, "MThd")) << what << ": sound " << id;
+  }
 }
 
 TEST_F(DemoReadBack, TheSoundPackReadsIntoPlayersForEveryLongSound) {

@@ -61,19 +61,22 @@ class DemoArchiveTest : public RuntimeTest {
   }
 
   // Starts the runtime over the archive and makes the game object; false
-  // when start-up fails.
+  // when start-up fails. The descriptor ("app.jad") is read when
+  // readDescriptor is set.
   bool startGame() {
-    game = testdata::startGameWithoutMidlet(objectHeapBytes(), dataHeapBytes());
+    game = testdata::startGameWithoutMidlet(objectHeapBytes(), dataHeapBytes(), readDescriptor);
     if (!game) return false;
     back = getStaticClass()->CGame.frame.backBuffer;
     return true;
   }
 
   // One frame as the paint entry runs it: the latch, the frame count, the
-  // state's handler, then the touch layer's step.
+  // stylus events handed to the promotion screen, the state's handler, then
+  // the touch layer's step.
   void frame() {
     CGame::latchKeys();
     getStaticClass()->CGame.frame.frameCount += 1;
+    CTouch::deliverPromotionEvents(getStaticClass()->CGame.frame.touch);
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
     CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
@@ -122,6 +125,7 @@ class DemoArchiveTest : public RuntimeTest {
   }
 
   testdata::ScopedDeviceFolders folders;
+  bool readDescriptor = false;
   CGame* game = nullptr;
   javax_microedition_lcdui_Image* back = nullptr;
   int32_t frames = 0;

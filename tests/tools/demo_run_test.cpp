@@ -315,6 +315,24 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   frame();  // the first frame of the complete table
   while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
   checkFrame("12_results");
+  {
+    // Each row's label lies inside its stripe, its letters' feet too: no
+    // label pixel (white) between two stripes nor on the next one.
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t row = 0; row < 11; ++row) {
+      const int32_t top = 56 + 30 * row;
+      int32_t inside = 0;
+      int32_t outside = 0;
+      for (int32_t y = top; y < top + 30; ++y) {
+        for (int32_t x = 20; x < 300; ++x) {
+          if (px[static_cast<size_t>(y * demo::kViewWidth + x)] != 0xFFFFFF) continue;
+          (y < top + 26 ? inside : outside) += 1;
+        }
+      }
+      EXPECT_GT(inside, 0) << "row " << row;
+      EXPECT_EQ(outside, 0) << "row " << row << ": the label's letters run out of its stripe";
+    }
+  }
   // The pages row: one found of the level's two; the records keep it.
   auto* pages = static_cast<IntArray*>(g.tables.stats->elements()[10]);
   EXPECT_EQ(g.ingame.itemsCollected, 1);
@@ -446,6 +464,20 @@ TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
   tapRow(2);
   ASSERT_TRUE(runUntil([&] { return inMenu(5); }, 10));
   runFrames(4);
+  {
+    // The page's words scroll over the title picture between its two
+    // bands (y 112 to 368): no lit window of the city shows there.
+    const std::vector<uint32_t> px = backPixels();
+    int32_t lit = 0;
+    for (int32_t y = 112; y < 368; ++y) {
+      for (int32_t x = 0; x < demo::kViewWidth; ++x) {
+        const uint32_t p = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        const uint32_t r = p >> 16 & 0xFF, gr = p >> 8 & 0xFF, b = p & 0xFF;
+        lit += r > 220 && gr > 190 && b > 100 && b < 160;
+      }
+    }
+    EXPECT_EQ(lit, 0) << "lit windows behind the words";
+  }
   tapKeyZone(13);
   ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
   const int back = framesToHighlight();

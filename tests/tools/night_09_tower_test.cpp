@@ -2,7 +2,8 @@
 // runs: the ledger page, the terminal worked with the act button and the
 // glass door it unlocks, the second page, the lift to the gallery, the
 // checkpoint, the watchman taken down from behind and the stair; then the
-// results, and the closing menus that say it was the demo's last night.
+// results, and the closing menus that say it was the demo's last night and
+// offer the promotion screen.
 // The careless run walks into the watchman's sight on the gallery and
 // starts again at the checkpoint.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/Pravo.h"
 #include "tests/tools/demo_last_nights_run.h"
 
 namespace {
@@ -23,6 +25,39 @@ constexpr int32_t kUpper = 4 * demo::kTile - 1;
 
 class DemoNightTower : public DemoLastNightsRun {
  protected:
+  // The tower's runs read the demo's descriptor, as the program does: its
+  // promotion pages are on, and the closing menus offer them.
+  void SetUp() override {
+    readDescriptor = true;
+    DemoLastNightsRun::SetUp();
+  }
+  // The left soft key's zone at the bottom left, tapped.
+  void tapLeftSoftKey() { tap(76, 452); }
+  // From the closing notice (menu 15) on, with the stylus alone: the
+  // promotion screen offered, opened, left with its back key; the main menu
+  // then runs as it does after the title, with its rows to tap.
+  void closingMenusToMainMenu(const std::string& offerFrame) {
+    ASSERT_EQ(g().screens.currentMenu, 15);
+    ASSERT_TRUE(Pravo::isAvailable()) << "the descriptor's pages";
+    tapLeftSoftKey();
+    for (int i = 0; i < 20 && g().screens.currentMenu == 15; ++i) frame();
+    ASSERT_EQ(g().screens.currentMenu, 24);
+    EXPECT_EQ(g().menus.menuLayout, 9) << "the promotion offered, no difficulty notice";
+    EXPECT_EQ(state(), 13);
+    runFrames(20);
+    if (!offerFrame.empty()) checkFrame(offerFrame);
+    tapLeftSoftKey();
+    for (int i = 0; i < 20 && state() != 10; ++i) frame();
+    ASSERT_EQ(state(), 10) << "the promotion screen";
+    for (int i = 0; i < 40 && getStaticClass()->Pravo.state != Pravo::kStateBrowsing; ++i) frame();
+    ASSERT_EQ(getStaticClass()->Pravo.state, Pravo::kStateBrowsing);
+    tap(760, 470);  // its back key
+    for (int i = 0; i < 200 && !(state() == 3 && g().screens.currentMenu == 4); ++i) frame();
+    ASSERT_EQ(state(), 3) << "the main menu as after the title";
+    ASSERT_EQ(g().screens.currentMenu, 4);
+    runFrames(6);
+    EXPECT_GT(getStaticClass()->CGame.frame.touch->zoneCount, 0) << "rows to tap";
+  }
   CEnemy* watchman() const { return static_cast<CEnemy*>(actor(kTowerWatchman)); }
   std::string where() const {
     CHero* h = hero();
@@ -99,7 +134,8 @@ class DemoNightTower : public DemoLastNightsRun {
 
 // Played on Normal: the tower to its results, then the closing menus. As
 // the last night finished on Normal it first opens Hard (the difficulty
-// notice), then says it was the demo's last night, then the main menu.
+// notice), then says it was the demo's last night, then offers the
+// promotion screen, whose back key leads to the main menu.
 TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
   ASSERT_TRUE(startFromMainMenu(kTowerLevel, 1));
   ASSERT_TRUE(enterPlay());
@@ -139,15 +175,14 @@ TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
   runFrames(20);
   checkFrame("tower_07_the_demos_last_night");
   press('5');
-  for (int i = 0; i < 20 && g().screens.currentMenu != 4; ++i) frame();
-  EXPECT_EQ(g().screens.currentMenu, 4) << "the main menu";
-  EXPECT_EQ(state(), 3);
+  closingMenusToMainMenu("tower_10_more_games_offered");
 }
 
 // The careless run: off the lift and west along the gallery at once,
 // while the watchman walks towards the hero; he is seen and shot down. The
 // retry starts at the checkpoint, the terminal done, the door open and the
-// lift up, the pages kept; from there the night is finished carefully.
+// lift up, the pages kept; from there the night is finished carefully, and
+// the closing menus lead to the main menu.
 TEST_F(DemoNightTower, SeenOnTheGalleryTheHeroStartsAgainAtTheCheckpoint) {
   startNightOn(kTowerLevel, 0);
   ASSERT_FALSE(HasFatalFailure());
@@ -186,7 +221,16 @@ TEST_F(DemoNightTower, SeenOnTheGalleryTheHeroStartsAgainAtTheCheckpoint) {
   checkFrame("tower_09_again_at_the_checkpoint");
   galleryToStair(false);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(subState(), 6);
+  ASSERT_EQ(subState(), 6);
+
+  // On Easy no difficulty opens: the results lead to the closing notice,
+  // and from there the stylus alone reaches the main menu.
+  for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
+  tap(400, 240);
+  for (int i = 0; i < 20 && state() != 13; ++i) frame();
+  ASSERT_EQ(state(), 13);
+  EXPECT_EQ(g().tables.saveData->elements()[47], 0) << "no difficulty opened";
+  closingMenusToMainMenu("");
 }
 
 }  // namespace

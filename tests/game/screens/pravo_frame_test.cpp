@@ -3,6 +3,7 @@
 // the screen is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/window.h"
 #include "tests/game/framework/game_shell_fixture.h"
 #include "tests/game/screens/pravo_fixture.h"
+#include "tests/support/menu_writers.h"
 
 namespace {
 
@@ -209,6 +211,66 @@ TEST_F(PravoFrame, TheMenusPromotionAndDirectLinkActions) {
   m_game->showNotify();
   paintAt(tick += 66);
   EXPECT_EQ(frame().gameState, 1);
+  platform::headless::reset();
+}
+
+// A descriptor that names a direct link but offers no page: the main menu
+// shows the direct-link entry (its own rule), and choosing it with a tap
+// opens the link and brings the game back to the title; the screen does
+// not sit in its state with no frame and no way out.
+TEST_F(PravoFrame, TheDirectLinkRunsWhenTheCatalogueOffersNoPage) {
+  PromoFile f = standardFile();
+  f.catalogue.languages = {"EN", "XX"};
+  startPromotion(f, {{"Promo-Direct", "http://direct.example.com/"}});
+  ASSERT_FALSE(pravo().enabled) << "no page has a link";
+  ASSERT_EQ(Pravo::countAvailablePages(), 0);
+
+  // The main menu: one row, the direct link (lock kind 7, target menu 10,
+  // the direct-link action).
+  std::vector<testdata::MenuRecord> menus(11);
+  menus[4] = {0, 0, 0, 1};
+  menus[10] = {0, 6, 1, 1};
+  testdata::MenuItemRecord link;
+  link.textId = 208;
+  link.softKeys = 0x1B;
+  link.visibility = 7;
+  link.target = link.alternative = 10;
+  testdata::MenuItemRecord action;
+  action.textId = 29;
+  action.target = action.alternative = 4;
+  auto bytes = [](const testdata::Bytes& b) {
+    ByteArray* a = newByteArray(static_cast<int32_t>(b.size()));
+    std::copy(b.begin(), b.end(), a->elements());
+    return a;
+  };
+  statics()->CGame.loading.menuRecords = bytes(testdata::menuRecords(menus));
+  statics()->CGame.loading.menuItemRecords = bytes(testdata::menuItemRecords({link, action}));
+  CGame::setState(3);
+  screens().currentMenu = -1;
+  CGame::gotoMenu(4);
+  uint32_t tick = 60000;
+  for (int32_t i = 0; i < 6; ++i) paintAt(tick += 66);  // the rows in, the touch zones waiting out
+  ASSERT_EQ(m_game->listSize, 1) << "the direct link is offered";
+
+  // A tap on the row: the confirm runs, the action opens the link's state.
+  platform::headless::reset();
+  platform::headless::setQuestionAnswer(platform::kAnswerYes);
+  stylusDown(400, 236);
+  paintAt(tick += 66);
+  stylusUp(400, 236);
+  for (int32_t i = 0; i < 12 && frame().gameState != 10; ++i) paintAt(tick += 66);
+  ASSERT_EQ(frame().gameState, 10);
+  paintAt(tick += 66);  // the frame's paint opens the link
+  EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{"http://direct.example.com/"});
+  // The browser took the window away; back in front, the keys a player
+  // tries, one a frame: the screen ends at once.
+  m_game->showNotify();
+  const int32_t tries[] = {-7, '5', -6, -7};
+  for (int32_t key : tries) {
+    if (frame().gameState != 10) break;
+    press(key, tick += 66);
+  }
+  EXPECT_EQ(frame().gameState, 1) << "back to the title";
   platform::headless::reset();
 }
 
