@@ -125,7 +125,9 @@ std::vector<std::string> rooftopTexts() {
 // 6 and 7 the level's two ledger pages (the game counts two collectables
 // in this level): one on the way east, one behind the hero's start.
 // The hero starts at the roof's west end; the guard walks its beat between
-// columns 11 and 20 (path 0, looping), waiting at each end; the key card
+// columns 19 and 28 (path 0, looping), waiting at each end (the west end
+// further from the start than a guard sees, so a hero who waits there is
+// safe); the key card
 // lies on the way; the door at column 31 shuts the roof's east end until
 // the hero, holding the card, walks up to it; beyond it the level ends.
 Bytes rooftopLevel() {
@@ -138,7 +140,7 @@ Bytes rooftopLevel() {
   const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
-  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(19), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
   const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
   // Opens the door (command 2 to actor 3) in the frame the key card is
@@ -161,8 +163,8 @@ Bytes rooftopLevel() {
   // there (action 4, 40 frames), walk west back to column 11, stand again;
   // the path loops to its first node.
   const int16_t feet = floor - 1;
-  l.paths = {{pathNode(column(11), feet, 0, 0), pathNode(column(20), feet, 4, 40), pathNode(column(20), feet, 0, 0),
-              pathNode(column(11), feet, 4, 40)}};
+  l.paths = {{pathNode(column(19), feet, 0, 0), pathNode(column(28), feet, 4, 40), pathNode(column(28), feet, 0, 0),
+              pathNode(column(19), feet, 4, 40)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }

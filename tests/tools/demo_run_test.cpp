@@ -501,7 +501,8 @@ TEST_F(DemoRun, TheActionKeyReachesOnlyAGuardAtHand) {
 // Level 0 as it goes for a careless player: the hero walks up to the guard
 // and stands there; the guard turns at the end of his beat, sees him,
 // raises the alarm and shoots until the hero is down; the hero-down screen
-// offers a retry, which starts the level again from its beginning.
+// offers a retry, which starts the level again from its beginning, where
+// the hero waiting without a key is out of the guard's sight.
 TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   ASSERT_TRUE(playLevelZero());
   CGame_Statics& g = getStaticClass()->CGame;
@@ -509,7 +510,7 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   auto* guard = static_cast<CEnemy*>(actor(1));
 
   int walked = 0;
-  walkEastWhile([&] { return walked++ < 90; });
+  walkEastWhile([&] { return walked++ < 33; });
   const int32_t standingAt = hero->x;
   ASSERT_GT(guard->x, hero->x);
   for (int i = 0; i < 300 && g.frame.gameSubState != 3; ++i) frame();
@@ -543,6 +544,16 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
     frame();
     ASSERT_EQ(heroDownBandPixels(), 0) << "the hero-down title stays in the HUD " << i + 1 << " frames on";
   }
+  // A player who now does nothing is safe at the start: for a minute the
+  // guard walks his beat and never sees him (his beat's west end lies
+  // further than a guard sees from the start).
+  const int32_t health = hero->hitPoints;
+  for (int i = 0; i < 60000 / CGame::kFramePeriod; ++i) {
+    frame();
+    ASSERT_EQ(g.ingame.alertMeter, 0) << "seen at the start " << i << " frames after the retry";
+    ASSERT_EQ(hero->hitPoints, health) << "hurt at the start " << i << " frames after the retry";
+  }
+  EXPECT_EQ(g.frame.gameSubState, 1);
 }
 
 // Keys pressed and released at random (a fixed sequence) for 3,000 frames
