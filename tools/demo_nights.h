@@ -68,6 +68,30 @@ inline testdata::ActorRecord actorRecord(int16_t kind, std::array<int16_t, 9> fi
   return r;
 }
 
+// A hint zone: a tutorial hint (a type-121 indicator of kind 6 showing the
+// level text `text` as its title and `text` + 5 as its body), shut away
+// until the two-condition trigger standing at (x, feet) sees the hero (actor
+// `hero`) in its zone (relative to x, feet) and enables it. The hint opens
+// when hints are on and the level waits until it is closed. The records
+// go at ids `triggerId` and `hintId` of the level's list.
+constexpr int16_t kIndicatorType = 121;
+constexpr int16_t kHintKind = 6;
+inline void hintZone(std::vector<testdata::ActorRecord>& records, int16_t triggerId, int16_t hintId, int16_t hero,
+                     int16_t x, int16_t feet, std::array<int16_t, 4> zone, int16_t text) {
+  records[static_cast<size_t>(hintId)] =
+      actorRecord(kIndicatorType, {2, -1, 0, x, static_cast<int16_t>(feet - 100), -20, -20, 20, 20},
+                  {kHintKind, text, 0, 0, 0, 0, -1});
+  records[static_cast<size_t>(triggerId)] =
+      actorRecord(type::kTrigger, {0, -1, 0, x, feet, zone[0], zone[1], zone[2], zone[3]},
+                  {hero, 1, hero, 0, 0, hintId, 0, -1, 0, 0});
+}
+
+// The id of a level's text as the screens that take whole text ids name it
+// (hints, signs, floating names): the level's text slot above the number.
+constexpr int16_t levelTextId(int32_t level, int16_t text) {
+  return static_cast<int16_t>((levelTextSlot(level) + 1) << 10 | text);
+}
+
 // A path node: position, action, frames to wait and the node's actor (0xFF
 // none).
 inline std::array<uint8_t, 8> pathNode(int16_t x, int16_t y, uint8_t action, uint8_t wait, uint8_t actor = 0xFF) {

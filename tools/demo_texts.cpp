@@ -178,7 +178,7 @@ const TextTable& generalTextTable() {
       // The splash: the first half over the picture, the second half alone.
       {0, "A Nightfold demo. Everything you see is drawn by code."},
       {1, "Nightfold"},
-      {2, "Move quietly.|Stay in the dark.|{Press a key}"},
+      {2, "Move quietly.|Stay in the dark."},
       // The main menu and its neighbours.
       {3, "Enable sound?"},
       {4, "Yes"},
@@ -311,7 +311,9 @@ const TextTable& generalTextTable() {
       {183, "Select"},
       {184, "Yes"},
       {185, "No"},
-      {186, "Press 5 to start"},
+      // The title's prompt: a tap anywhere starts (the whole view is one
+      // touch zone).
+      {186, "Tap to start"},
       {187, "Skip"},
       {188, "Back"},
       {189, "Next"},
@@ -336,8 +338,9 @@ const TextTable& generalTextTable() {
       {276, "The city sleeps.|Somewhere below, a ledger waits in a locked office.|"
             "Keep to the shadows, avoid the lamps,|and do not let the guard see you.|"
             "The stairway door is at the far end of the roof."},
-      // The results of a level: the prompt, the header, the rows, the total.
-      {260, "Press any key"},
+      // The results of a level: the prompt (also the loaded level's: a tap
+      // anywhere goes on from either), the header, the rows, the total.
+      {260, "Tap to go on"},
       {261, "Level complete"},
       {262, "Results"},
       {263, "Objectives"},
@@ -353,7 +356,9 @@ const TextTable& generalTextTable() {
       {273, "Ledger pages"},
       {274, "Total"},
       {289, "A new difficulty is open:"},
-      {291, "Press any key"},
+      // Under the title picture while the title loads: nothing is asked of
+      // the player yet.
+      {291, "Loading..."},
       // After night nine, when the promotion screen has pages: it is
       // offered before the main menu.
       {297, "More games from the makers of Nightfold come next.|Back on their screen leads to the main menu."},
@@ -506,12 +511,7 @@ std::vector<std::string> generalTexts() {
 std::vector<std::string> levelTexts(int32_t level) {
   const Night& night = nightOfLevel(level);
   if (night.texts) return night.texts();
-  return {
-      "Quiet now. The guard walks the east edge.",
-      "Wait in the shadow until he turns.",
-      "The door is locked from this side. Find the key.",
-      "Got it. Now, the stairway.",
-  };
+  return rooftopNight().texts();
 }
 
 std::vector<std::string> stringTable() { return {"Nightfold", "demo", "Vantorel"}; }

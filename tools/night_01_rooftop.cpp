@@ -2,6 +2,7 @@
 // card lies on the way to the door at the roof's east end, which opens for
 // it; beyond the door the night ends.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,12 +96,38 @@ Bytes rooftopMap() {
   return m.build();
 }
 
+// The level texts: the four lines of the rooftop's own, then the hints'
+// titles, and their bodies five on.
+enum : int16_t { kGuardHintText = 4, kCardHintText };
+// The hints' records after the eight of the night.
+enum : int16_t { kGuardHintTriggerId = 8, kGuardHintId, kCardHintTriggerId, kCardHintId, kRooftopActorCount };
+
+std::vector<std::string> rooftopTexts() {
+  std::vector<std::string> t{
+      "Quiet now. The guard walks the east edge.",
+      "Wait in the shadow until he turns.",
+      "The door is locked from this side. Find the key.",
+      "Got it. Now, the stairway.",
+  };
+  t.resize(kCardHintText + 6);
+  t[kGuardHintText] = "Guards";
+  t[kGuardHintText + 5] =
+      "A guard sees what lies ahead of him. Keep behind him while he walks away, "
+      "and when you are close, tap Act to take him down.";
+  t[kCardHintText] = "Key cards";
+  t[kCardHintText + 5] = "Walk over the key card to take it. The locked door at the roof's end opens "
+                         "when you come up to it with the card.";
+  return t;
+}
+
 // Level 0, actor ids in record order: 0 the hero, 1 the guard, 2 the key
 // card, 3 the door, 4 the trigger that opens the door, 5 the level's end,
 // 6 and 7 the level's two ledger pages (the game counts two collectables
 // in this level): one on the way east, one behind the hero's start.
 // The hero starts at the roof's west end; the guard walks its beat between
-// columns 11 and 20 (path 0, looping), waiting at each end; the key card
+// columns 19 and 28 (path 0, looping), waiting at each end (the west end
+// further from the start than a guard sees, so a hero who waits there is
+// safe); the key card
 // lies on the way; the door at column 31 shuts the roof's east end until
 // the hero, holding the card, walks up to it; beyond it the level ends.
 Bytes rooftopLevel() {
@@ -113,7 +140,7 @@ Bytes rooftopLevel() {
   const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
-  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(11), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(19), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
   const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
   // Opens the door (command 2 to actor 3) in the frame the key card is
@@ -125,12 +152,19 @@ Bytes rooftopLevel() {
   const testdata::ActorRecord page = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(5), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord hiddenPage = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(1), floor - 1, -20, -40, 20, 0}, {});
   l.actors.records = {hero, guard, key, door, opener, exit, page, hiddenPage};
+  // Two hints on the way east: the guard ahead (a step from the start, out
+  // of his sight) and, a step on, the key card and the door it opens.
+  l.actors.records.resize(kRooftopActorCount);
+  hintZone(l.actors.records, kGuardHintTriggerId, kGuardHintId, 0, column(4), floor - 1, {-20, -120, 20, 0},
+           levelTextId(0, kGuardHintText));
+  hintZone(l.actors.records, kCardHintTriggerId, kCardHintId, 0, column(6), floor - 1, {-20, -120, 20, 0},
+           levelTextId(0, kCardHintText));
   // The guard's beat: walk east (action 0) from column 11 to 20, stand
   // there (action 4, 40 frames), walk west back to column 11, stand again;
   // the path loops to its first node.
   const int16_t feet = floor - 1;
-  l.paths = {{pathNode(column(11), feet, 0, 0), pathNode(column(20), feet, 4, 40), pathNode(column(20), feet, 0, 0),
-              pathNode(column(11), feet, 4, 40)}};
+  l.paths = {{pathNode(column(19), feet, 0, 0), pathNode(column(28), feet, 4, 40), pathNode(column(28), feet, 0, 0),
+              pathNode(column(19), feet, 4, 40)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }
@@ -141,7 +175,8 @@ std::vector<std::pair<int32_t, Bytes>> rooftopSprites() { return {}; }
 
 const Night& rooftopNight() {
   static const Night night{"the rooftop", rooftopMap, rooftopLevel, [] { return rooftopTiles(false); },
-                           [] { return rooftopTiles(true); }, rooftopSprites};
+                           [] { return rooftopTiles(true); }, rooftopSprites, nullptr, nullptr, nullptr,
+                           rooftopTexts};
   return night;
 }
 

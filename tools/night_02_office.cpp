@@ -18,6 +18,7 @@
 // watchman's corridor into him.
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -157,8 +158,38 @@ enum : int16_t {
   kPieceThreeId,
   kTrolleyId,
   kCartId,
-  kLastId = kCartId,
+  // The hints on the main way: each a trigger and the hint it opens.
+  kCupboardHintTriggerId,
+  kCupboardHintId,
+  kVentHintTriggerId,
+  kVentHintId,
+  kTerminalHintTriggerId,
+  kTerminalHintId,
+  kLiftHintTriggerId,
+  kLiftHintId,
+  kLastId = kLiftHintId,
 };
+
+// The level texts: the hints' titles, and their bodies five on.
+enum : int16_t { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText, kHintBodies = 5 };
+
+std::vector<std::string> officeTexts() {
+  std::vector<std::string> t(kHintBodies + kLiftHintText + 1);
+  t[kCupboardHintText] = "Hiding";
+  t[kHintBodies + kCupboardHintText] =
+      "At the cupboard push the stick up to step in: no guard sees you there. Up again steps out.";
+  t[kVentHintText] = "Vents";
+  t[kHintBodies + kVentHintText] =
+      "The archive wall is in the way. Stand at the grille low in the wall behind you and push the "
+      "stick up: you crawl through the vent and come out beyond the wall.";
+  t[kTerminalHintText] = "Terminals";
+  t[kHintBodies + kTerminalHintText] =
+      "Stand at the terminal and tap Act to work it. Once it is done, the glass door ahead opens.";
+  t[kLiftHintText] = "Lifts";
+  t[kHintBodies + kLiftHintText] =
+      "The shutter rolls up as you come near. Walk into the lift beyond it: it carries you up to the top floor.";
+  return t;
+}
 
 // A level record's fixed part: the flags, sprite slot, animation, the
 // column the object stands in, its feet's y and its zone.
@@ -284,6 +315,16 @@ Bytes officeLevel() {
   r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, kStanding), {0, 1, 0, 0});
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, 35, upper, {-20, -120, 20, 0}), {});
   offTheMainWay(r);
+  // The hints: the cupboard as the hero comes up to it, the vent where the
+  // archive wall stops him, the terminal before it, the lift past the
+  // shutter.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kCupboardHintTriggerId, kCupboardHintId, kHeroId, column(12), ground, step,
+           levelTextId(1, kCupboardHintText));
+  hintZone(r, kVentHintTriggerId, kVentHintId, kHeroId, column(16), ground, step, levelTextId(1, kVentHintText));
+  hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(23), ground, step,
+           levelTextId(1, kTerminalHintText));
+  hintZone(r, kLiftHintTriggerId, kLiftHintId, kHeroId, column(34), ground, step, levelTextId(1, kLiftHintText));
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; its path ends
   // at the upper stop. The watchman walks (action 0) and stands (action
@@ -707,7 +748,8 @@ const Night& officeNight() {
                            "Take the file, the pick and the card on the way.|"
                            "A terminal opens the glass door, a lift goes up.|"
                            "The watchman walks the top floor. Come from behind.|"
-                           "The manager keeps a code card upstairs. In pieces."};
+                           "The manager keeps a code card upstairs. In pieces.",
+                           officeTexts};
   return night;
 }
 

@@ -38,7 +38,6 @@ constexpr int16_t kBehindType = 13;       // an object drawn behind the others
 constexpr int16_t kElementType = 39;      // an object drawn through a screen element
 constexpr int16_t kSoundCueType = 119;
 constexpr int16_t kConversationType = 120;
-constexpr int16_t kIndicatorType = 121;
 constexpr int16_t kFloatingTextType = 122;
 
 // Zone kinds (the zone's animation).
@@ -158,7 +157,7 @@ static_assert(kHintBodyText == kHintTitleText + 5, "a hint's body follows its ti
 // The id of a level text as the screens that take whole text ids name it
 // (the hint, the signs, the floating name): the level's text slot above
 // the number.
-int16_t wholeTextId(int16_t text) { return static_cast<int16_t>((levelTextSlot(5) + 1) << 10 | text); }
+int16_t wholeTextId(int16_t text) { return levelTextId(5, text); }
 
 // A conversation record: the speaker of the line, the speaker of the
 // answers, the line and up to three answers with the record each leads to;

@@ -174,6 +174,18 @@ void CGame::paintGameScreen(Graphics* g) {
   g->setClip(0, 0, kViewWidth, kViewHeight);
   if (gameSubState() == kSubResults) return;
   paintBackground(g);
+  // The bar above the playfield: the level paints only below it and the
+  // HUD's bar may leave parts of it uncovered, so it is cleared here, under
+  // the elements and the HUD; otherwise the last picture of an earlier
+  // screen (the hero-down title, the briefing) stayed there for the rest of
+  // the night.
+  {
+    const int32_t cx = g->getClipX(), cy = g->getClipY(), cw = g->getClipWidth(), ch = g->getClipHeight();
+    g->setClip(0, 0, kViewWidth, kPlayfieldTop);
+    g->setColor(0);
+    g->fillRect(0, 0, kViewWidth, kPlayfieldTop);
+    g->setClip(cx, cy, cw, ch);
+  }
   if (s.screens.renderMode != kSecondViewMode) paintElements();
   const bool heroCinematic = cinematicRunning() && heroInCinematic();
   if (s.frame.gameState != kPauseMenuState) {

@@ -176,7 +176,18 @@ TEST_F(DemoReadBack, BootAndTitleLoadEverySpriteFontTextAndPicture) {
 
   // Texts: the splash and title lines, the level's texts in slot 1.
   EXPECT_EQ(narrow(CGame::getString(0)), demo::generalTexts()[0]);
-  EXPECT_EQ(narrow(CGame::getString(291)), "Press any key");
+  EXPECT_EQ(narrow(CGame::getString(291)), "Loading...");
+  // The prompts name what works for a player with a mouse or a finger: the
+  // title (186), a loaded level and the results (260) go on at a tap
+  // anywhere; the splash (2) and the title's loading line (291) take no
+  // input and ask for none. No key is named that a desktop has not.
+  for (int32_t id : {2, 186, 260, 291}) {
+    const std::string text = narrow(CGame::getString(id));
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find("Press"), std::string::npos) << id;
+    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << id;
+    EXPECT_EQ(text.find("Tap") != std::string::npos, id == 186 || id == 260) << id;
+  }
 
   // Every character of every text has a glyph of its own in the fonts'
   // character map (frame 1 is the unknown character's box).
@@ -203,11 +214,12 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   for (int s : {30, 31, 32, 93, 94}) EXPECT_NE(slot(s), nullptr) << s;
   EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
   // The level data read to its end: the objects (the hero, the guard, the
-  // key card, the door, its trigger, the level's end and two ledger pages),
-  // then the guard's path of four nodes and no cinematics.
+  // key card, the door, its trigger, the level's end, two ledger pages and
+  // two hints, each a trigger and its indicator), then the guard's path of
+  // four nodes and no cinematics.
   const CActor_Statics& a = getStaticClass()->CActor;
-  ASSERT_EQ(a.actorCount, 8);
-  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5, 46, 46};
+  ASSERT_EQ(a.actorCount, 12);
+  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5, 46, 46, 71, 121, 71, 121};
   for (int32_t i = 0; i < a.actorCount; ++i) {
     EXPECT_EQ(static_cast<CActor*>(a.actors->elements()[i])->actorType, types[static_cast<size_t>(i)]) << i;
   }

@@ -51,6 +51,9 @@ class DemoArchiveTest : public RuntimeTest {
     folders.installArchive(demoArchiveBytes());
   }
   void TearDown() override {
+    EXPECT_EQ(stickAndActFrames, 0) << "the run held a direction and the act key at once, which one stylus "
+                                       "cannot (the stick and the act button are apart); first in frame "
+                                    << firstStickAndActFrame;
     if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
@@ -75,6 +78,7 @@ class DemoArchiveTest : public RuntimeTest {
   // the touch layer's step.
   void frame() {
     CGame::latchKeys();
+    noteStickAndActTogether();
     getStaticClass()->CGame.frame.frameCount += 1;
     CTouch::deliverPromotionEvents(getStaticClass()->CGame.frame.touch);
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
@@ -123,6 +127,22 @@ class DemoArchiveTest : public RuntimeTest {
     }
     return out;
   }
+
+  // The handheld had one stylus: a frame that sees a direction (the stick's
+  // keys) held while the act key is down asks for two. Counted for every
+  // run; TearDown expects none.
+  void noteStickAndActTogether() {
+    constexpr uint32_t kDirections = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 7 | 1u << 9 | 1u << 13 | 1u << 15;
+    constexpr uint32_t kAct = 1u << 5;
+    const auto& k = getStaticClass()->CGame.keys;
+    const uint32_t held = k.keysHeld;
+    const uint32_t pressed = k.keysPressed;
+    if ((held & kDirections) != 0 && ((held | pressed) & kAct) != 0) {
+      if (stickAndActFrames++ == 0) firstStickAndActFrame = frames;
+    }
+  }
+  int32_t stickAndActFrames = 0;
+  int32_t firstStickAndActFrame = -1;
 
   testdata::ScopedDeviceFolders folders;
   bool readDescriptor = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/CActor.h"
 #include "tests/support/png_writers.h"
 #include "tests/tools/demo_fixture.h"
 
@@ -53,6 +54,34 @@ inline bool readPng(const fs::path& path, int32_t& w, int32_t& h, std::vector<ui
 
 class DemoFrameTest : public DemoArchiveTest {
  protected:
+  // The text id of the tutorial hint open now (the one its indicator, a
+  // type-121 object of kind 6, opened), -1 when none is.
+  int32_t openHintText() const {
+    const CGame_Statics& g = getStaticClass()->CGame;
+    const CActor_Statics& a = getStaticClass()->CActor;
+    if (g.screens.hintPopupTimer != 1 || !a.actors) return -1;
+    for (int32_t i = 0; i < a.actorCount; ++i) {
+      auto* o = static_cast<CActor*>(a.actors->elements()[i]);
+      if (!o || o->actorType != 121 || !o->params || o->params->length < 2) continue;
+      if (o->params->elements()[0] == 6 && o->state == 1 && o->activity != 4) return o->params->elements()[1];
+    }
+    return -1;
+  }
+  // Pixels of the hero-down screen's red title band (rows 9 to 32 of the
+  // view) in the middle of the bar above the playfield, between the HUD's
+  // clock and health on the left and its weapon on the right: in play
+  // nothing there is that red, so any such pixel is the band left over.
+  int32_t heroDownBandPixels() const {
+    const std::vector<uint32_t> px = backPixels();
+    int32_t count = 0;
+    for (int32_t y = 10; y < 32 && !px.empty(); ++y) {
+      for (int32_t x = 250; x < 590; ++x) {
+        const uint32_t c = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        count += (c >> 16 & 0xFF) >= 0x40 && (c >> 8 & 0xFF) <= 0x20 && (c & 0xFF) <= 0x20;
+      }
+    }
+    return count;
+  }
   // Compares the back buffer with the reference frame of the name.
   void checkFrame(const std::string& name) {
     const std::vector<uint32_t> actual = backPixels();

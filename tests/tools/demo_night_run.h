@@ -46,6 +46,7 @@ class DemoNightRun : public DemoFrameTest {
     for (int i = 0; i < limit && !until(); ++i) {
       frame();
       if (g.screens.hintPopupTimer != 0 && keyCode != '5') {
+        noteHint();
         game->keyReleased(keyCode);
         press('5');
         game->keyPressed(keyCode);
@@ -53,6 +54,17 @@ class DemoNightRun : public DemoFrameTest {
     }
     game->keyReleased(keyCode);
     return until();
+  }
+  // The tutorial hints the runs met: the hint's text id and the hero's x
+  // when it opened.
+  struct HintSeen {
+    int32_t text;
+    int32_t x;
+  };
+  std::vector<HintSeen> hintsSeen;
+  void noteHint() {
+    const int32_t text = openHintText();
+    if (text >= 0) hintsSeen.push_back({text, hero()->x});
   }
 
   // The stylus on a point of the 800x480 view: the canvas point that the
@@ -85,7 +97,18 @@ class DemoNightRun : public DemoFrameTest {
     const int32_t x = CTouch::kStickCentreX + dx;
     const int32_t y = CTouch::kStickCentreY + dy;
     stylusDown(x, y);
-    for (int i = 0; i < limit && !until(); ++i) frame();
+    for (int i = 0; i < limit && !until(); ++i) {
+      frame();
+      if (g().screens.hintPopupTimer != 0) {
+        // A hint: the whole view is its one tap zone, so lifting the
+        // stylus closes it (a tap if not); then back on the stick.
+        noteHint();
+        stylusUp(x, y);
+        for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) frame();
+        if (g().screens.hintPopupTimer != 0) tap(400, 240);
+        stylusDown(x, y);
+      }
+    }
     stylusUp(x, y);
     frame();
     return until();
@@ -151,6 +174,20 @@ class DemoNightRun : public DemoFrameTest {
     runFrames(10);
     ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
   }
+  // The office's hints, by their level text (the title; the body is five
+  // on): the cupboard, the vent, the terminal, the lift.
+  enum OfficeHint { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText };
+  // The hint of the office's level text (slot 2) opened, with hints on, at
+  // the column where its zone lies (within a step): on the way here, or
+  // earlier in the run (a hint opens once).
+  void expectHint(int32_t text, int column) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(g().tables.saveData->elements()[51], 0) << "hints on";
+    const auto seen = std::find_if(hintsSeen.begin(), hintsSeen.end(),
+                                   [&](const HintSeen& s) { return s.text == ((2 << 10) | text); });
+    ASSERT_NE(seen, hintsSeen.end()) << "the hint never opened";
+    EXPECT_NEAR(seen->x, demo::column(column), 40);
+  }
   // The office's actors, by id.
   enum OfficeActor {
     kFile = 1,
@@ -197,7 +234,9 @@ class DemoNightRun : public DemoFrameTest {
     look("office_01_items_taken");
 
     // The cupboard: up steps in (hidden, drawn behind it), up steps out.
+    // Its hint opens as the hero comes up to it.
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(13) - 4; }));
+    expectHint(kCupboardHintText, 12);
     runFrames(3);
     EXPECT_FALSE(g().ingame.heroHidden);
     press('2');
@@ -213,6 +252,7 @@ class DemoNightRun : public DemoFrameTest {
     // The vent: the archive wall stops a walk; up at the grille takes the
     // hero through to the other grille beyond it.
     ASSERT_FALSE(holdUntil('6', [&] { return h->x >= demo::column(18); }, 40)) << "through the archive wall";
+    expectHint(kVentHintText, 16);
     ASSERT_TRUE(holdUntil('4', [&] { return h->x <= demo::column(15) + 4; }));
     runFrames(3);
     press('2');
@@ -224,6 +264,7 @@ class DemoNightRun : public DemoFrameTest {
 
     // The terminal: fire works it; once it is done the glass door opens.
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(24) - 10; }));
+    expectHint(kTerminalHintText, 23);
     runFrames(3);
     EXPECT_EQ(actor(kDoor)->anim, 4);
     tapActButton();
@@ -245,6 +286,7 @@ class DemoNightRun : public DemoFrameTest {
     ASSERT_EQ(lift->y, ground);
     EXPECT_EQ(actor(kShutter)->anim, 0);
     ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= demo::column(36) - 8; })) << "the stick east to the lift";
+    expectHint(kLiftHintText, 34);
     EXPECT_EQ(actor(kShutter)->anim, 3) << "the shutter never rolled up";
     for (int i = 0; i < 40 && lift->y > (ground + upper) / 2; ++i) frame();
     EXPECT_EQ(h->anim, 107) << "riding the lift";

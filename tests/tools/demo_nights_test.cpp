@@ -60,4 +60,45 @@ TEST_F(DemoNightRun, NightsOneTwoAndThreeThroughTheirTransitions) {
   checkFrame("30_night_three_first_view");
 }
 
+// The stylus on the stick from play, held across the night's end into the
+// results (and moved a little, as a held mouse does). The results' whole
+// view is one tap zone that takes a touch when it is lifted; the change of
+// screen drops the touch, but a touch dropped counts again from its next
+// event, so lifting the stylus there is a tap: it shows the whole table at
+// once, as the act key does during the count. It does not leave the
+// results: only a key once the table is complete does that, here a new tap.
+TEST_F(DemoNightRun, AStylusHeldFromPlayDoesNotLeaveTheResults) {
+  ASSERT_TRUE(startAtLevel(0));
+  ASSERT_TRUE(enterPlay());
+  auto* guard = static_cast<CEnemy*>(actor(1));
+  ASSERT_TRUE(holdUntil('6', [&] { return guard->x - hero()->x <= 36; }, 200));
+  for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
+    press('5');
+    runFrames(3);
+  }
+  ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
+  runFrames(10);
+  const int32_t x = CTouch::kStickCentreX + 70;
+  const int32_t y = CTouch::kStickCentreY;
+  stylusDown(x, y);
+  for (int i = 0; i < 300 && subState() != 6; ++i) frame();
+  ASSERT_EQ(subState(), 6) << "the stick never took the hero to the night's end";
+  for (int i = 0; i < 15; ++i) {
+    const std::array<int32_t, 2> p = canvasPoint(x + i % 2, y);
+    game->pointerDragged(p[0], p[1]);
+    frame();
+    ASSERT_EQ(subState(), 6) << "held " << i << " frames";
+    EXPECT_EQ(g().menus.menuSelection, i + 1) << "the count goes on under the held stylus";
+  }
+  stylusUp(x, y);
+  runFrames(20);
+  EXPECT_EQ(subState(), 6) << "the results were left by a press made in play";
+  EXPECT_EQ(g().loading.currentLevel, 0);
+  EXPECT_GE(g().menus.menuSelection, 216) << "lifted, the stylus taps: the whole table";
+  tap(400, 240);
+  runFrames(2);
+  EXPECT_EQ(state(), 6) << "a new tap goes on to the next night";
+  EXPECT_EQ(g().loading.currentLevel, 1);
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ class DemoRun : public DemoFrameTest {
     checking = false;
     bootToFirstPlayFrame();
     CActor_Statics& a = getStaticClass()->CActor;
-    return !HasFatalFailure() && a.actors && a.actorCount == 8;
+    return !HasFatalFailure() && a.actors && a.actorCount == 12;
   }
   // Walks the hero east while the condition holds (at most `frames`
   // frames). A message that waits for the action key (the first ledger page
@@ -118,6 +118,12 @@ class DemoRun : public DemoFrameTest {
       frame();
       if (g.screens.hintPopupTimer != 0) {
         game->keyReleased('6');
+        const int32_t hint = openHintText();
+        if (hint >= 0 && hintsSeen.empty() && !firstHintFrame.empty()) {
+          runFrames(10);  // the band opened, the level standing still under it
+          checkFrame(firstHintFrame);
+        }
+        if (hint >= 0) hintsSeen.push_back({hint, actor(0)->x});
         ++messagesClosed;
         press('5');
         game->keyPressed('6');
@@ -126,6 +132,10 @@ class DemoRun : public DemoFrameTest {
     game->keyReleased('6');
   }
   int messagesClosed = 0;
+  // The tutorial hints met on the walk: text id and the hero's x; and the
+  // reference frame of the first one, when named.
+  std::vector<std::pair<int32_t, int32_t>> hintsSeen;
+  std::string firstHintFrame;
 
   // ---- The stylus, as a mouse-only player uses it --------------------------------
   // A point of the 800x480 view as the screen's point (the canvas is the
@@ -265,12 +275,22 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   constexpr int32_t kDoorShut = 4, kDoorOpen = 7;
   EXPECT_EQ(door->anim, kDoorShut);
 
+  firstHintFrame = "08b_the_guards_hint";
   // East along the roof: a ledger page and the card are taken on the way
   // (the HUD shows the card; the first page found shows a message that the
   // action key closes), the guard walks his beat ahead without looking back.
   walkEastWhile([&] { return guard->x - hero->x > 36; });
   ASSERT_LE(guard->x - hero->x, 36) << "the hero never came up behind the guard";
-  EXPECT_EQ(messagesClosed, 1);
+  // With hints on (Easy), two hints open on the way, each where its zone
+  // lies: the guard's a step from the start (column 4), then the key
+  // card's (column 6); the ledger page's message is the third to close.
+  EXPECT_EQ(g.tables.saveData->elements()[51], 0) << "hints on";
+  ASSERT_EQ(hintsSeen.size(), 2u);
+  EXPECT_EQ(hintsSeen[0].first, 1024 + 4) << "the guards' hint first";
+  EXPECT_NEAR(hintsSeen[0].second, demo::kTile * 4 + demo::kTile / 2, 40);
+  EXPECT_EQ(hintsSeen[1].first, 1024 + 5) << "then the key card's";
+  EXPECT_NEAR(hintsSeen[1].second, demo::kTile * 6 + demo::kTile / 2, 40);
+  EXPECT_EQ(messagesClosed, 3);
   EXPECT_EQ(actor(6)->done, 1);
   EXPECT_EQ(actor(7)->done, 0) << "the page behind the start is not on the way";
   EXPECT_EQ(g.ingame.itemsCollected, 1);
@@ -513,7 +533,8 @@ TEST_F(DemoRun, TheActionKeyReachesOnlyAGuardAtHand) {
 // Level 0 as it goes for a careless player: the hero walks up to the guard
 // and stands there; the guard turns at the end of his beat, sees him,
 // raises the alarm and shoots until the hero is down; the hero-down screen
-// offers a retry, which starts the level again from its beginning.
+// offers a retry, which starts the level again from its beginning, where
+// the hero waiting without a key is out of the guard's sight.
 TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   ASSERT_TRUE(playLevelZero());
   CGame_Statics& g = getStaticClass()->CGame;
@@ -521,7 +542,7 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   auto* guard = static_cast<CEnemy*>(actor(1));
 
   int walked = 0;
-  walkEastWhile([&] { return walked++ < 90; });
+  walkEastWhile([&] { return walked++ < 33; });
   const int32_t standingAt = hero->x;
   ASSERT_GT(guard->x, hero->x);
   for (int i = 0; i < 300 && g.frame.gameSubState != 3; ++i) frame();
@@ -546,6 +567,25 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
   EXPECT_EQ(guard->alertMode, 0);
   EXPECT_EQ(actor(2)->done, 0);
+  // The alarm is over and the HUD shows play again from the first frame
+  // painted: nothing of the hero-down screen's title stays in the bar
+  // above the playfield.
+  EXPECT_EQ(g.ingame.alertMeter, 0);
+  EXPECT_GT(heroDownBandPixels(), 0) << "the restart itself paints nothing: the hero-down screen is still shown";
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    ASSERT_EQ(heroDownBandPixels(), 0) << "the hero-down title stays in the HUD " << i + 1 << " frames on";
+  }
+  // A player who now does nothing is safe at the start: for a minute the
+  // guard walks his beat and never sees him (his beat's west end lies
+  // further than a guard sees from the start).
+  const int32_t health = hero->hitPoints;
+  for (int i = 0; i < 60000 / CGame::kFramePeriod; ++i) {
+    frame();
+    ASSERT_EQ(g.ingame.alertMeter, 0) << "seen at the start " << i << " frames after the retry";
+    ASSERT_EQ(hero->hitPoints, health) << "hurt at the start " << i << " frames after the retry";
+  }
+  EXPECT_EQ(g.frame.gameSubState, 1);
 }
 
 // Keys pressed and released at random (a fixed sequence) for 3,000 frames

@@ -74,6 +74,8 @@ TEST_F(DemoNightRun, OfficeSeenByTheWatchmanStartsAgainAtTheCheckpoint) {
   watchman = static_cast<CEnemy*>(actor(kWatchman));
   EXPECT_EQ(watchman->alertMode, 0);
   EXPECT_EQ(g().ingame.alertMeter, 0);
+  frame();
+  EXPECT_EQ(heroDownBandPixels(), 0) << "the hero-down title stays in the HUD";
   checkFrame("office_09_again_at_the_checkpoint");
 
   officeUpperFloor(false);
