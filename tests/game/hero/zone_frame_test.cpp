@@ -113,3 +113,25 @@ TEST_F(HeroFrameTest, DeadlyZoneSetsOffTheLeversInItAndSparesAHeroOutsideIt) {
   frames(2);
   EXPECT_LE(hero->hitPoints, 0);
 }
+
+TEST_F(HeroFrameTest, NoiseObjectTouchedByTheHeroStartlesTheGuardsAndHides) {
+  // A noise object (type 47) resting in animation 0 on the hero's way, a
+  // guard far to its right looking away from him.
+  startLevel(200, herofix::kFloorY,
+             {framefix::record(47, 300, 399, herofix::kHeroSlot, 0, {}, 0x08, {-20, -40, 20, 0}),
+              framefix::guard(700, herofix::kFloorY)});
+  CActor* noise = actor(1);
+  auto* guard = static_cast<CEnemy*>(actor(2));
+  frames(2);
+  ASSERT_EQ(noise->anim, 0);
+  ASSERT_NE(guard->alertMode, CEnemy::kSuspicious);
+  int i = 0;
+  for (; i < 100 && noise->anim == 0; ++i) frame(0, kRight);
+  ASSERT_EQ(noise->anim, 1);  // struck
+  EXPECT_EQ(guard->alertMode, CEnemy::kSuspicious);
+  EXPECT_EQ(guard->state, CEnemy::kStateStartled);
+  // Once the struck animation has played out it hides for good.
+  for (i = 0; i < 20 && (noise->flags & CActor::kFlagVisible); ++i) frame();
+  EXPECT_EQ(noise->flags & CActor::kFlagVisible, 0);
+  EXPECT_NE(noise->flags & CActor::kFlagDisabled, 0);
+}
