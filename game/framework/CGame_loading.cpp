@@ -4,8 +4,11 @@
 //
 // Level data comes from the archive and is checked before it sizes or
 // indexes anything: a count, size or entry that the data cannot hold raises
-// java_io_IOException naming the file, and the step runs again next frame
-// from where it started.
+// java_io_IOException naming the file. A failed step runs again next frame
+// from where it started only when the host failed to hand over the
+// archive's bytes (that can pass); a step that fails on the data itself
+// (damaged, or an entry the archive lacks) reads the same every frame, so
+// the loading stops and the program ends, naming the entry.
 #include <algorithm>
 #include <string>
 
@@ -19,7 +22,9 @@
 #include "core/statics.h"
 #include "core/string.h"
 #include "core/string_buffer.h"
+#include "device/io/file_streams.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "device/shell/archive_check.h"
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
@@ -588,6 +593,25 @@ void noteFailure(java_lang_Throwable* exc) {
            exc ? narrowText(exc->getMessage()).c_str() : "");
 }
 
+// The entry a failed step was reading: the exception names it, else the
+// data buffer holds it.
+std::string failedEntry(java_lang_Throwable* exc) {
+  std::string name = exc ? narrowText(exc->getMessage()) : "";
+  return name.empty() ? narrowText(dataName()) : name;
+}
+
+// A step failed on what the archive holds, which reads the same every
+// frame: the loading stops for good and the program ends, saying which
+// entry of which archive.
+void stopOnDamagedData(java_lang_Throwable* exc) {
+  CGame_ScreenStatics& s = screens();
+  loading().stoppedForGood = true;
+  const std::string entry = failedEntry(exc);
+  debugLog("loading: step %d of kind %d failed (%s) on the archive's data; the game cannot go on", s.loadStepIndex,
+           s.loadKind, entry.c_str());
+  reportDamagedArchiveEntry(entry);
+}
+
 }  // namespace
 
 // ---- Driver -------------------------------------------------------------------------------
@@ -599,8 +623,10 @@ void CGame::loadStep() {
     if (s.loadNextState >= 0) setState(s.loadNextState);
     releaseDataBuffer();
   } else {
+    if (loading().stoppedForGood) return;
     // A failed step starts again from the same cursor.
     const int32_t cursor = game().data.dataPos;
+    const uint32_t hostFailures = hostReadFailures();
     switch (s.loadKind) {
       case 0:
         loadBootStep();
@@ -619,8 +645,14 @@ void CGame::loadStep() {
       case kNotThrown:
         break;
       case 0:
-        noteFailure(exc);
         game().data.dataPos = cursor;
+        // The host failed to hand over the archive's bytes: that can pass,
+        // the step runs again next frame. Otherwise the data is damaged.
+        if (hostReadFailures() != hostFailures) {
+          noteFailure(exc);
+        } else {
+          stopOnDamagedData(exc);
+        }
         return;
       default:  // not an Exception: it stays pending for the caller
         game().data.dataPos = cursor;

@@ -138,21 +138,26 @@ void restoreEnv(const char* name, const std::optional<std::string>& value) {
 }  // namespace
 
 ScopedDeviceFolders::ScopedDeviceFolders()
-    : m_savedProgramFiles(getEnv("NIGHTFOLD_PROGRAM_FILES")), m_savedTmpdir(getEnv("TMPDIR")) {
+    : m_savedProgramFiles(getEnv("NIGHTFOLD_PROGRAM_FILES")),
+      m_savedTmpdir(getEnv("TMPDIR")),
+      m_savedStateHome(getEnv("XDG_STATE_HOME")) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nightfold-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   m_root = pattern;
   m_programFiles = m_root / "ProgramFiles";
   m_tmpdir = m_root / "tmp";
+  m_stateHome = m_root / "state";
   std::filesystem::create_directories(m_programFiles);
   std::filesystem::create_directories(m_tmpdir);
   setenv("NIGHTFOLD_PROGRAM_FILES", m_programFiles.c_str(), 1);
   setenv("TMPDIR", m_tmpdir.c_str(), 1);
+  setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
 }
 
 ScopedDeviceFolders::~ScopedDeviceFolders() {
   restoreEnv("NIGHTFOLD_PROGRAM_FILES", m_savedProgramFiles);
   restoreEnv("TMPDIR", m_savedTmpdir);
+  restoreEnv("XDG_STATE_HOME", m_savedStateHome);
   std::error_code ignored;
   std::filesystem::remove_all(m_root, ignored);
 }
