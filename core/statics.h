@@ -648,7 +648,6 @@ struct CGame_Statics {
     int32_t currentLevel;  // the level being played (set by the level loading)
     int32_t restartStep;   // level restart machine, 1..5
     bool titleShown;       // the title menus were set up once already
-    bool stoppedForGood;   // a step failed on damaged data: no step runs again
     int32_t failedStep;    // kind x 1000 + step of the last failure logged; -1 none
     int32_t transitionVariant;  // 0 or 1, chosen per level transition
     StaticRef<ByteArray> menuRecords;      // 4 bytes per menu

@@ -10,6 +10,7 @@
 // (damaged, or an entry the archive lacks) reads the same every frame, so
 // the loading stops and the program ends, naming the entry.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/array.h"
@@ -61,6 +62,9 @@ constexpr int32_t kBriefingSlotB = 11;
 constexpr int32_t kKeptLevelSlot = 7;
 
 constexpr uint32_t kCatchException[] = {cid::java_lang_Exception, 1, 2, 0};
+
+// CGame.failedStep once a step failed on damaged data: no step runs again.
+constexpr int32_t kLoadingStopped = INT32_MIN;
 
 CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
@@ -605,7 +609,7 @@ std::string failedEntry(java_lang_Throwable* exc) {
 // entry of which archive.
 void stopOnDamagedData(java_lang_Throwable* exc) {
   CGame_ScreenStatics& s = screens();
-  loading().stoppedForGood = true;
+  loading().failedStep = kLoadingStopped;
   const std::string entry = failedEntry(exc);
   debugLog("loading: step %d of kind %d failed (%s) on the archive's data; the game cannot go on", s.loadStepIndex,
            s.loadKind, entry.c_str());
@@ -623,7 +627,7 @@ void CGame::loadStep() {
     if (s.loadNextState >= 0) setState(s.loadNextState);
     releaseDataBuffer();
   } else {
-    if (loading().stoppedForGood) return;
+    if (loading().failedStep == kLoadingStopped) return;
     // A failed step starts again from the same cursor.
     const int32_t cursor = game().data.dataPos;
     const uint32_t hostFailures = hostReadFailures();

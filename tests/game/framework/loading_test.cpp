@@ -423,7 +423,7 @@ TEST_P(Loading, ImpossibleLevelDataIsRefusedAndEndsTheGameNamingTheEntry) {
               "nightfold: cannot go on: " + archive + ": damaged: " + c.problem + "\n");
     EXPECT_EQ(quitCodes(), std::vector<uint32_t>{1});
     EXPECT_EQ(log.lines().size(), 2u) << log.text();
-    g().loading.stoppedForGood = false;
+    g().loading.failedStep = -1;
   }
 }
 
