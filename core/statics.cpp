@@ -10,7 +10,7 @@
 #include "core/runtime.h"
 #include "core/log.h"
 #include "core/threads.h"
-#include "platform/log.h"
+#include "platform/log_routing.h"
 
 namespace {
 // Reference statics noted while a block is being constructed, in order.

@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "platform/log_routing.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -26,7 +26,7 @@
 #include "platform/backend.h"
 #include "platform/bitmap_font.h"
 #include "platform/headless/headless_window.h"
-#include "platform/log.h"
+#include "platform/log_routing.h"
 #include "platform/window_backend.h"
 
 extern char** environ;

@@ -12,7 +12,7 @@
 
 #include "device/shell/shell.h"
 #include "platform/filesystem.h"
-#include "platform/log.h"
+#include "platform/log_routing.h"
 #include "platform/window.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "device/screen/screen_device.h"
 #include "device/shell/application.h"
 #include "device/shell/archive_check.h"
-#include "platform/log.h"
+#include "platform/log_routing.h"
 
 // ---- Shell globals --------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 namespace testdata {
@@ -137,27 +138,36 @@ void restoreEnv(const char* name, const std::optional<std::string>& value) {
 
 }  // namespace
 
+namespace {
+// XDG_STATE_HOME as each live ScopedDeviceFolders found it.
+std::map<const ScopedDeviceFolders*, std::optional<std::string>>& savedStateHomes() {
+  static std::map<const ScopedDeviceFolders*, std::optional<std::string>> saved;
+  return saved;
+}
+}  // namespace
+
 ScopedDeviceFolders::ScopedDeviceFolders()
-    : m_savedProgramFiles(getEnv("NIGHTFOLD_PROGRAM_FILES")),
-      m_savedTmpdir(getEnv("TMPDIR")),
-      m_savedStateHome(getEnv("XDG_STATE_HOME")) {
+    : m_savedProgramFiles(getEnv("NIGHTFOLD_PROGRAM_FILES")), m_savedTmpdir(getEnv("TMPDIR")) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nightfold-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   m_root = pattern;
   m_programFiles = m_root / "ProgramFiles";
   m_tmpdir = m_root / "tmp";
-  m_stateHome = m_root / "state";
   std::filesystem::create_directories(m_programFiles);
   std::filesystem::create_directories(m_tmpdir);
   setenv("NIGHTFOLD_PROGRAM_FILES", m_programFiles.c_str(), 1);
   setenv("TMPDIR", m_tmpdir.c_str(), 1);
-  setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
+  // The programs a test starts write their debug log in the root too
+  // ($XDG_STATE_HOME/Vantorel/Nightfold/log.txt), never in the user's.
+  savedStateHomes()[this] = getEnv("XDG_STATE_HOME");
+  setenv("XDG_STATE_HOME", (m_root / "state").c_str(), 1);
 }
 
 ScopedDeviceFolders::~ScopedDeviceFolders() {
   restoreEnv("NIGHTFOLD_PROGRAM_FILES", m_savedProgramFiles);
   restoreEnv("TMPDIR", m_savedTmpdir);
-  restoreEnv("XDG_STATE_HOME", m_savedStateHome);
+  restoreEnv("XDG_STATE_HOME", savedStateHomes()[this]);
+  savedStateHomes().erase(this);
   std::error_code ignored;
   std::filesystem::remove_all(m_root, ignored);
 }

@@ -89,10 +89,6 @@ class ScopedDeviceFolders {
 
   const std::filesystem::path& programFiles() const { return m_programFiles; }
   const std::filesystem::path& tmpdir() const { return m_tmpdir; }
-  // $XDG_STATE_HOME while it lives (made by the first program that writes
-  // there), and the debug log file a program run in it writes.
-  const std::filesystem::path& stateHome() const { return m_stateHome; }
-  std::filesystem::path debugLogFile() const { return m_stateHome / "Vantorel" / "Nightfold" / "log.txt"; }
   // Host folder of the logical install folder "\Program Files\Vantorel\Nightfold".
   std::filesystem::path installFolder() const { return m_programFiles / "Vantorel" / "Nightfold"; }
   // Writes bytes as the install folder's "data.bar".
@@ -102,10 +98,8 @@ class ScopedDeviceFolders {
   std::filesystem::path m_root;
   std::filesystem::path m_programFiles;
   std::filesystem::path m_tmpdir;
-  std::filesystem::path m_stateHome;
   std::optional<std::string> m_savedProgramFiles;
   std::optional<std::string> m_savedTmpdir;
-  std::optional<std::string> m_savedStateHome;
 };
 
 }  // namespace testdata

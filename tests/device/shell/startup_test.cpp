@@ -208,6 +208,10 @@ ProgramRun runProgram(const fs::path& folder, const std::map<std::string, std::s
   return run;
 }
 
+// The debug log file of a program started now ($XDG_STATE_HOME is the
+// test folders').
+fs::path debugLogFile() { return fs::path(std::getenv("XDG_STATE_HOME")) / "Vantorel" / "Nightfold" / "log.txt"; }
+
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // The demo archive as the demo tool writes it (once per test program).
@@ -305,7 +309,7 @@ TEST(ProgramStart, TermAndIntCloseTheGameThroughItsTeardown) {
   for (const Case& c : cases) {
     testdata::ScopedDeviceFolders folders;
     folders.installArchive(demoArchive());
-    const fs::path log = folders.debugLogFile();
+    const fs::path log = debugLogFile();
     ProgramRun run = runProgram(folders.tmpdir(),
                          {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
                           {"NIGHTFOLD_VIDEO", c.video},
@@ -416,8 +420,8 @@ TEST(ProgramStart, TheDebugLogGoesToItsFileAndTheTerminalKeepsThePlayersLines) {
   std::map<std::string, std::string> settings = {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
                                                  {"NIGHTFOLD_VIDEO", "headless"},
                                                  {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "5"}};
-  fs::create_directories(folders.debugLogFile().parent_path());
-  std::ofstream(folders.debugLogFile()) << "the last run's log\n";
+  fs::create_directories(debugLogFile().parent_path());
+  std::ofstream(debugLogFile()) << "the last run's log\n";
   ProgramRun run = runProgram(folders.tmpdir(), settings);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -425,12 +429,12 @@ TEST(ProgramStart, TheDebugLogGoesToItsFileAndTheTerminalKeepsThePlayersLines) {
   for (const char* line : debugLines) EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
   EXPECT_EQ(run.log.find("the last run's log"), std::string::npos) << run.log;
 
-  fs::remove(folders.debugLogFile());
+  fs::remove(debugLogFile());
   settings["NIGHTFOLD_LOG"] = "terminal";
   run = runProgram(folders.tmpdir(), settings);
   EXPECT_EQ(run.status, 0) << run.err;
   for (const char* line : debugLines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  EXPECT_FALSE(fs::exists(folders.debugLogFile()));
+  EXPECT_FALSE(fs::exists(debugLogFile()));
 }
 
 // ---- In the process ------------------------------------------------------------
