@@ -119,13 +119,13 @@ run: configure
 	  case "$${XDG_DATA_HOME:-}" in /*) own="$$XDG_DATA_HOME" ;; *) own="$$HOME/.local/share" ;; esac; \
 	fi; \
 	if [ -e "$$own/Vantorel/Nightfold/data.bar" ]; then \
-	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/device/shell/nightfold_archive_check || exit 1; \
+	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/app/nightfold_archive_check || exit 1; \
 	  echo "playing the installed archive $$own/Vantorel/Nightfold/data.bar"; \
-	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/device/shell/nightfold; \
+	  NIGHTFOLD_PROGRAM_FILES="$$own" $(BUILD)/app/nightfold; \
 	else \
-	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/device/shell/nightfold_archive_check || exit 1; \
+	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/app/nightfold_archive_check || exit 1; \
 	  echo "playing the demo archive $(DEMO_HOME)/Vantorel/Nightfold/data.bar (no data.bar in $$own/Vantorel/Nightfold)"; \
-	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/device/shell/nightfold; \
+	  NIGHTFOLD_PROGRAM_FILES="$(DEMO_HOME)" $(BUILD)/app/nightfold; \
 	fi
 
 # Rewrites the reference frames of the demo's end-to-end test

@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/log.h"
 #include "core/threads.h"
+#include "platform/log_routing.h"
 
 namespace {
 // Reference statics noted while a block is being constructed, in order.
@@ -36,8 +37,7 @@ void reportStartupFailure(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  std::fprintf(stderr, "nightfold: %s\n", text);
-  debugLog("%s", text);
+  platform::tellPlayer("nightfold: %s", text);
 }
 
 bool StaticClass::initialize() {

@@ -1,7 +1,16 @@
 #include "platform/log.h"
+#include "platform/log_routing.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -15,6 +24,19 @@ void stdoutSink(const char* line, void*) {
 std::mutex g_sinkMutex;
 LogSink g_sink = stdoutSink;
 void* g_context = nullptr;
+// Standard output was moved off the terminal by routeDebugLog.
+std::atomic<bool> g_stdoutMoved{false};
+
+constexpr const char* kLogSubpath = "/Vantorel/Nightfold/log.txt";
+
+// mkdir -p of the folders above path; false when one cannot be made.
+bool makeParentFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -38,6 +60,45 @@ void logf(const char* format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   writeLogLine(line);
+}
+
+void tellPlayer(const char* format, ...) {
+  char line[kLogLineBytes];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  // Standard error, for the player, whatever became of standard output.
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
+  std::lock_guard<std::mutex> guard(g_sinkMutex);
+  if (g_sink != stdoutSink || g_stdoutMoved.load()) g_sink(line, g_context);
+}
+
+std::string debugLogFilePath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + kLogSubpath;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] == '\0') return "";
+  return std::string(home) + "/.local/state" + kLogSubpath;
+}
+
+std::string routeDebugLog() {
+  const char* wanted = std::getenv("NIGHTFOLD_LOG");
+  if (wanted && std::strcmp(wanted, "terminal") == 0) return "";
+  std::string path = debugLogFilePath();
+  int fd = -1;
+  if (!path.empty() && makeParentFolders(path)) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    path.clear();
+    fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  }
+  std::fflush(stdout);
+  if (fd >= 0) {
+    if (dup2(fd, STDOUT_FILENO) >= 0) g_stdoutMoved = true;
+    close(fd);
+  }
+  return g_stdoutMoved.load() ? path : "";
 }
 
 }  // namespace platform

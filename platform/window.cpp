@@ -26,6 +26,7 @@
 #include "platform/backend.h"
 #include "platform/bitmap_font.h"
 #include "platform/headless/headless_window.h"
+#include "platform/log_routing.h"
 #include "platform/window_backend.h"
 
 extern char** environ;
@@ -263,7 +264,7 @@ bool createWindow(const char* /*className*/, const char* title, WindowProcedure 
   const WindowBackendOps* ops = videoBackend() == Backend::Headless ? &headlessWindowOps() : &sdlWindowOps();
   std::string error;
   if (!ops->open(title, kLogicalWidth, kLogicalHeight, &error)) {
-    std::fprintf(stderr, "nightfold: %s\n", error.c_str());
+    tellPlayer("nightfold: %s", error.c_str());
     return false;
   }
   {

@@ -1,5 +1,6 @@
 #include "device/io/file_streams.h"
 
+#include <atomic>
 #include <climits>
 
 #include "core/array.h"
@@ -9,12 +10,18 @@ namespace {
 
 constexpr int32_t kGatherPiece = 512;
 
+std::atomic<uint32_t> g_hostReadFailures{0};
+
 int32_t positionOf(FILE* f) {
   long p = std::ftell(f);
   return p < 0 ? 0 : p > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p);
 }
 
 }  // namespace
+
+uint32_t hostReadFailures() { return g_hostReadFailures.load(); }
+
+void countHostReadFailure() { g_hostReadFailures.fetch_add(1); }
 
 // ---- FileInputStreamImpl ----------------------------------------------------
 
@@ -41,6 +48,7 @@ void FileInputStreamImpl::finalize() {
 int32_t FileInputStreamImpl::readBytesRange(ByteArray* b, int32_t off, int32_t len) {
   if (len <= 0 || !file || !streamkit::checkByteRange(b, off, len)) return 0;
   size_t got = std::fread(b->elements() + off, 1, static_cast<size_t>(len), file);
+  if (got < static_cast<size_t>(len) && std::ferror(file)) countHostReadFailure();
   return static_cast<int32_t>(got);
 }
 
@@ -52,7 +60,9 @@ int32_t FileInputStreamImpl::readBytes(ByteArray* b) {
 int32_t FileInputStreamImpl::read() {
   if (!file) return -1;
   unsigned char c;
-  return std::fread(&c, 1, 1, file) == 1 ? c : -1;
+  if (std::fread(&c, 1, 1, file) == 1) return c;
+  if (std::ferror(file)) countHostReadFailure();
+  return -1;
 }
 
 int64_t FileInputStreamImpl::skip(int64_t n) {

@@ -18,6 +18,14 @@
 
 class ByteArray;
 
+// How many times the host failed to hand over a file's bytes: a read that
+// met an I/O error (not the file's end), or an entry of the resource archive
+// that could not be opened because the archive file could not be (removed,
+// unreadable, no file handles left). Such failures can pass; data that reads
+// the same every time cannot. Any thread; it only grows.
+uint32_t hostReadFailures();
+void countHostReadFailure();
+
 // An input stream over a file: class id 21 with its own table.
 class FileInputStreamImpl : public java_io_InputStream {
  public:

@@ -98,7 +98,11 @@ javax_microedition_io_ResourceInputStream* javax_microedition_io_ResourceInputSt
   // A negative offset would leave the file at its start, in the index.
   if (offset < 0) size = 0;
   FileInputStreamImpl* in = index().archiveFile->openInputStream();
-  if (!in) return nullptr;
+  if (!in) {
+    // The index lists it, but the archive does not open now.
+    countHostReadFailure();
+    return nullptr;
+  }
   in->skip(offset);
   auto* stream = newInstance<javax_microedition_io_ResourceInputStream>(in, size);
   if (!stream) in->close();

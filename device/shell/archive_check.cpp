@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "device/shell/shell.h"
 #include "platform/filesystem.h"
+#include "platform/log_routing.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -80,8 +84,10 @@ bool equalsIgnoreAsciiCase(const std::vector<uint8_t>& name, const char* text) {
   if (name.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = name[i];
+    uint8_t t = static_cast<uint8_t>(text[i]);
     if (c >= 'A' && c <= 'Z') c = static_cast<uint8_t>(c - 'A' + 'a');
-    if (c != static_cast<uint8_t>(text[i])) return false;
+    if (t >= 'A' && t <= 'Z') t = static_cast<uint8_t>(t - 'A' + 'a');
+    if (c != t) return false;
   }
   return true;
 }
@@ -116,19 +122,25 @@ std::string constantsProblem(const std::vector<uint8_t>& data) {
   return "";
 }
 
-std::string problemOf(FILE* f, long long fileSize) {
+struct IndexEntry {
+  std::vector<uint8_t> name;
+  int32_t offset;
+  int32_t size;
+};
+
+// Reads the index into entries; the problem when it cannot be read whole.
+std::string readIndex(FILE* f, std::vector<IndexEntry>* entries) {
   Reader in(f);
   std::optional<int32_t> count = in.i16();
   if (!count) return in.error() ? cannotRead(in.error()) : "damaged: it is too short to hold an index";
   if (*count < 0) return format("damaged: its index counts %ld entries", *count, 0);
-  std::optional<std::pair<int32_t, int32_t>> constants;
-  std::vector<uint8_t> name;
   for (int32_t i = 0; i < *count; ++i) {
+    IndexEntry entry;
     std::optional<int32_t> length = in.u16();
     bool read = length.has_value();
     if (read) {
-      name.resize(static_cast<size_t>(*length));
-      read = in.bytes(name.data(), name.size());
+      entry.name.resize(static_cast<size_t>(*length));
+      read = in.bytes(entry.name.data(), entry.name.size());
     }
     std::optional<int32_t> offset = read ? in.i32() : std::nullopt;
     std::optional<int32_t> size = offset ? in.i32() : std::nullopt;
@@ -136,23 +148,100 @@ std::string problemOf(FILE* f, long long fileSize) {
       if (in.error()) return cannotRead(in.error());
       return format("damaged: its index ends after %ld of %ld entries", i, *count);
     }
-    if (!isModifiedUtf8(name.data(), name.size())) {
+    if (!isModifiedUtf8(entry.name.data(), entry.name.size())) {
       return format("damaged: the name of entry %ld of %ld in its index is not valid text", i, *count);
     }
-    // The first entry of that name is the one the game reads.
-    if (!constants && equalsIgnoreAsciiCase(name, kConstantsName)) constants = std::make_pair(*offset, *size);
+    entry.offset = *offset;
+    entry.size = *size;
+    entries->push_back(std::move(entry));
+  }
+  return "";
+}
+
+std::string nameText(const IndexEntry& entry) { return std::string(entry.name.begin(), entry.name.end()); }
+
+// Every entry the index lists must lie inside the file: an archive cut
+// short (a download or copy that stopped) ends inside or before its last
+// entries. The first entry in index order that does not is named.
+std::string entriesOutside(const std::vector<IndexEntry>& entries, long long fileSize) {
+  for (const IndexEntry& e : entries) {
+    char text[200];
+    if (e.offset < 0 || e.size < 0) {
+      std::snprintf(text, sizeof text, "damaged: its entry %s lies outside the file (offset %ld, size %ld)",
+                    nameText(e).c_str(), static_cast<long>(e.offset), static_cast<long>(e.size));
+      return text;
+    }
+    const long long end = static_cast<long long>(e.offset) + e.size;
+    if (end > fileSize) {
+      std::snprintf(text, sizeof text, "damaged: its entry %s ends at byte %lld, past the file's end at %lld",
+                    nameText(e).c_str(), end, fileSize);
+      return text;
+    }
+  }
+  return "";
+}
+
+std::string problemOf(FILE* f, long long fileSize) {
+  std::vector<IndexEntry> entries;
+  if (std::string problem = readIndex(f, &entries); !problem.empty()) return problem;
+  // The first entry of that name is the one the game reads.
+  const IndexEntry* constants = nullptr;
+  for (const IndexEntry& e : entries) {
+    if (equalsIgnoreAsciiCase(e.name, kConstantsName)) {
+      constants = &e;
+      break;
+    }
   }
   if (!constants) return "damaged: it holds no /constants.bin";
-  auto [offset, size] = *constants;
-  if (offset < 0 || size < 0 || static_cast<long long>(offset) + size > fileSize) {
-    return "damaged: its /constants.bin lies outside the file";
-  }
-  std::vector<uint8_t> data(static_cast<size_t>(size));
-  if (std::fseek(f, offset, SEEK_SET) != 0) return cannotRead(errno);
+  if (std::string problem = entriesOutside(entries, fileSize); !problem.empty()) return problem;
+  Reader in(f);
+  std::vector<uint8_t> data(static_cast<size_t>(constants->size));
+  if (std::fseek(f, constants->offset, SEEK_SET) != 0) return cannotRead(errno);
   if (!in.bytes(data.data(), data.size())) {
     return in.error() ? cannotRead(in.error()) : "damaged: its /constants.bin lies outside the file";
   }
   return constantsProblem(data);
+}
+
+// Opens the archive at hostPath for the checks; the problem when it cannot.
+FILE* openArchive(const std::string& hostPath, long long* fileSize, std::string* problem) {
+  struct stat st;
+  if (hostPath.empty() || stat(hostPath.c_str(), &st) != 0) {
+    *problem = !hostPath.empty() && errno != ENOENT && errno != ENOTDIR ? cannotRead(errno) : "no such file";
+    return nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *problem = "is a folder, not the archive file";
+    return nullptr;
+  }
+  errno = 0;
+  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) {
+    *problem = cannotRead(errno);
+    return nullptr;
+  }
+  struct stat opened;
+  *fileSize = fstat(fileno(f), &opened) == 0 ? static_cast<long long>(opened.st_size) : st.st_size;
+  return f;
+}
+
+// What is wrong with the entry name (ASCII case ignored, as the game looks
+// it up) of the archive at hostPath, which the game could not read.
+std::string entryProblem(const std::string& hostPath, const std::string& name) {
+  long long fileSize = 0;
+  std::string problem;
+  FILE* f = openArchive(hostPath, &fileSize, &problem);
+  if (!f) return problem;
+  std::vector<IndexEntry> entries;
+  readIndex(f, &entries);
+  std::fclose(f);
+  for (const IndexEntry& e : entries) {
+    if (!equalsIgnoreAsciiCase(e.name, name.c_str())) continue;
+    // The archive was cut since start-up: that is said.
+    problem = entriesOutside({e}, fileSize);
+    return problem.empty() ? "damaged: its entry " + name + " does not hold what the game reads from it" : problem;
+  }
+  return "damaged: it holds no " + name;
 }
 
 }  // namespace
@@ -164,18 +253,11 @@ std::string resourceArchiveHostPath() {
 }
 
 std::string resourceArchiveProblem(const std::string& hostPath) {
-  struct stat st;
-  if (hostPath.empty() || stat(hostPath.c_str(), &st) != 0) {
-    if (!hostPath.empty() && errno != ENOENT && errno != ENOTDIR) return cannotRead(errno);
-    return "no such file";
-  }
-  if (S_ISDIR(st.st_mode)) return "is a folder, not the archive file";
-  errno = 0;
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) return cannotRead(errno);
-  struct stat opened;
-  long long fileSize = fstat(fileno(f), &opened) == 0 ? static_cast<long long>(opened.st_size) : st.st_size;
-  std::string problem = problemOf(f, fileSize);
+  long long fileSize = 0;
+  std::string problem;
+  FILE* f = openArchive(hostPath, &fileSize, &problem);
+  if (!f) return problem;
+  problem = problemOf(f, fileSize);
   std::fclose(f);
   return problem;
 }
@@ -191,4 +273,15 @@ std::string resourceArchiveReport() {
             "Vantorel/Nightfold/data.bar)";
   }
   return line;
+}
+
+std::string damagedEntryLine(const std::string& entry) {
+  const std::string path = resourceArchiveHostPath();
+  const std::string name = !entry.empty() && entry[0] == '/' ? entry.substr(1) : entry;
+  return "nightfold: cannot go on: " + path + ": " + entryProblem(path, name);
+}
+
+void reportDamagedArchiveEntry(const std::string& entry) {
+  platform::tellPlayer("%s", damagedEntryLine(entry).c_str());
+  platform::postQuit(kArchiveUnusableExitCode);
 }

@@ -13,8 +13,9 @@
 // Empty when there is no Program Files folder at all (no HOME).
 std::string resourceArchiveHostPath();
 
-// Empty when the archive at hostPath exists, reads, and its index and
-// "/constants.bin" read whole; otherwise what is wrong, one line (without
+// Empty when the archive at hostPath exists, reads, its index reads whole,
+// every entry the index lists lies inside the file and "/constants.bin"
+// holds its strings; otherwise what is wrong, one line (without
 // the path), e.g. "no such file" or "damaged: its index ends after 2 of
 // 9 entries".
 std::string resourceArchiveProblem(const std::string& hostPath);
@@ -23,3 +24,17 @@ std::string resourceArchiveProblem(const std::string& hostPath);
 // used: "nightfold: cannot start: <path>: <problem>", and the hint where
 // it belongs. Empty when the archive is usable.
 std::string resourceArchiveReport();
+
+// A loading step of the game found what it read from the archive's entry
+// damaged, or the entry missing: data that reads the same every time, so
+// the game cannot go on. The line for the player: "nightfold: cannot go on:
+// <path>: <problem>", where the problem is "damaged: it holds no <entry>",
+// the entry lying outside the file (the archive was cut since start-up), or
+// "damaged: its entry <entry> does not hold what the game reads from it"
+// (one leading '/' of entry dropped); when the archive does not open now,
+// why not.
+std::string damagedEntryLine(const std::string& entry);
+// Says that line on the terminal (platform::tellPlayer) and ends the
+// program through its normal teardown with kArchiveUnusableExitCode (the
+// quit message, from any thread).
+void reportDamagedArchiveEntry(const std::string& entry);

@@ -22,6 +22,7 @@
 #include "device/screen/screen_device.h"
 #include "device/shell/application.h"
 #include "device/shell/archive_check.h"
+#include "platform/log_routing.h"
 
 // ---- Shell globals --------------------------------------------------------
 
@@ -57,6 +58,7 @@ int32_t g_objectHeapSize = kObjectHeapSize;
 int32_t g_dataHeapSize = kDataHeapSize;
 std::u16string g_displayType = u"GDI";
 bool g_checkArchive = false;
+bool g_routeLog = false;
 
 // The single-instance name: the window's class and title (NIGHTFOLD_INSTANCE
 // adds a suffix, so that separate runs can live side by side).
@@ -207,6 +209,8 @@ void setStartupDisplayType(const char16_t* name) { g_displayType = name ? name :
 
 void setStartupArchiveCheck(bool check) { g_checkArchive = check; }
 
+void setStartupLogRouting(bool route) { g_routeLog = route; }
+
 void sleepParked(uint32_t milliseconds) {
   runParked([milliseconds] { platform::sleepServingWindow(milliseconds); });
 }
@@ -256,15 +260,16 @@ bool shellStartup(int* exitCode) {
   getModuleDirectory();
   if (g_logToFile) openLogFile(narrowPath(g_moduleDirectory) + "log.txt");
   if (platform::signalRunningInstance(instanceName().c_str())) {
-    std::fprintf(stderr, "nightfold: the game is already running; its window was brought to the front\n");
+    platform::tellPlayer("nightfold: the game is already running; its window was brought to the front");
     closeLogFile();
     *exitCode = 0;
     return false;
   }
+  if (g_routeLog) platform::routeDebugLog();
   if (g_checkArchive) {
     std::string problem = resourceArchiveReport();
     if (!problem.empty()) {
-      std::fprintf(stderr, "%s\n", problem.c_str());
+      platform::tellPlayer("%s", problem.c_str());
       closeLogFile();
       *exitCode = kArchiveUnusableExitCode;
       return false;

@@ -413,9 +413,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void loadRecord(String* name);
   static java_io_InputStream* openRecordStream(String* name);
 
-  // ---- Operations of areas still to be built --------------------------------------
-  // The title image's release and the prompt of a loaded level: the frame
-  // loop calls them by these names.
+  // ---- Title image and loaded-level prompt ---------------------------------------
+  // The title image's release and the prompt of a loaded level, which the
+  // state handlers call (CGame_screens_loading.cpp).
   static void dropTitleImage();
   static void paintPressAnyKey(javax_microedition_lcdui_Graphics* g);
 

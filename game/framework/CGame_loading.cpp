@@ -4,9 +4,13 @@
 //
 // Level data comes from the archive and is checked before it sizes or
 // indexes anything: a count, size or entry that the data cannot hold raises
-// java_io_IOException naming the file, and the step runs again next frame
-// from where it started.
+// java_io_IOException naming the file. A failed step runs again next frame
+// from where it started only when the host failed to hand over the
+// archive's bytes (that can pass); a step that fails on the data itself
+// (damaged, or an entry the archive lacks) reads the same every frame, so
+// the loading stops and the program ends, naming the entry.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/array.h"
@@ -19,7 +23,9 @@
 #include "core/statics.h"
 #include "core/string.h"
 #include "core/string_buffer.h"
+#include "device/io/file_streams.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
+#include "device/shell/archive_check.h"
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
@@ -56,6 +62,9 @@ constexpr int32_t kBriefingSlotB = 11;
 constexpr int32_t kKeptLevelSlot = 7;
 
 constexpr uint32_t kCatchException[] = {cid::java_lang_Exception, 1, 2, 0};
+
+// CGame.failedStep once a step failed on damaged data: no step runs again.
+constexpr int32_t kLoadingStopped = INT32_MIN;
 
 CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_ScreenStatics& screens() { return getStaticClass()->CGame.screens; }
@@ -588,6 +597,25 @@ void noteFailure(java_lang_Throwable* exc) {
            exc ? narrowText(exc->getMessage()).c_str() : "");
 }
 
+// The entry a failed step was reading: the exception names it, else the
+// data buffer holds it.
+std::string failedEntry(java_lang_Throwable* exc) {
+  std::string name = exc ? narrowText(exc->getMessage()) : "";
+  return name.empty() ? narrowText(dataName()) : name;
+}
+
+// A step failed on what the archive holds, which reads the same every
+// frame: the loading stops for good and the program ends, saying which
+// entry of which archive.
+void stopOnDamagedData(java_lang_Throwable* exc) {
+  CGame_ScreenStatics& s = screens();
+  loading().failedStep = kLoadingStopped;
+  const std::string entry = failedEntry(exc);
+  debugLog("loading: step %d of kind %d failed (%s) on the archive's data; the game cannot go on", s.loadStepIndex,
+           s.loadKind, entry.c_str());
+  reportDamagedArchiveEntry(entry);
+}
+
 }  // namespace
 
 // ---- Driver -------------------------------------------------------------------------------
@@ -599,8 +627,10 @@ void CGame::loadStep() {
     if (s.loadNextState >= 0) setState(s.loadNextState);
     releaseDataBuffer();
   } else {
+    if (loading().failedStep == kLoadingStopped) return;
     // A failed step starts again from the same cursor.
     const int32_t cursor = game().data.dataPos;
+    const uint32_t hostFailures = hostReadFailures();
     switch (s.loadKind) {
       case 0:
         loadBootStep();
@@ -619,8 +649,14 @@ void CGame::loadStep() {
       case kNotThrown:
         break;
       case 0:
-        noteFailure(exc);
         game().data.dataPos = cursor;
+        // The host failed to hand over the archive's bytes: that can pass,
+        // the step runs again next frame. Otherwise the data is damaged.
+        if (hostReadFailures() != hostFailures) {
+          noteFailure(exc);
+        } else {
+          stopOnDamagedData(exc);
+        }
         return;
       default:  // not an Exception: it stays pending for the caller
         game().data.dataPos = cursor;

@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,14 @@ int g_textureWidth = 0, g_textureHeight = 0;
 int g_screenWidth = 0, g_screenHeight = 0;  // the device's screen
 ScreenView g_view = ScreenView::Landscape;
 bool g_stylusDown = false;
+// A minimise the program asked for (a system key) and not yet seen to take
+// effect: SDL's tick of the request, 0 for none. Without a window manager,
+// or with one that does not minimise, the window stays shown and in front;
+// the focus it gave up is then taken back, so the game is not left paused
+// behind a picture that no tap can reach (it resumes through its pause
+// menu, as after any focus loss).
+Uint64 g_minimiseAskedAt = 0;
+constexpr Uint64 kMinimiseGraceMs = 500;
 std::string g_title;
 int g_framesPresented = 0;
 // NIGHTFOLD_CLOSE_AFTER_FRAMES=n (smoke runs): after n frames the window
@@ -51,6 +60,7 @@ void closeWindow() {
   g_window = nullptr;
   g_textureWidth = g_textureHeight = 0;
   g_stylusDown = false;
+  g_minimiseAskedAt = 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -137,8 +147,10 @@ void screenSize(int* width, int* height) {
 
 void show(int command) {
   if (!g_window) return;
+  g_minimiseAskedAt = 0;
   if (command == kShowMinimized) {
     SDL_MinimizeWindow(g_window);
+    g_minimiseAskedAt = std::max<Uint64>(SDL_GetTicks64(), 1);
   } else if (command == kHide) {
     SDL_HideWindow(g_window);
   } else {
@@ -147,8 +159,18 @@ void show(int command) {
   }
 }
 
+// A minimise asked for more than the grace ago that left the window shown:
+// nobody took the window away, so it is in front again.
+void checkMinimiseTookEffect() {
+  if (g_minimiseAskedAt == 0 || !g_window || SDL_GetTicks64() - g_minimiseAskedAt < kMinimiseGraceMs) return;
+  g_minimiseAskedAt = 0;
+  if (SDL_GetWindowFlags(g_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+  windowFocusChanged(true);
+}
+
 void raise() {
   if (!g_window) return;
+  g_minimiseAskedAt = 0;
   SDL_ShowWindow(g_window);
   SDL_RestoreWindow(g_window);
   SDL_RaiseWindow(g_window);
@@ -287,11 +309,19 @@ void windowEvent(const SDL_WindowEvent& e) {
       postMessage(Message{Msg::Close, 0, 0});
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      g_minimiseAskedAt = 0;
       windowFocusChanged(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The window manager took the window away (or another one came in
+      // front): the minimise, if one was asked, did its work.
+      g_minimiseAskedAt = 0;
       windowFocusChanged(false);
       refresh();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      g_minimiseAskedAt = 0;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -348,6 +378,7 @@ void collectInput() {
         break;
     }
   }
+  checkMinimiseTookEffect();
 }
 
 // Full screen only when asked for (NIGHTFOLD_FULLSCREEN=1): on a desktop the
@@ -409,6 +440,30 @@ bool injectMouse(Mouse kind, int x, int y) {
     e.button.x = x;
     e.button.y = y;
   }
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool injectKey(uint32_t virtualKey, bool down) {
+  if (!g_window) return false;
+  SDL_Keycode key = 0;
+  if (virtualKey == vk::kEscape) key = SDLK_ESCAPE;
+  if (virtualKey == vk::kHome) key = SDLK_HOME;
+  if (virtualKey >= vk::kF1 && virtualKey < vk::kF1 + 12) key = SDLK_F1 + static_cast<SDL_Keycode>(virtualKey - vk::kF1);
+  if (key == 0) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(g_window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool injectMinimised() {
+  if (!g_window) return false;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(g_window);
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
   return SDL_PushEvent(&e) == 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 namespace testdata {
@@ -137,6 +138,14 @@ void restoreEnv(const char* name, const std::optional<std::string>& value) {
 
 }  // namespace
 
+namespace {
+// XDG_STATE_HOME as each live ScopedDeviceFolders found it.
+std::map<const ScopedDeviceFolders*, std::optional<std::string>>& savedStateHomes() {
+  static std::map<const ScopedDeviceFolders*, std::optional<std::string>> saved;
+  return saved;
+}
+}  // namespace
+
 ScopedDeviceFolders::ScopedDeviceFolders()
     : m_savedProgramFiles(getEnv("NIGHTFOLD_PROGRAM_FILES")), m_savedTmpdir(getEnv("TMPDIR")) {
   std::string pattern = (std::filesystem::temp_directory_path() / "nightfold-test-XXXXXX").string();
@@ -148,11 +157,17 @@ ScopedDeviceFolders::ScopedDeviceFolders()
   std::filesystem::create_directories(m_tmpdir);
   setenv("NIGHTFOLD_PROGRAM_FILES", m_programFiles.c_str(), 1);
   setenv("TMPDIR", m_tmpdir.c_str(), 1);
+  // The programs a test starts write their debug log in the root too
+  // ($XDG_STATE_HOME/Vantorel/Nightfold/log.txt), never in the user's.
+  savedStateHomes()[this] = getEnv("XDG_STATE_HOME");
+  setenv("XDG_STATE_HOME", (m_root / "state").c_str(), 1);
 }
 
 ScopedDeviceFolders::~ScopedDeviceFolders() {
   restoreEnv("NIGHTFOLD_PROGRAM_FILES", m_savedProgramFiles);
   restoreEnv("TMPDIR", m_savedTmpdir);
+  restoreEnv("XDG_STATE_HOME", savedStateHomes()[this]);
+  savedStateHomes().erase(this);
   std::error_code ignored;
   std::filesystem::remove_all(m_root, ignored);
 }

@@ -2,7 +2,8 @@
 # demo tool writes data.bar into a fresh install folder, the program runs
 # on the headless backends until it has presented FRAMES frames, takes the
 # close message it then gets and must end with exit code 0 after its
-# teardown, having opened its save store in the install folder.
+# teardown, having opened its save store in the install folder. Its debug
+# log goes to its file under $XDG_STATE_HOME, not to the terminal.
 set(INSTALL_DIR ${WORK_DIR}/Vantorel/Nightfold)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${INSTALL_DIR})
@@ -19,6 +20,8 @@ string(MD5 tree "${WORK_DIR}")
 string(SUBSTRING "${tree}" 0 12 tree)
 set(ENV{NIGHTFOLD_INSTANCE} demo-program-run-${tree})
 set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
+set(ENV{XDG_STATE_HOME} ${WORK_DIR}/state)
+unset(ENV{NIGHTFOLD_LOG})
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit code ${rc}\n${out}\n${err}")
@@ -26,8 +29,16 @@ endif()
 if(NOT err MATCHES "${FRAMES} frames presented, closing")
   message(FATAL_ERROR "the program did not present ${FRAMES} frames\n${out}\n${err}")
 endif()
-if(NOT out MATCHES "Application::startApp.*Application::close")
-  message(FATAL_ERROR "the game did not start and close\n${out}\n${err}")
+set(LOG_FILE ${WORK_DIR}/state/Vantorel/Nightfold/log.txt)
+if(NOT EXISTS ${LOG_FILE})
+  message(FATAL_ERROR "no debug log at ${LOG_FILE}\n${out}\n${err}")
+endif()
+file(READ ${LOG_FILE} log)
+if(NOT log MATCHES "Application::startApp.*Application::close")
+  message(FATAL_ERROR "the game did not start and close\n${log}\n${err}")
+endif()
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "the terminal got the debug log\n${out}")
 endif()
 if(NOT EXISTS ${INSTALL_DIR}/rms_progress.db)
   message(FATAL_ERROR "the game opened no save store in ${INSTALL_DIR}\n${out}\n${err}")

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <thread>
 
 #include "core/classlib/java_util_Hashtable.h"
@@ -11,6 +12,7 @@
 #include "core/object_manager.h"
 #include "core/string.h"
 #include "device/screen/screen_device.h"
+#include "platform/sdl/sdl_window_test.h"
 #include "platform/volume.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/runtime_fixture.h"
@@ -264,6 +266,50 @@ TEST_F(ShellTest, KeyRoutingByGrabAndKind) {
   turn();
   EXPECT_EQ(recorder().events(), std::vector<std::string>{"keyPressed 66"});
   platform::headless::setImeVirtualKey(0);
+}
+
+// Esc asks for a minimise and pauses the game. Where a window manager
+// minimises the window, the game stays paused until the player brings it
+// back. Without one (or with one that does not minimise) the window stays
+// shown and in front: after a short grace the shell takes the focus back,
+// so the game is told it is in front again (its pause menu opens) instead
+// of waiting paused behind a picture that taps cannot reach.
+TEST_F(ShellTest, EscWhereNothingMinimisesTheWindowLeavesTheGameInFront) {
+  struct Case {
+    const char* what;
+    bool windowManagerMinimises;
+  } cases[] = {{"no window manager", false}, {"a window manager that minimises", true}};
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  platform::setVideoBackend(platform::Backend::Sdl);
+  startShell();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::bringToFront();
+    turn();
+    ASSERT_TRUE(platform::isForeground());
+    recorder().clear();
+    ASSERT_TRUE(platform::sdltest::injectKey(platform::vk::kEscape, true));
+    ASSERT_TRUE(platform::sdltest::injectKey(platform::vk::kEscape, false));
+    turn();
+    EXPECT_EQ(recorder().events(), (std::vector<std::string>{"pauseApp", "hideNotify"}));
+    EXPECT_FALSE(platform::isForeground());
+    if (c.windowManagerMinimises) {
+      ASSERT_TRUE(platform::sdltest::injectMinimised());
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until && !platform::isForeground()) {
+      turn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (c.windowManagerMinimises) {
+      EXPECT_FALSE(platform::isForeground());
+      EXPECT_EQ(recorder().events(), (std::vector<std::string>{"pauseApp", "hideNotify"}));
+    } else {
+      EXPECT_TRUE(platform::isForeground());
+      EXPECT_EQ(recorder().events(), (std::vector<std::string>{"pauseApp", "hideNotify", "startApp", "showNotify"}));
+    }
+  }
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(ShellTest, VolumeKeysStepBothChannels) {

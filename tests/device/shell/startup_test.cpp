@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -72,9 +73,19 @@ TEST(ArchiveCheck, NamesWhatIsWrongWithTheArchive) {
       {"bad name", badName, "damaged: the name of entry 0 of 1 in its index is not valid text"},
       {"no constants", ArchiveWriter().add(u"app.jad", {}).build(), "damaged: it holds no /constants.bin"},
       {"constants past the end", ArchiveWriter().addWindow(u"constants.bin", 40, 100000).build(),
-       "damaged: its /constants.bin lies outside the file"},
+       "damaged: its entry constants.bin ends at byte 100040, past the file's end at 25"},
       {"constants at a negative offset", ArchiveWriter().addWindow(u"constants.bin", -4, 8).build(),
-       "damaged: its /constants.bin lies outside the file"},
+       "damaged: its entry constants.bin lies outside the file (offset -4, size 8)"},
+      // Every entry is looked at, not only the constants: the first one
+      // outside the file is named.
+      {"an entry past the end",
+       ArchiveWriter().add(u"constants.bin", constants(1)).addWindow(u"menus.bin", 20, 70).build(),
+       "damaged: its entry menus.bin ends at byte 90, past the file's end at 56"},
+      {"an entry of negative size",
+       ArchiveWriter().add(u"constants.bin", constants(1)).addWindow(u"menus.bin", 20, -1).build(),
+       "damaged: its entry menus.bin lies outside the file (offset 20, size -1)"},
+      {"an empty entry at the very end",
+       ArchiveWriter().add(u"constants.bin", constants(1)).addWindow(u"menus.bin", 56, 0).build(), ""},
       {"constants without a count", ArchiveWriter().add(u"constants.bin", {0, 0}).build(),
        "damaged: its /constants.bin holds no string count"},
       {"constants cut", ArchiveWriter().add(u"constants.bin", cutConstants).build(),
@@ -134,6 +145,7 @@ TEST(ArchiveCheck, UnreadableArchiveAndFolderInItsPlace) {
 struct ProgramRun {
   int status = -1;  // the exit code, or 128 + the signal
   std::string out, err;
+  std::string log;  // the debug log file under $XDG_STATE_HOME
 };
 
 std::string readText(const fs::path& path) {
@@ -190,10 +202,61 @@ ProgramRun runProgram(const fs::path& folder, const std::map<std::string, std::s
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = readText(out);
   run.err = readText(err);
+  if (auto state = env.find("XDG_STATE_HOME"); state != env.end()) {
+    run.log = readText(fs::path(state->second) / "Vantorel" / "Nightfold" / "log.txt");
+  }
   return run;
 }
 
+// The debug log file of a program started now ($XDG_STATE_HOME is the
+// test folders').
+fs::path debugLogFile() { return fs::path(std::getenv("XDG_STATE_HOME")) / "Vantorel" / "Nightfold" / "log.txt"; }
+
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// The demo archive as the demo tool writes it (once per test program).
+const Bytes& demoArchive() {
+  static const Bytes bytes = [] {
+    testdata::ScopedDeviceFolders scratch;
+    const fs::path path = scratch.tmpdir() / "data.bar";
+    const std::string command = std::string(NIGHTFOLD_DEMO_TOOL) + " '" + path.string() + "' > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return bytes;
+}
+
+// An entry of the archive's index: where its bytes lie.
+struct DemoEntry {
+  std::string name;
+  int32_t offset = 0, size = 0;
+};
+std::vector<DemoEntry> demoIndex() {
+  const Bytes& d = demoArchive();
+  auto u16 = [&](size_t at) { return static_cast<int32_t>(d[at] << 8 | d[at + 1]); };
+  auto i32 = [&](size_t at) { return static_cast<int32_t>(static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2)); };
+  std::vector<DemoEntry> entries;
+  size_t at = 2;
+  for (int32_t i = 0, n = u16(0); i < n; ++i) {
+    DemoEntry e;
+    const size_t length = static_cast<size_t>(u16(at));
+    e.name.assign(d.begin() + static_cast<std::ptrdiff_t>(at + 2), d.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+    at += 2 + length;
+    e.offset = i32(at);
+    e.size = i32(at + 4);
+    at += 8;
+    entries.push_back(e);
+  }
+  return entries;
+}
+DemoEntry demoEntry(const std::string& name) {
+  for (const DemoEntry& e : demoIndex()) {
+    if (e.name == name) return e;
+  }
+  ADD_FAILURE() << "no " << name << " in the demo archive";
+  return {};
+}
 
 // An archive that cannot be used: one line naming the path and what is
 // wrong, a non-zero exit, and no window ever opened.
@@ -215,7 +278,7 @@ TEST(ProgramStart, AnUnusableArchiveStopsItBeforeTheWindowOpens) {
     EXPECT_EQ(run.status, kArchiveUnusableExitCode) << c.name << "\n" << run.err;
     EXPECT_EQ(lineCount(run.err), 1) << run.err;
     EXPECT_EQ(run.err.rfind("nightfold: cannot start: " + path + ": " + c.problem, 0), 0u) << run.err;
-    EXPECT_EQ(run.out.find("InitInstance"), std::string::npos) << run.out;
+    EXPECT_EQ(run.log.find("InitInstance"), std::string::npos) << run.log;
   }
 }
 
@@ -233,7 +296,7 @@ TEST(ProgramStart, NoDisplayGivesOneLineAndMinusOne) {
   EXPECT_EQ(lineCount(run.err), 1) << run.err;
   EXPECT_NE(run.err.find("no usable display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("NIGHTFOLD_VIDEO=headless"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out.find("Application::startApp"), std::string::npos) << run.out;
+  EXPECT_EQ(run.log.find("Application::startApp"), std::string::npos) << run.log;
 }
 
 // SIGTERM and SIGINT end the real program through its normal teardown, on
@@ -245,8 +308,8 @@ TEST(ProgramStart, TermAndIntCloseTheGameThroughItsTeardown) {
   } cases[] = {{"headless", SIGTERM}, {"headless", SIGINT}, {"sdl", SIGTERM}, {"sdl", SIGINT}};
   for (const Case& c : cases) {
     testdata::ScopedDeviceFolders folders;
-    folders.installArchive(usableArchive());
-    const fs::path log = folders.tmpdir() / "out.txt";
+    folders.installArchive(demoArchive());
+    const fs::path log = debugLogFile();
     ProgramRun run = runProgram(folders.tmpdir(),
                          {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
                           {"NIGHTFOLD_VIDEO", c.video},
@@ -260,9 +323,118 @@ TEST(ProgramStart, TermAndIntCloseTheGameThroughItsTeardown) {
                            kill(pid, c.signal);
                          });
     EXPECT_EQ(run.status, 0) << c.video << " " << c.signal << "\n" << run.err;
-    EXPECT_NE(run.out.find("Application::startApp"), std::string::npos) << c.video;
-    EXPECT_NE(run.out.find("Application::close"), std::string::npos) << c.video << " " << c.signal;
+    EXPECT_NE(run.log.find("Application::startApp"), std::string::npos) << c.video;
+    EXPECT_NE(run.log.find("Application::close"), std::string::npos) << c.video << " " << c.signal;
   }
+}
+
+// ---- The real program on the demo archive ---------------------------------------
+
+// The demo archive cut short or with an entry's bytes damaged, as a player
+// meets it after a download that stopped or a bad copy: the program ends
+// with one line naming the archive (and, once past the check, the entry)
+// and exit code 1; never a loading screen for ever. The cut archives are
+// refused before the window opens; the damaged entries when the loading
+// step reading them finds them so.
+TEST(ProgramStart, ACutOrDamagedDemoArchiveEndsItWithOneLine) {
+  const Bytes& demo = demoArchive();
+  ASSERT_GT(demo.size(), 100000u);
+  const std::vector<DemoEntry> index = demoIndex();
+  ASSERT_FALSE(index.empty());
+  const size_t indexEnd = static_cast<size_t>(demoEntry("constants.bin").offset);
+  // The first entry in index order that the cut leaves outside the file.
+  auto firstOutside = [&](size_t length) {
+    for (const DemoEntry& e : index) {
+      if (static_cast<size_t>(e.offset) + static_cast<size_t>(e.size) > length) return e;
+    }
+    return DemoEntry{};
+  };
+  auto spoiled = [&](const std::string& name, uint8_t fill) {
+    Bytes bytes = demo;
+    const DemoEntry e = demoEntry(name);
+    std::fill(bytes.begin() + e.offset, bytes.begin() + e.offset + e.size, fill);
+    return bytes;
+  };
+  Bytes renamed = demo;  // the index names "menus.biz" where the game asks for menus.bin
+  auto nameAt = std::search(renamed.begin(), renamed.begin() + static_cast<std::ptrdiff_t>(indexEnd),
+                            std::begin("menus.bin"), std::end("menus.bin") - 1);
+  ASSERT_NE(nameAt, renamed.begin() + static_cast<std::ptrdiff_t>(indexEnd));
+  nameAt[8] = 'z';
+
+  struct Case {
+    std::string what;
+    Bytes archive;
+    std::string line;  // after "nightfold: " and the path
+  };
+  std::vector<Case> cases;
+  for (size_t length : {indexEnd / 2, indexEnd + 100, demo.size() / 4, demo.size() / 2, demo.size() * 3 / 4,
+                        demo.size() - 1}) {
+    Case c{"cut at " + std::to_string(length), Bytes(demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(length)),
+           ""};
+    if (length < indexEnd) {
+      c.line = "cannot start: %: damaged: its index ends after";
+    } else {
+      const DemoEntry e = firstOutside(length);
+      c.line = "cannot start: %: damaged: its entry " + e.name + " ends at byte " +
+               std::to_string(static_cast<int64_t>(e.offset) + e.size) + ", past the file's end at " +
+               std::to_string(length) + "\n";
+    }
+    cases.push_back(c);
+  }
+  for (const char* name : {"boot.bin", "menus.bin"}) {
+    cases.push_back({std::string(name) + " damaged", spoiled(name, 0xFF),
+                     std::string("cannot go on: %: damaged: its entry ") + name +
+                         " does not hold what the game reads from it\n"});
+  }
+  cases.push_back({"menus.bin missing", renamed, "cannot go on: %: damaged: it holds no menus.bin\n"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testdata::ScopedDeviceFolders folders;
+    folders.installArchive(c.archive);
+    const std::string path = (folders.installFolder() / "data.bar").string();
+    // Without the check the game would sit on its loading screen; it is
+    // closed after some frames (far more than the boot loading takes).
+    ProgramRun run = runProgram(folders.tmpdir(), {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
+                                                   {"NIGHTFOLD_VIDEO", "headless"},
+                                                   {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "60"}});
+    std::string expected = "nightfold: " + c.line;
+    expected.replace(expected.find('%'), 1, path);
+    EXPECT_EQ(run.status, kArchiveUnusableExitCode) << run.err;
+    EXPECT_EQ(lineCount(run.err), 1) << run.err;
+    EXPECT_EQ(run.err.compare(0, expected.size(), expected), 0) << run.err;
+    // The player's line is in the debug log too.
+    EXPECT_NE(run.log.find(run.err), std::string::npos) << run.log;
+  }
+}
+
+// The debug log is a developer's: it goes to its file under the user's
+// state folder, and the terminal shows only what the player must see;
+// NIGHTFOLD_LOG=terminal puts the log back on standard output. The file
+// starts afresh each run.
+TEST(ProgramStart, TheDebugLogGoesToItsFileAndTheTerminalKeepsThePlayersLines) {
+  testdata::ScopedDeviceFolders folders;
+  folders.installArchive(demoArchive());
+  const char* debugLines[] = {"InitInstance: SHFullscreen returned 1.", "new MemoryManagers", "Application::startApp",
+                              "Application::destoryMIDlet"};
+  std::map<std::string, std::string> settings = {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
+                                                 {"NIGHTFOLD_VIDEO", "headless"},
+                                                 {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "5"}};
+  fs::create_directories(debugLogFile().parent_path());
+  std::ofstream(debugLogFile()) << "the last run's log\n";
+  ProgramRun run = runProgram(folders.tmpdir(), settings);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "nightfold: 5 frames presented, closing\n");
+  for (const char* line : debugLines) EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
+  EXPECT_EQ(run.log.find("the last run's log"), std::string::npos) << run.log;
+
+  fs::remove(debugLogFile());
+  settings["NIGHTFOLD_LOG"] = "terminal";
+  run = runProgram(folders.tmpdir(), settings);
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* line : debugLines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_FALSE(fs::exists(debugLogFile()));
 }
 
 // ---- In the process ------------------------------------------------------------

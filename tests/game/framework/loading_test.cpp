@@ -1,8 +1,10 @@
 // Loading steps: boot, title and level loading over a whole small game in
-// the archive, the driver's retry of a failing step, the level-data checks,
+// the archive, the driver's retry of a step the archive cannot serve now and
+// its stop on damaged data, the level-data checks,
 // and the unload and restart machines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "tests/game/framework/loading_fixture.h"
+#include "platform/window.h"
 #include "tests/support/log_capture.h"
 
 namespace loadingtest {
@@ -25,6 +28,16 @@ namespace {
 
 class Loading : public LoadingTest {
  protected:
+  // The exit codes of the quit messages queued so far (they are taken).
+  static std::vector<uint32_t> quitCodes() {
+    std::vector<uint32_t> codes;
+    platform::Message m{};
+    while (platform::peekMessage(&m)) {
+      if (m.kind == platform::Msg::Quit) codes.push_back(m.wParam);
+    }
+    return codes;
+  }
+
   CGame_Statics& g() const { return m_statics->CGame; }
 
   // Boot, title (without running the title's state) and the transition to
@@ -144,26 +157,50 @@ TEST_P(Loading, TheLogoIsHeldForTheRestOfThreeSeconds) {
   }
 }
 
-// A failing step runs again next frame without advancing or collecting,
-// logged once; once it succeeds the loading goes on.
-TEST_P(Loading, AFailingStepIsRetriedAndLoggedOnce) {
-  files.titleImage = false;
+// A step fails because the archive does not open now (moved away, as a
+// storage card taken out): it runs again next frame without advancing or
+// collecting, logged once, and the player is told nothing; once the archive
+// is back the loading goes on. An entry the archive lacks reads the same
+// every frame: the loading stops there, the player gets one line naming
+// the entry and the archive, and the program is asked to end with 1.
+TEST_P(Loading, AStepTheArchiveCannotServeNowIsRetriedAMissingEntryEndsTheGame) {
+  // Three frames of title step 0, which fail: what the player was told.
+  auto threeFailingFrames = [this] {
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+      CGame::loadStep();
+      EXPECT_EQ(screens().loadStepIndex, 0);
+      EXPECT_EQ(getPendingException(), nullptr);
+    }
+    return testing::internal::GetCapturedStderr();
+  };
   installGame();
   boot();
   CGame::startLoading(1, -1);
-  LogCapture log;
-  for (int frame = 0; frame < 3; ++frame) {
-    CGame::loadStep();
-    EXPECT_EQ(screens().loadStepIndex, 0);
-    EXPECT_EQ(getPendingException(), nullptr);
+  const std::filesystem::path archive = folders.installFolder() / "data.bar";
+  const std::filesystem::path aside = folders.installFolder() / "data.bar.away";
+  std::filesystem::rename(archive, aside);
+  {
+    LogCapture log;
+    EXPECT_EQ(threeFailingFrames(), "");
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_TRUE(log.contains("title.png")) << log.text();
+    EXPECT_TRUE(quitCodes().empty());
   }
-  int failures = 0;
-  for (const auto& line : log.lines()) failures += line.find("title.png") != std::string::npos;
-  EXPECT_EQ(failures, 1);
-  // The picture arrives from elsewhere: the step passes.
-  screens().titleImage = javax_microedition_lcdui_Image::createMutableImage(8, 8);
+  std::filesystem::rename(aside, archive);
   CGame::loadStep();
   EXPECT_EQ(screens().loadStepIndex, 1);
+
+  files.titleImage = false;
+  reinstallGame();
+  boot();
+  screens().titleImage = nullptr;
+  CGame::startLoading(1, -1);
+  LogCapture log;
+  EXPECT_EQ(threeFailingFrames(), "nightfold: cannot go on: " + archive.string() + ": damaged: it holds no title.png\n");
+  EXPECT_EQ(quitCodes(), std::vector<uint32_t>{1});
+  // The log has the step and the player's line, once.
+  EXPECT_EQ(log.lines().size(), 2u) << log.text();
 }
 
 TEST_P(Loading, LevelStepsReadTheMapSpritesObjectsPathsAndCinematics) {
@@ -340,23 +377,29 @@ TEST_P(Loading, TheLevelSpriteListStopsAtOneHundred) {
 }
 
 // Level data that cannot be what it claims is refused before it sizes
-// anything: the step raises, is retried from its own start and never
-// advances.
-TEST_P(Loading, ImpossibleLevelDataIsRefusedAndTheStepRetried) {
+// anything: the step raises and leaves the cursor where it was; as the data
+// reads the same every frame, the loading stops there for good, the player
+// is told which entry of which archive, once, and the program is asked to
+// end with 1.
+TEST_P(Loading, ImpossibleLevelDataIsRefusedAndEndsTheGameNamingTheEntry) {
   struct Case {
     const char* what;
     void (*spoil)(GameFiles&);
     int32_t failingStep;
-    const char* named;
+    const char* problem;
   } cases[] = {
-      {"a layer larger than its data",
-       [](GameFiles& f) { f.maps[0].layers[1].declaredRows = 400; }, 5, "map0"},
-      {"a negative layer count", [](GameFiles& f) { f.maps[0].declaredCount = 0xFD; }, 3, "map0"},
-      {"more than ten layers", [](GameFiles& f) { f.maps[0].declaredCount = 11; }, 3, "map0"},
+      {"a layer larger than its data", [](GameFiles& f) { f.maps[0].layers[1].declaredRows = 400; }, 5,
+       "its entry map0 does not hold what the game reads from it"},
+      {"a negative layer count", [](GameFiles& f) { f.maps[0].declaredCount = 0xFD; }, 3,
+       "its entry map0 does not hold what the game reads from it"},
+      {"more than ten layers", [](GameFiles& f) { f.maps[0].declaredCount = 11; }, 3,
+       "its entry map0 does not hold what the game reads from it"},
       // Header 10 bytes, the object block 29: the file ends inside path 0.
-      {"a path longer than the data", [](GameFiles& f) { f.levels[0].cutAt = 10 + 29 + 6; }, 109, "level0"},
-      {"a missing level data file", [](GameFiles& f) { f.leaveOut = {u"level0"}; }, 107, "level0"},
+      {"a path longer than the data", [](GameFiles& f) { f.levels[0].cutAt = 10 + 29 + 6; }, 109,
+       "its entry level0 does not hold what the game reads from it"},
+      {"a missing level data file", [](GameFiles& f) { f.leaveOut = {u"level0"}; }, 107, "it holds no level0"},
   };
+  const std::string archive = (folders.installFolder() / "data.bar").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     files = defaultFiles();
@@ -368,15 +411,19 @@ TEST_P(Loading, ImpossibleLevelDataIsRefusedAndTheStepRetried) {
     CGame::startLoading(2, -1);
     levelSteps(0, c.failingStep - 1);
     LogCapture log;
+    testing::internal::CaptureStderr();
     const int32_t cursor = g().data.dataPos;
     for (int frame = 0; frame < 3; ++frame) {
-      screens().loadStepIndex = c.failingStep;
       CGame::loadStep();
       EXPECT_EQ(screens().loadStepIndex, c.failingStep);
       EXPECT_EQ(g().data.dataPos, cursor);
+      EXPECT_EQ(getPendingException(), nullptr);
     }
-    EXPECT_TRUE(log.contains(c.named)) << log.text();
-    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "nightfold: cannot go on: " + archive + ": damaged: " + c.problem + "\n");
+    EXPECT_EQ(quitCodes(), std::vector<uint32_t>{1});
+    EXPECT_EQ(log.lines().size(), 2u) << log.text();
+    g().loading.failedStep = -1;
   }
 }
 

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/classlib/java_lang_Thread.h"
 #include "core/runtime.h"
 #include "game/screens/CTouch.h"
+#include "platform/window.h"
 #include "tests/game/framework/game_shell_fixture.h"
 #include "tests/support/thread_wakes.h"
 
@@ -28,6 +30,18 @@ class GameMidlet : public gametest::GameShellTest {
     return false;
   }
   VantoNFD* vanto() const { return static_cast<VantoNFD*>(app()->m_midlet); }
+  // The test archive holds none of the game's data: the boot loading's
+  // first step (the second frame) stops the loading and asks the program
+  // to end with exit code 1. These tests are about the game thread and its
+  // own exit, so once that step has run the request is taken away.
+  static void takeTheLoadingsQuit() {
+    platform::Message m{};
+    std::vector<platform::Message> others;
+    while (platform::peekMessage(&m)) {
+      if (m.kind != platform::Msg::Quit) others.push_back(m);
+    }
+    for (const platform::Message& o : others) platform::postMessage(o);
+  }
 };
 
 TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
@@ -52,6 +66,7 @@ TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
   EXPECT_EQ(app()->m_displayable, game);
   ASSERT_TRUE(waitForFrames(3));
   EXPECT_GE(frame().gameState, 0);
+  takeTheLoadingsQuit();
   // The exit action: the loop ends after its turn and destroys the
   // application; the main loop then tears everything down.
   frame().threadState = -1;
@@ -64,6 +79,7 @@ TEST_F(GameMidlet, PauseAppPausesTheGame) {
   ASSERT_TRUE(waitForFrames(1));
   vanto()->pauseApp();
   EXPECT_TRUE(frame().paused.load());
+  takeTheLoadingsQuit();  // pauseApp waits out the frame in progress
   frame().threadState = -1;
   EXPECT_EQ(shellMainLoop(), 0);
 }
@@ -94,6 +110,8 @@ TEST_F(GameMidlet, APausedGameThreadWaitsForTheResume) {
   statics()->VantoNFD.game->showNotify();
   EXPECT_FALSE(frame().paused.load());
   EXPECT_TRUE(waitForFrames(pausedAt + 3));
+  ASSERT_TRUE(waitForFrames(3));
+  takeTheLoadingsQuit();
   frame().threadState = -1;
   EXPECT_EQ(shellMainLoop(), 0);
 }
@@ -105,6 +123,8 @@ class GameMidletMappingsOff : public GameMidlet {
 TEST_F(GameMidletMappingsOff, ThePropertySwitchesTheDefaultMappingsOff) {
   startShell();
   EXPECT_FALSE(frame().defaultMappings);
+  ASSERT_TRUE(waitForFrames(3));
+  takeTheLoadingsQuit();
   frame().threadState = -1;
   EXPECT_EQ(shellMainLoop(), 0);
 }

@@ -15,5 +15,6 @@ int main() {
   installGameFramework();
   installVantoNFD();
   setStartupArchiveCheck(true);
+  setStartupLogRouting(true);
   return nightfoldMain();
 }
