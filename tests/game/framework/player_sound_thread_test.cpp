@@ -212,6 +212,27 @@ TEST_F(PlayerSoundPrepareTest, RequestsDuringARealizeFollowTheRunningPlay) {
   }
 }
 
+// Teardown while a Player is made ready waits for its realize to end
+// before the final collection frees (and closes) the Player; the sound
+// thread stays stopped. Under the address sanitizer a Player freed while
+// its realize still wrote to it would be reported.
+TEST_F(PlayerSoundPrepareTest, TeardownDuringARealizeFreesThePlayerOnlyAfterIt) {
+  loadSounds();
+  holdMusicInItsRealize();
+  std::thread letGo([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::headless_audio::holdOpens(false);
+  });
+  stopRuntimeWithin(10000);
+  letGo.join();
+  m_statics = nullptr;  // gone with the runtime
+  auto caps = platform::headless_audio::captures();
+  ASSERT_EQ(caps.size(), 1u);  // the realize opened its stream, and the Player's close closed it
+  EXPECT_FALSE(caps[0].open);
+  EXPECT_EQ(starts(4), 0);
+  ASSERT_TRUE(getRuntime()->start(1 << 20, 1 << 20));  // for the fixture's own teardown
+}
+
 // Without Players made at load the prepare makes its own; a second init
 // while it is made ready drops it, closed, from channels that are new.
 TEST_F(PlayerSoundPrepareTest, ASecondInitDuringARealizeClosesThePlayerMadeForIt) {
