@@ -143,6 +143,9 @@ void Runtime::haltOtherThreads() {
   // Nests with the collector's own request: the final collection does not
   // wake the threads stopped here.
   suspendOtherThreads();
+  // A thread still working on an object in a safe region finishes before
+  // anything is freed; it stays stopped afterwards.
+  awaitParkedWork();
 }
 
 void Runtime::stop() {

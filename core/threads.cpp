@@ -187,6 +187,30 @@ bool waitParked(platform::WakeSignal& signal, uint64_t seen, uint32_t timeoutMs)
   return signal.sequence() != seen;
 }
 
+namespace {
+int32_t g_parkedWork = 0;  // under the park mutex
+}  // namespace
+
+void beginParkedWork() {
+  // Counted before the thread counts as parked: a stop that sees it parked
+  // also sees its work.
+  std::lock_guard<std::mutex> park(g_parkMutex);
+  ++g_parkedWork;
+}
+
+void endParkedWork() {
+  {
+    std::lock_guard<std::mutex> park(g_parkMutex);
+    --g_parkedWork;
+  }
+  g_parkChanged.notify_all();
+}
+
+void awaitParkedWork() {
+  std::unique_lock<std::mutex> park(g_parkMutex);
+  g_parkChanged.wait(park, [] { return g_parkedWork == 0; });
+}
+
 bool parkRequested() {
   std::lock_guard<std::mutex> park(g_parkMutex);
   return getRuntime()->m_parkRequest != 0;
@@ -241,11 +265,17 @@ struct MonitorWaitRecord {
   bool released;
 };
 
-// The wait and notify signal of one monitor.
+// The wait and notify signal of one monitor. It is shared by its entry and
+// by every thread inside a wait on it, and freed by the last of them to let
+// go: an entry released while threads still wait (the final collection
+// finalises every object) closes the signal and wakes them, and they leave
+// without touching the entry or its lock again.
 struct MonitorSignal {
   std::mutex mutex;
   std::condition_variable changed;
-  uint64_t generation;  // counts notify rounds, for waiters that found no slot
+  uint64_t generation = 0;  // counts notify rounds, for waiters that found no slot
+  bool closed = false;      // under mutex: the entry is gone
+  int32_t holders = 1;      // under the monitor-table lock: the entry and each waiter
 };
 
 namespace {
@@ -267,10 +297,38 @@ MonitorEntry* ownedEntry(Object* obj, const char* operation) {
   return entry;
 }
 
-MonitorSignal* signalOf(MonitorEntry* entry) {
+// The entry's signal, made on first use (the entry holds it). With hold
+// set the caller holds it too, until dropSignal.
+MonitorSignal* signalOf(MonitorEntry* entry, bool hold) {
   platform::LockGuard guard(getRuntime()->m_monitorTableLock);
-  if (!entry->event) entry->event = new MonitorSignal{};
+  if (!entry->event) entry->event = new MonitorSignal;
+  if (hold) ++entry->event->holders;
   return entry->event;
+}
+
+void dropSignalLocked(MonitorSignal* signal) {
+  if (--signal->holders == 0) delete signal;
+}
+
+void dropSignal(MonitorSignal* signal) {
+  platform::LockGuard guard(getRuntime()->m_monitorTableLock);
+  dropSignalLocked(signal);
+}
+
+// Frees an entry (under the monitor-table lock). Its waiters are woken and
+// let go of the signal themselves.
+void releaseEntryLocked(MonitorEntry& entry) {
+  if (MonitorSignal* signal = entry.event) {
+    {
+      std::lock_guard<std::mutex> g(signal->mutex);
+      signal->closed = true;
+    }
+    signal->changed.notify_all();
+    dropSignalLocked(signal);
+  }
+  delete entry.lock;
+  if (entry.object) g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
+  entry = MonitorEntry{};
 }
 
 // Takes the monitor's lock count times, waiting as a parked thread when it
@@ -331,7 +389,7 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
   uint64_t ms = (static_cast<uint64_t>(msHigh) << 32) | msLow;
   bool unlimited = ms == 0;
   if (ms > kMaxWaitMs) ms = kMaxWaitMs;
-  MonitorSignal* signal = signalOf(entry);
+  MonitorSignal* signal = signalOf(entry, true);
   uint32_t self = currentPlatformThreadId();
 
   MonitorWaitRecord record{false};
@@ -355,21 +413,31 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
   entry->owner = 0;
   for (int32_t i = 0; i < count; ++i) entry->lock->leave();
 
+  bool closed = false;
   runParked([&] {
-    std::unique_lock<std::mutex> g(signal->mutex);
-    // A listed waiter goes on when a notify released it; one that found no
-    // slot goes on at the next notify round.
-    auto done = [&] { return slot >= 0 ? record.released : signal->generation != generation; };
-    if (unlimited) {
-      signal->changed.wait(g, done);
-    } else {
-      signal->changed.wait_for(g, std::chrono::milliseconds(ms), done);
+    {
+      std::unique_lock<std::mutex> g(signal->mutex);
+      // A listed waiter goes on when a notify released it; one that found no
+      // slot goes on at the next notify round.
+      auto done = [&] {
+        return signal->closed || (slot >= 0 ? record.released : signal->generation != generation);
+      };
+      if (unlimited) {
+        signal->changed.wait(g, done);
+      } else {
+        signal->changed.wait_for(g, std::chrono::milliseconds(ms), done);
+      }
+      closed = signal->closed;
+      if (!closed && slot >= 0 && !record.released) {
+        entry->waiters[slot] = 0;
+        entry->records[slot] = nullptr;
+      }
     }
-    if (slot >= 0 && !record.released) {
-      entry->waiters[slot] = 0;
-      entry->records[slot] = nullptr;
-    }
+    dropSignal(signal);
   });
+  // The monitor went with its object (at teardown this thread is stopped for
+  // good before it gets here): there is nothing to enter again.
+  if (closed) return;
 
   enterLock(entry, count);
   entry->owner = self;
@@ -380,7 +448,7 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
 void monitorNotify(Object* obj, int32_t n) {
   MonitorEntry* entry = ownedEntry(obj, "monitorNotify");
   if (!entry) return;
-  MonitorSignal* signal = signalOf(entry);
+  MonitorSignal* signal = signalOf(entry, false);
   std::lock_guard<std::mutex> g(signal->mutex);
   int32_t listed = 0;
   for (uint32_t id : entry->waiters) listed += id != 0 ? 1 : 0;
@@ -406,10 +474,7 @@ void releaseMonitorOf(Object* obj) {
   platform::LockGuard guard(impl->m_monitorTableLock);
   for (MonitorEntry& entry : impl->m_monitors) {
     if (entry.object != obj) continue;
-    delete entry.event;
-    delete entry.lock;
-    entry = MonitorEntry{};
-    g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
+    releaseEntryLocked(entry);
     return;
   }
 }
@@ -417,10 +482,5 @@ void releaseMonitorOf(Object* obj) {
 void clearMonitorTable() {
   Runtime* impl = getRuntime();
   platform::LockGuard guard(impl->m_monitorTableLock);
-  for (MonitorEntry& entry : impl->m_monitors) {
-    if (entry.object) g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
-    delete entry.event;
-    delete entry.lock;
-    entry = MonitorEntry{};
-  }
+  for (MonitorEntry& entry : impl->m_monitors) releaseEntryLocked(entry);
 }

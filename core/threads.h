@@ -122,6 +122,24 @@ __attribute__((noinline)) void runParked(Body&& body) {
   leaveParked();
 }
 
+// Long native work that still uses managed objects the caller's own frames
+// keep reachable (a player decoding its clip into its own buffers): the
+// body runs as a safe region, so collections go on meanwhile, and teardown
+// waits for it to end before it frees any object. The body must allocate
+// nothing managed and use no object but those.
+void beginParkedWork();
+void endParkedWork();
+template <class Body>
+__attribute__((noinline)) void runParkedWork(Body&& body) {
+  beginParkedWork();
+  runParked([&body] {
+    body();
+    endParkedWork();
+  });
+}
+// Teardown, with the other threads stopped: waits until no parked work runs.
+void awaitParkedWork();
+
 // Waits as a safe region of the calling thread until the signal has moved
 // on from seen (see platform/wake_signal.h) or timeoutMs have passed; true
 // when it moved.

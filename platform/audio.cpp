@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio_headless.h"
 #include "platform/audio_mixer.h"
 #include "platform/backend.h"
 #include "platform/volume.h"
@@ -238,6 +239,7 @@ uint32_t waveOutOpen(WaveOutHandle* handle, uint32_t device, const WaveFormat* f
                      uintptr_t instance) {
   if (!handle) return kWaveInvalidParam;
   *handle = nullptr;
+  if (audioBackend() == Backend::Headless) headless_audio::passOpenGate();
   AudioBackend* b = selectBackend();
   std::lock_guard<std::mutex> g(audioLock());
   if (device >= b->deviceCount()) return kWaveBadDevice;

@@ -39,4 +39,12 @@ void clearCaptures();
 void setDeviceCount(uint32_t count);
 void setVolumeSupported(bool supported);
 
+// While opens are held, every stream open waits (holding no audio lock)
+// until they are let go: a test keeps a player inside its realize so.
+// heldOpens is the number of opens waiting now.
+void holdOpens(bool hold);
+int32_t heldOpens();
+// The wait of an open (waveOutOpen calls it on the headless backend).
+void passOpenGate();
+
 }  // namespace platform::headless_audio

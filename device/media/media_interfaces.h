@@ -38,6 +38,8 @@ class javax_microedition_media_Controllable {
 class javax_microedition_media_Player : public javax_microedition_media_Controllable {
  public:
   static constexpr uint16_t kInterfaceId = cid::javax_microedition_media_Player;
+  // realize and prefetch allocate nothing managed and use no object but
+  // their own player: the sound module runs them as a safe region.
   virtual void realize() = 0;
   virtual void prefetch() = 0;
   virtual void start() = 0;

@@ -95,17 +95,171 @@ int64_t sleepAfterTurn(int64_t period) {
 
 javax_microedition_media_Player* channelPlayer(int32_t c) { return playerOf(objectAt(ps().channelPlayer, c)); }
 
-// The queued commands run on the channel's head entry, which they read
-// themselves.
+// Under the lock: inits so far (a second init makes the channels and rings
+// anew), and the direct stops of each channel.
+constexpr int32_t kMaxChannels = 2;
+uint32_t g_initCount = 0;
+uint32_t g_stopCount[kMaxChannels] = {};
+
+// The commands that run whole under the lock; prepare and play run in
+// steps (runPrepare).
 const SoundCommand::Handler kCommandHandlers[] = {
     nullptr,
-    [](int32_t c, const int32_t*) { PlayerSound::prepareSound(c); },
+    nullptr,
     [](int32_t c, const int32_t*) { PlayerSound::releaseChannel(c); },
-    [](int32_t c, const int32_t*) { PlayerSound::startSound(c); },
+    nullptr,
     [](int32_t c, const int32_t*) { PlayerSound::stopSound(c); },
     [](int32_t c, const int32_t*) { PlayerSound::pauseChannel(c); },
     [](int32_t c, const int32_t*) { PlayerSound::resumeChannel(c); },
 };
+
+// A channel's prepare whose new Player is made ready without the lock (an
+// Ogg Player decodes its whole clip at realize): begun under the lock, then
+// the Player is made and realized, then published under the lock again.
+// Whatever the game thread asks meanwhile comes after the command: a direct
+// stop stops what the command leaves, and a second init drops it.
+struct PendingPrepare {
+  int32_t channel;
+  int32_t sound;
+  Object* player;    // the sound's kept Player, or the one made from data
+  ByteArray* data;   // the sound's bytes when a new Player is made of them
+  bool own;          // made for this prepare: closed when never published
+  bool failed;       // making it ready left an exception pending
+  uint32_t initCount;
+  uint32_t stopCount;
+};
+
+bool isCurrentChannel(const PendingPrepare& step) {
+  return step.initCount == g_initCount && isChannel(step.channel);
+}
+
+// Under the lock: steps 1 to 4 of a prepare of sound with priority on c.
+// False when the channel keeps what it has, or has no Player to get (it is
+// released then).
+bool beginPrepare(int32_t c, int32_t sound, int32_t priority, PendingPrepare& step) {
+  PlayerSound_Statics& s = ps();
+  int32_t state = intAt(s.channelState, c);
+  if (state == PlayerSound::kPlaying && intAt(s.channelPriority, c) < priority) return false;
+  if (sound == intAt(s.channelSound, c) && state != PlayerSound::kReleased) return false;
+  PlayerSound::releaseChannel(c);
+  if (hasPendingException()) return false;
+  step = PendingPrepare{c, sound, nullptr, nullptr, false, false, g_initCount, g_stopCount[c]};
+  if (playerMadeAtLoad(sound)) {
+    step.player = objectIfAny(s.soundPlayer, sound);
+  } else {
+    step.data = static_cast<ByteArray*>(objectIfAny(s.soundData, sound));
+  }
+  return step.player || step.data;
+}
+
+// Without the lock: the Player is made (when new), realized and prefetched
+// as the switches ask. The decode runs as a safe region: collections on
+// the other threads do not wait for it.
+__attribute__((noinline)) void makeReady(PendingPrepare& step) {
+  if (step.data) {
+    step.player = PlayerSound::createPlayer(step.data);
+    step.own = step.player != nullptr;
+    step.data = nullptr;
+    if (hasPendingException()) {
+      step.failed = true;
+      return;
+    }
+  }
+  javax_microedition_media_Player* p = playerOf(step.player);
+  if (!p) return;
+  const bool realize = !config().soundRealizeAtLoad;
+  const bool prefetch = !config().soundPrefetchAtLoad;
+  runParkedWork([p, realize, prefetch] {
+    if (realize) p->realize();
+    if (prefetch) p->prefetch();
+  });
+}
+
+// Under the lock: step 5 of the prepare, the Player becomes the channel's.
+// False when the channel is not left prepared with it.
+bool publishPrepared(PendingPrepare& step) {
+  javax_microedition_media_Player* p = playerOf(step.player);
+  if (!p) return false;
+  if (step.failed || !isCurrentChannel(step)) {
+    // Never the channel's: a Player of its own is not left open.
+    if (step.own) p->close();
+    return false;
+  }
+  PlayerSound_Statics& s = ps();
+  setObjectAt(s.channelPlayer, step.channel, step.player);
+  setIntAt(s.channelState, step.channel, PlayerSound::kPrepared);
+  setIntAt(s.channelSound, step.channel, step.sound);
+  return true;
+}
+
+// Under the lock: the play part of a play command on its prepared channel
+// (steps 2 to 6 of a play). With stopped set a direct stop came while the
+// Player was made ready: the channel ends as the play followed by that stop
+// leaves it, without the Player being started.
+void startPrepared(int32_t c, const int32_t* entry, bool stopped) {
+  javax_microedition_media_Player* p = channelPlayer(c);
+  if (intAt(ps().channelState, c) != PlayerSound::kPrepared || !p) return;
+  int32_t sound = entry[SoundCommand::kSound];
+  int32_t priority = entry[SoundCommand::kPriority];
+  int32_t volume = entry[SoundCommand::kVolume];
+  int32_t loops = entry[SoundCommand::kLoops];
+  p->setLoopCount(loops == 0 ? -1 : loops);
+  if (!setPlayerVolume(p, ps().masterVolume * volume / 100)) return;
+  if (config().soundRewindOnStart) p->setMediaTime(0);
+  if (hasPendingException()) return;
+  java_lang_Thread::sleep(0);
+  catchException();
+  if (hasPendingException()) return;
+  if (!stopped) {
+    p->start();
+    if (hasPendingException()) return;
+  }
+  PlayerSound_Statics& s = ps();
+  setIntAt(s.channelState, c, PlayerSound::kPlaying);
+  setIntAt(s.channelVolume, c, volume);
+  setIntAt(s.channelLoops, c, loops);
+  setIntAt(s.channelPriority, c, priority);
+  setIntAt(s.channelSound, c, sound);
+  if (config().soundTimedPlayback) setLongAt(s.channelStartTime, c, java_lang_System::currentTimeMillis());
+  if (stopped) PlayerSound::stopSound(c);
+}
+
+// A prepare (play false) or play command of channel c with the given entry,
+// taken when initCount inits had run.
+void runPrepare(int32_t c, const int32_t* entry, bool play, uint32_t initCount) {
+  PendingPrepare step{};
+  {
+    SoundLock lock;
+    if (initCount != g_initCount || !isChannel(c)) return;
+    if (!beginPrepare(c, entry[SoundCommand::kSound], entry[SoundCommand::kPriority], step)) {
+      if (play && !hasPendingException()) startPrepared(c, entry, false);
+      return;
+    }
+  }
+  makeReady(step);
+  SoundLock lock;
+  bool stopped = isCurrentChannel(step) && g_stopCount[c] != step.stopCount;
+  // An exception from making the Player stays pending and ends the command.
+  if (!publishPrepared(step)) return;
+  if (play) {
+    startPrepared(c, entry, stopped);
+  } else if (stopped) {
+    PlayerSound::stopSound(c);
+  }
+}
+
+// A prepare or play run directly on c's head entry (which stays queued).
+void runHeadEntry(int32_t c, bool play) {
+  int32_t entry[SoundCommand::kFields];
+  uint32_t initCount;
+  {
+    SoundLock lock;
+    if (!isChannel(c)) return;
+    for (int32_t f = 0; f < SoundCommand::kFields; ++f) entry[f] = rings().peek(c, f);
+    initCount = g_initCount;
+  }
+  runPrepare(c, entry, play, initCount);
+}
 
 }  // namespace
 
@@ -138,6 +292,7 @@ void PlayerSound::init(int32_t n) {
       for (int32_t c = 0; c < s.channelCount; ++c) releaseChannel(c);
     }
     int32_t channels = config().soundSingleChannel ? 1 : 2;
+    ++g_initCount;  // a prepare still running belongs to the channels of before
     s.initialised = false;
     s.channelCount = channels;
     s.channelPlayer = newObjectArray(classInfoById(cid::javax_microedition_media_Player), channels);
@@ -274,6 +429,8 @@ void PlayerSound::queuePlay(int32_t channel, int32_t sound, int32_t loops, int32
 void PlayerSound::stopSound(int32_t c) {
   SoundLock lock;
   if (!isChannel(c)) return;
+  // Also stops what a prepare running now leaves on the channel.
+  if (c < kMaxChannels) ++g_stopCount[c];
   if (javax_microedition_media_Player* p = channelPlayer(c)) {
     p->stop();
     if (hasPendingException()) return;
@@ -346,15 +503,24 @@ void PlayerSound::processQueue() {
       }
     }
     for (;;) {
-      SoundLock lock;
-      if (!ps().initialised || rings().count(c) < 1) break;
       int32_t entry[SoundCommand::kFields];
-      for (int32_t f = 0; f < SoundCommand::kFields; ++f) entry[f] = rings().peek(c, f);
-      SoundCommand::run(kCommandHandlers, c, entry);
+      uint32_t initCount;
+      {
+        SoundLock lock;
+        if (!ps().initialised || rings().count(c) < 1) break;
+        // Taken off the ring before it runs: a command queued while it runs
+        // comes after it and cannot cancel it half-way.
+        rings().dequeue(c, entry);
+        initCount = g_initCount;
+        SoundCommand::run(kCommandHandlers, c, entry);
+      }
+      int32_t command = entry[SoundCommand::kCommand];
+      if (command == SoundCommand::kPrepare || command == SoundCommand::kPlay) {
+        runPrepare(c, entry, command == SoundCommand::kPlay, initCount);
+      }
       // A failed command is dropped like a finished one; anything but an
       // Exception ends the turn (and the thread).
       catchException();
-      rings().dequeue(c, nullptr);
       if (hasPendingException()) return;
     }
   }
@@ -362,63 +528,10 @@ void PlayerSound::processQueue() {
 
 // ---- Queued commands ---------------------------------------------------------------
 
-void PlayerSound::prepareSound(int32_t c) {
-  SoundLock lock;
-  if (!isChannel(c)) return;
-  PlayerSound_Statics& s = ps();
-  int32_t sound = queuePeek(c, SoundCommand::kSound);
-  int32_t priority = queuePeek(c, SoundCommand::kPriority);
-  int32_t state = intAt(s.channelState, c);
-  if (state == kPlaying && intAt(s.channelPriority, c) < priority) return;
-  if (sound == intAt(s.channelSound, c) && state != kReleased) return;
-  releaseChannel(c);
-  if (hasPendingException()) return;
-  Object* player = nullptr;
-  if (playerMadeAtLoad(sound)) {
-    player = objectIfAny(s.soundPlayer, sound);
-  } else {
-    auto* data = static_cast<ByteArray*>(objectIfAny(s.soundData, sound));
-    if (data) player = createPlayer(data);
-    if (hasPendingException()) return;
-  }
-  javax_microedition_media_Player* p = playerOf(player);
-  if (!p) return;
-  setObjectAt(ps().channelPlayer, c, player);
-  if (!config().soundRealizeAtLoad) p->realize();
-  if (hasPendingException()) return;
-  if (!config().soundPrefetchAtLoad) p->prefetch();
-  if (hasPendingException()) return;
-  setIntAt(ps().channelState, c, kPrepared);
-  setIntAt(ps().channelSound, c, sound);
-}
+// Run directly, on the channel's head entry (which stays queued).
+void PlayerSound::prepareSound(int32_t c) { runHeadEntry(c, false); }
 
-void PlayerSound::startSound(int32_t c) {
-  SoundLock lock;
-  prepareSound(c);
-  if (hasPendingException() || !isChannel(c)) return;
-  javax_microedition_media_Player* p = channelPlayer(c);
-  if (intAt(ps().channelState, c) != kPrepared || !p) return;
-  int32_t sound = queuePeek(c, SoundCommand::kSound);
-  int32_t priority = queuePeek(c, SoundCommand::kPriority);
-  int32_t volume = queuePeek(c, SoundCommand::kVolume);
-  int32_t loops = queuePeek(c, SoundCommand::kLoops);
-  p->setLoopCount(loops == 0 ? -1 : loops);
-  if (!setPlayerVolume(p, ps().masterVolume * volume / 100)) return;
-  if (config().soundRewindOnStart) p->setMediaTime(0);
-  if (hasPendingException()) return;
-  java_lang_Thread::sleep(0);
-  catchException();
-  if (hasPendingException()) return;
-  p->start();
-  if (hasPendingException()) return;
-  PlayerSound_Statics& s = ps();
-  setIntAt(s.channelState, c, kPlaying);
-  setIntAt(s.channelVolume, c, volume);
-  setIntAt(s.channelLoops, c, loops);
-  setIntAt(s.channelPriority, c, priority);
-  setIntAt(s.channelSound, c, sound);
-  if (config().soundTimedPlayback) setLongAt(s.channelStartTime, c, java_lang_System::currentTimeMillis());
-}
+void PlayerSound::startSound(int32_t c) { runHeadEntry(c, true); }
 
 void PlayerSound::releaseChannel(int32_t c) {
   if (!config().soundEnabled) return;

@@ -7,10 +7,17 @@
 //
 // All state is static (PlayerSound_Statics). The game thread and the sound
 // thread share it under one lock, taken by every operation here: enqueue,
-// the execution and removal of a head entry, and the direct stop and
+// the removal and execution of a head entry, and the direct stop and
 // playing tests of the game thread. The lock is a recursive platform lock;
 // a thread that finds it taken waits parked, so a collection never waits
 // for it, and the holder never waits for the other managed thread.
+//
+// One part of a command runs without the lock: making a channel's new
+// Player ready (its realize, where an Ogg Player decodes its whole clip),
+// so the game thread's calls never wait for a decode. The command is taken
+// off its ring first and its Player is published under the lock when
+// ready; a direct stop that came meanwhile stops what the command leaves,
+// and a second init meanwhile drops it (closing a Player made for it).
 
 #include <cstdint>
 
@@ -83,7 +90,8 @@ class PlayerSound : public Object, public java_lang_Runnable {
   // first byte is no tag.
   static int32_t soundTypeOf(ByteArray* data);
 
-  // The queued commands, on channel c's head entry.
+  // The queued commands, run directly on channel c's head entry (the
+  // sound thread takes each entry off its ring and runs it the same way).
   static void prepareSound(int32_t c);
   static void releaseChannel(int32_t c);
   static void startSound(int32_t c);

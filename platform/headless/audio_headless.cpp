@@ -3,6 +3,8 @@
 #include "platform/audio_headless.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/audio_mixer.h"
 
@@ -123,6 +125,43 @@ void setDeviceCount(uint32_t count) {
 void setVolumeSupported(bool supported) {
   std::lock_guard<std::mutex> g(audioLock());
   state().volumeSupported = supported;
+}
+
+namespace {
+struct OpenGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false;
+  int32_t waiting = 0;
+};
+OpenGate& openGate() {
+  static auto* gate = new OpenGate;
+  return *gate;
+}
+}  // namespace
+
+void holdOpens(bool hold) {
+  OpenGate& gate = openGate();
+  {
+    std::lock_guard<std::mutex> g(gate.mutex);
+    gate.held = hold;
+  }
+  gate.changed.notify_all();
+}
+
+int32_t heldOpens() {
+  OpenGate& gate = openGate();
+  std::lock_guard<std::mutex> g(gate.mutex);
+  return gate.waiting;
+}
+
+void passOpenGate() {
+  OpenGate& gate = openGate();
+  std::unique_lock<std::mutex> g(gate.mutex);
+  if (!gate.held) return;
+  ++gate.waiting;
+  gate.changed.wait(g, [&] { return !gate.held; });
+  --gate.waiting;
 }
 
 }  // namespace headless_audio

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "core/classlib/java_lang_Thread.h"
 #include "core/object_manager.h"
@@ -11,6 +12,7 @@
 #include "core/threads.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/test_objects.h"
+#include "tests/support/thread_tasks.h"
 
 namespace {
 
@@ -73,6 +75,50 @@ TEST_F(RuntimeStopTest, StopWhileOtherThreadsCollectStopsThemForGood) {
   }
   EXPECT_EQ(g_afterStop.load(), after);
   EXPECT_EQ(ThreadTable::activeCount(), 1);
+}
+
+// A thread waiting on a monitor when the runtime stops: the final collection
+// frees the object and its monitor while the thread is inside the wait. The
+// stop must not wait for the wait to end, and the waiter must neither touch
+// the freed monitor nor come back into managed code.
+struct MonitorWaiter {
+  Object* monitor;
+  uint32_t waitMs;  // 0: no limit
+  std::atomic<int> returned{0};
+};
+
+void waitOnMonitor(void* context) {
+  auto* waiter = static_cast<MonitorWaiter*>(context);
+  monitorEnter(waiter->monitor);
+  monitorWait(waiter->monitor, waiter->waitMs, 0);
+  waiter->returned = 1;
+  monitorExit(waiter->monitor);
+}
+
+TEST_F(RuntimeStopTest, StopWithAThreadWaitingOnAMonitorReturnsAndTheWaiterStaysAway) {
+  // Without a limit, and with the idle timer thread's 30 s.
+  // The waiters outlive the test: their threads are stopped for good.
+  static MonitorWaiter waiters[2];
+  waiters[0].waitMs = 0;
+  waiters[1].waitMs = 30000;
+  for (MonitorWaiter& waiter : waiters) {
+    SCOPED_TRACE(waiter.waitMs);
+    if (!getRuntime()->started()) {
+      ASSERT_TRUE(getRuntime()->start(1 << 20, 1 << 20));
+      getRuntime()->addRoot(&testRoot(0));
+    }
+    waiter.monitor = newInstance<TestNode>();
+    testRoot(0) = waiter.monitor;
+    startTask(waitOnMonitor, &waiter);
+    ASSERT_TRUE(awaitMonitorWaiter(waiter.monitor));
+    testRoot(0) = nullptr;
+    auto begin = std::chrono::steady_clock::now();
+    stopRuntimeWithin(5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    EXPECT_FALSE(getRuntime()->started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(waiter.returned.load(), 0);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include "tests/support/runtime_fixture.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "core/heap.h"
 #include "core/memory.h"
+#include "core/classlib/java_lang_Thread.h"
 #include "core/string.h"
+#include "core/threads.h"
 #include "platform/tick.h"
 
 namespace {
@@ -46,4 +54,39 @@ std::string narrow(String* s) {
   if (!s) return out;
   for (int32_t i = 0; i < s->length(); ++i) out += static_cast<char>(s->units[i]);
   return out;
+}
+
+void stopRuntimeWithin(uint32_t limitMs) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool returned = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> g(mutex);
+    if (changed.wait_for(g, std::chrono::milliseconds(limitMs), [&] { return returned; })) return;
+    std::fprintf(stderr, "FAILED: Runtime::stop did not return within %u ms\n", limitMs);
+    std::fflush(stderr);
+    std::_Exit(1);
+  });
+  getRuntime()->stop();
+  {
+    std::lock_guard<std::mutex> g(mutex);
+    returned = true;
+  }
+  changed.notify_all();
+  watchdog.join();
+}
+
+bool awaitMonitorWaiter(Object* obj) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    // Holding the monitor: a waiter is listed before it lets the monitor go.
+    bool listed = false;
+    monitorEnter(obj);
+    const MonitorEntry& entry = getRuntime()->m_monitors[MonitorTable::findOrCreate(obj, false)];
+    for (uint32_t id : entry.waiters) listed = listed || id != 0;
+    monitorExit(obj);
+    if (listed) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    java_lang_Thread::sleep(1);
+  }
 }

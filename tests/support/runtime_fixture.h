@@ -62,6 +62,15 @@ std::string movingHeapName(const testing::TestParamInfo<bool>& info);
 // finished calls cannot keep objects alive in a conservative scan.
 void scrubStack();
 
+// Runs the runtime's teardown; when it has not returned within limitMs the
+// test program ends with a failure (a teardown that hangs fails the run
+// instead of stalling it).
+void stopRuntimeWithin(uint32_t limitMs);
+
+// Waits (sleeping as a managed thread) until some thread is listed as a
+// waiter on obj's monitor; false after 10 s. Takes the monitor to look.
+bool awaitMonitorWaiter(Object* obj);
+
 // The text of a String as UTF-8 (units below 0x80 only) for comparisons.
 class String;
 std::string narrow(String* s);

@@ -362,6 +362,27 @@ TEST_F(TimerTest, LongWaitsAreClampedNotWrapped) {
   EXPECT_EQ(java_util_TimerThread::realWaitMillis(int64_t{1} << 32), 2u);  // a settable tick is polled
 }
 
+// ---- A program that ends with a live timer ------------------------------------
+
+// On the real tick: the idle timer thread waits on its queue for 30 s.
+class TimerStopTest : public ConstantPoolTest {};
+
+TEST_F(TimerStopTest, TeardownWithAnIdleTimerReturnsAtOnceAndTheThreadStaysStopped) {
+  java_util_Timer* timer = newInstance<java_util_Timer>();
+  testRoot(0) = timer;
+  java_util_TimerThread* thread = timer->thread;
+  ASSERT_TRUE(thread->isAlive());
+  ASSERT_TRUE(awaitMonitorWaiter(timer->queue));  // the thread is in its 30 s wait
+  auto begin = std::chrono::steady_clock::now();
+  stopRuntimeWithin(5000);
+  m_statics = nullptr;  // gone with the runtime
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+  // A new runtime: the old timer thread never runs in it.
+  ASSERT_TRUE(getRuntime()->start(1 << 20, 1 << 20));
+  java_lang_Thread::sleep(50);
+  EXPECT_EQ(ThreadTable::activeCount(), 1);
+}
+
 // ---- The task heap ----------------------------------------------------------
 
 class TaskQueueTest : public MovingConstantPoolTest {

@@ -1,6 +1,7 @@
 // The sound module with its real sound thread: the game thread (the test's
 // own) requests sounds and music and runs collections while the sound
 // thread works the rings. Part of `make tsan`.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -106,6 +107,149 @@ TEST_F(PlayerSoundThreadTest, WithEmptyRingsTheThreadWaitsForTheNextCommand) {
   EXPECT_LT(after - before, 10);
   CGame::playSound(0, 12, 1, false);
   EXPECT_TRUE(eventually([] { return starts(12) == 1; }));
+}
+
+// ---- Calls of the game thread while the sound thread makes a Player ready ----
+
+// The sound thread is held inside a realize (its stream open waits): the
+// game thread's calls must not wait for it.
+class PlayerSoundPrepareTest : public PlayerSoundThreadTest {
+ protected:
+  void TearDown() override {
+    platform::headless_audio::holdOpens(false);
+    PlayerSoundThreadTest::TearDown();
+  }
+
+  // Music 4 is requested and its Player held in its realize.
+  static void holdMusicInItsRealize() {
+    platform::headless_audio::holdOpens(true);
+    CGame::playMusic(4, 1, true);
+    CGame::updateMusic();
+    ASSERT_TRUE(eventually([] { return platform::headless_audio::heldOpens() == 1; }));
+  }
+
+  // Runs calls on the game thread (this one); whether they returned while
+  // the realize was still held. Calls that wait for it get it let go after
+  // 3 s, so that they return at all.
+  template <class Calls>
+  static bool returnWhileHeld(Calls calls) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> letGo{false};
+    std::thread watchdog([&] {
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!done.load() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (done.load()) return;
+      letGo = true;
+      platform::headless_audio::holdOpens(false);
+    });
+    calls();
+    done = true;
+    watchdog.join();
+    return !letGo.load() && platform::headless_audio::heldOpens() == 1;
+  }
+
+  // Lets the realize go on and waits until channel 0 holds sound.
+  static void finishPrepareOf(int32_t sound) {
+    platform::headless_audio::holdOpens(false);
+    ASSERT_TRUE(eventually([sound] { return PlayerSound::currentSound(0) == sound; }));
+  }
+};
+
+TEST_F(PlayerSoundPrepareTest, FrameCallsAndCollectionsDoNotWaitForARealize) {
+  loadSounds();
+  holdMusicInItsRealize();
+  EXPECT_TRUE(returnWhileHeld([this] {
+    for (int i = 0; i < 3; ++i) CGame::updateMusic();
+    EXPECT_FALSE(PlayerSound::isSoundPlaying(0));
+    PlayerSound::currentSound(0);
+    CGame::playSound(0, 12, 1, false);
+    collect();
+  }));
+  finishPrepareOf(4);
+  EXPECT_TRUE(eventually([] { return PlayerSound::isSoundPlaying(0) && starts(4) == 1; }));
+  EXPECT_TRUE(eventually([] { return starts(12) == 1; }));
+}
+
+// What came while the Player was made ready counts after the play that was
+// running: a stop leaves the music stopped, a new piece plays after it.
+TEST_F(PlayerSoundPrepareTest, RequestsDuringARealizeFollowTheRunningPlay) {
+  struct Case {
+    const char* name;
+    void (*during)();
+    int32_t sound;         // channel 0's at the end
+    bool playing;          // whether it plays
+    int32_t startsOfFour;  // streams of music 4 started
+  } cases[] = {
+      {"stop", [] { CGame::stopMusic(); }, 4, false, 0},
+      {"play",
+       [] {
+         PlayerSound::loadSoundData(5);
+         PlayerSound::queuePlay(0, 5, 1, 100, 0);
+       },
+       5, true, 1},
+      {"switch", [] {
+         CGame::playMusic(5, 1, true);  // stops the music, then queues the new one
+         CGame::updateMusic();
+       }, 5, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadSounds();
+    platform::headless_audio::clearCaptures();
+    holdMusicInItsRealize();
+    EXPECT_TRUE(returnWhileHeld(c.during));
+    platform::headless_audio::holdOpens(false);
+    ASSERT_TRUE(eventually([&] { return PlayerSound::currentSound(0) == c.sound; }));
+    java_lang_Thread::sleep(20);  // a start that should not come has time to
+    ASSERT_EQ(PlayerSound::currentSound(0), c.sound);
+    EXPECT_EQ(PlayerSound::isSoundPlaying(0), c.playing);
+    EXPECT_EQ(starts(4), c.startsOfFour);
+    EXPECT_EQ(starts(5), c.sound == 5 ? 1 : 0);
+    EXPECT_EQ(state(0), c.playing ? PlayerSound::kPlaying : PlayerSound::kPrepared);
+    getStaticClass()->CGame.screens.currentMusic = -1;
+  }
+}
+
+// Teardown while a Player is made ready waits for its realize to end
+// before the final collection frees (and closes) the Player; the sound
+// thread stays stopped. Under the address sanitizer a Player freed while
+// its realize still wrote to it would be reported.
+TEST_F(PlayerSoundPrepareTest, TeardownDuringARealizeFreesThePlayerOnlyAfterIt) {
+  loadSounds();
+  holdMusicInItsRealize();
+  std::thread letGo([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::headless_audio::holdOpens(false);
+  });
+  stopRuntimeWithin(10000);
+  letGo.join();
+  m_statics = nullptr;  // gone with the runtime
+  auto caps = platform::headless_audio::captures();
+  ASSERT_EQ(caps.size(), 1u);  // the realize opened its stream, and the Player's close closed it
+  EXPECT_FALSE(caps[0].open);
+  EXPECT_EQ(starts(4), 0);
+  ASSERT_TRUE(getRuntime()->start(1 << 20, 1 << 20));  // for the fixture's own teardown
+}
+
+// Without Players made at load the prepare makes its own; a second init
+// while it is made ready drops it, closed, from channels that are new.
+TEST_F(PlayerSoundPrepareTest, ASecondInitDuringARealizeClosesThePlayerMadeForIt) {
+  config().soundPlayersAtLoad = 0;
+  config().soundLongPlayersAtLoad = 0;
+  loadSounds();
+  holdMusicInItsRealize();
+  EXPECT_TRUE(returnWhileHeld([] { PlayerSound::init(kSounds); }));
+  platform::headless_audio::holdOpens(false);
+  ASSERT_TRUE(eventually([] {
+    auto caps = platform::headless_audio::captures();
+    return caps.size() == 1 && !caps[0].open;
+  }));
+  EXPECT_EQ(starts(4), 0);
+  EXPECT_EQ(PlayerSound::currentSound(0), 0);
+  EXPECT_FALSE(PlayerSound::isSoundPlaying(0));
+  EXPECT_EQ(channelPlayer(0), nullptr);
 }
 
 }  // namespace
