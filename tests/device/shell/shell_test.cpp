@@ -422,7 +422,7 @@ TEST_F(ShellTest, ARepaintAskedWhileOneRunsIsSkipped) {
   startShell();
   hooks().onPaint = [](javax_microedition_lcdui_Graphics*) {
     recorder().add("nested repaint");
-    static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable)->repaint();
+    static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable.load())->repaint();
   };
   recorder().clear();
   midlet()->m_canvas->repaint();
