@@ -73,6 +73,8 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='*KeyInputStress*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='GameMidlet*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='PlayerSoundThreadTest.*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='PlayerSoundPrepareTest.*'

@@ -8,7 +8,7 @@ javax_microedition_lcdui_Display* javax_microedition_lcdui_Display::getDisplay(j
 }
 
 void javax_microedition_lcdui_Display::setCurrent(javax_microedition_lcdui_Displayable* displayable) {
-  if (Application* app = getApplication()) app->m_displayable = displayable;
+  if (Application* app = getApplication()) app->m_displayable.store(displayable);
 }
 
 void javax_microedition_lcdui_Display::setCurrentStatic(javax_microedition_lcdui_Displayable* displayable) {

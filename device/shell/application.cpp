@@ -35,6 +35,11 @@ javax_microedition_lcdui_Canvas* canvasOf(javax_microedition_lcdui_Displayable* 
 
 Object** rootSlot(void* field) { return static_cast<Object**>(field); }
 
+// The collector reads the current Displayable through its root slot, as a
+// plain pointer, while every other thread is parked.
+static_assert(std::atomic<javax_microedition_lcdui_Displayable*>::is_always_lock_free &&
+              sizeof(std::atomic<javax_microedition_lcdui_Displayable*>) == sizeof(javax_microedition_lcdui_Displayable*));
+
 }  // namespace
 
 ApplicationImpl* getApplicationImpl() { return &g_applicationImpl; }
@@ -108,27 +113,28 @@ void Application::destoryMIDlet() {
 
 void Application::pause() {
   if (m_paused == 1) return;
-  if (m_midlet && m_displayable) {
+  if (m_midlet && m_displayable.load()) {
     m_midlet->pauseApp();
-    canvasOf(m_displayable)->hideNotify();
+    if (javax_microedition_lcdui_Displayable* displayable = m_displayable.load()) canvasOf(displayable)->hideNotify();
     m_paused = 1;
   }
 }
 
 void Application::resume() {
   if (m_paused == 0) return;
-  if (m_midlet && m_displayable) {
+  if (m_midlet && m_displayable.load()) {
+    // startApp may make another Displayable current: showNotify goes to it.
     m_midlet->startApp();
-    canvasOf(m_displayable)->showNotify();
+    if (javax_microedition_lcdui_Displayable* displayable = m_displayable.load()) canvasOf(displayable)->showNotify();
     m_paused = 0;
   }
 }
 
 void Application::paint() {
   javax_microedition_lcdui_Graphics* g = m_screenGraphics;
-  if (m_displayable) {
+  if (javax_microedition_lcdui_Displayable* displayable = m_displayable.load()) {
     if (g) g->resetForPaint();
-    canvasOf(m_displayable)->paint(g);
+    canvasOf(displayable)->paint(g);
     if (ObjectManager* om = getObjectManager()) om->gc(m_fullCollectRequest ? kGcFull : kGcThrottled);
     m_fullCollectRequest = 0;
   }
@@ -137,11 +143,13 @@ void Application::paint() {
 }
 
 void Application::keyPressed(int32_t keyCode) {
-  if (m_displayable) canvasOf(m_displayable)->keyPressed(keyCode);
+  if (javax_microedition_lcdui_Displayable* displayable = m_displayable.load()) canvasOf(displayable)->keyPressed(keyCode);
 }
 
 void Application::keyReleased(int32_t keyCode) {
-  if (m_displayable) canvasOf(m_displayable)->keyReleased(keyCode);
+  if (javax_microedition_lcdui_Displayable* displayable = m_displayable.load()) {
+    canvasOf(displayable)->keyReleased(keyCode);
+  }
 }
 
 // ---- ApplicationImpl ------------------------------------------------------

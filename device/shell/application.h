@@ -43,9 +43,12 @@ class Application {
   void keyPressed(int32_t keyCode);
   void keyReleased(int32_t keyCode);
 
-  // Collector roots.
+  // Collector roots. The current Displayable is set by the first thread
+  // (start-up, every focus gain) and by the game thread (its start, the
+  // timers' re-base), and read by both (paint; keys, stylus and focus
+  // changes): one atomic word, read once per use.
   javax_microedition_midlet_MIDlet* m_midlet;
-  javax_microedition_lcdui_Displayable* m_displayable;
+  std::atomic<javax_microedition_lcdui_Displayable*> m_displayable;
   javax_microedition_lcdui_Image* m_screenImage;
   javax_microedition_lcdui_Graphics* m_screenGraphics;
 

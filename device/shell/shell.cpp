@@ -111,7 +111,7 @@ void resetShellGlobals() {
 
 javax_microedition_lcdui_Canvas* currentCanvas() {
   Application* app = g_application;
-  return app ? static_cast<javax_microedition_lcdui_Canvas*>(app->m_displayable) : nullptr;
+  return app ? static_cast<javax_microedition_lcdui_Canvas*>(app->m_displayable.load()) : nullptr;
 }
 
 void focusGained() {
@@ -121,9 +121,10 @@ void focusGained() {
   platform::showWindow(platform::kShowNormal);
   if (g_grabSystemKeys == 1) platform::grabAllKeys(true);
   if (getDisplayOrientation() != g_wantedOrientation) setDisplayOrientation(g_wantedOrientation);
-  if (g_application && g_application->m_midlet && g_application->m_displayable) {
+  if (g_application && g_application->m_midlet && currentCanvas()) {
+    // startApp may make another Displayable current: showNotify goes to it.
     g_application->m_midlet->startApp();
-    currentCanvas()->showNotify();
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) canvas->showNotify();
   }
   g_touchScaleX = static_cast<float>(kLogicalWidth) / static_cast<float>(platform::screenWidth());
   g_touchScaleY = static_cast<float>(kLogicalHeight) / static_cast<float>(platform::screenHeight());
@@ -132,9 +133,9 @@ void focusGained() {
 
 void focusLost() {
   stopPowerNotifications();
-  if (g_application && g_application->m_midlet && g_application->m_displayable) {
+  if (g_application && g_application->m_midlet && currentCanvas()) {
     g_application->m_midlet->pauseApp();
-    currentCanvas()->hideNotify();
+    if (javax_microedition_lcdui_Canvas* canvas = currentCanvas()) canvas->hideNotify();
   }
   if (g_grabSystemKeys == 1) platform::grabAllKeys(false);
   setDisplayOrientation(g_restoreOrientation);

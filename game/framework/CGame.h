@@ -344,9 +344,19 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // The sleep after a frame: a lastFrameTick ahead of tick is pulled back to
   // it; the frame's work counts against the period; at least 1 ms.
   int64_t frameSleepMillis(int64_t tick);
-  // The timer re-base of a resume: every frame timer = now, not paused, the
-  // game current again.
+  // The timer re-base of a resume and of a stall: every frame timer = now,
+  // the game current again.
   void rebaseTimers();
+  // The game's side of the focus changes (the music kept and stopped; the
+  // pause menu, the music again and the open menu rebuilt), applied in order
+  // only by the thread that holds the frame slot (frameBusy). lossesOnly
+  // stops before a gain (the frame's music step comes next).
+  static void applyFocusChanges(bool lossesOnly);
+  static void applyFocusLoss();
+  static void applyFocusGain();
+  // Applies the counted focus changes when no frame runs; a running frame
+  // applies them itself.
+  static void settleFocusChanges();
   static bool playTimeRuns();
   void runStateHandler(javax_microedition_lcdui_Graphics* g);
   static void reportBadState(int32_t state);

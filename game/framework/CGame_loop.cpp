@@ -55,10 +55,14 @@ void waitWhilePaused(const CGame_FrameStatics& f) {
   waitParked(signal, seen, kPausedWaitMs);
 }
 
-// Music remembered by hideNotify plays again.
+// Music remembered by the focus loss plays again.
 void restartMusic() {
   int32_t m = screens().musicBeforeHide;
   if (m < 12 && !block()->VtLibConfiguration.soundSingleChannel) CGame::playMusic(m, m == 8 || m == 9 ? 1 : -1, 1);
+}
+
+bool focusChangesPending(const CGame_FrameStatics& f) {
+  return f.focusLosses.load() != f.focusLossesApplied.load() || f.focusGains.load() != f.focusGainsApplied.load();
 }
 
 }  // namespace
@@ -129,8 +133,8 @@ void CGame::startThread(CGame* game) {
 }
 
 void CGame::start(CGame* game) {
-  startThread(game);
   screens().loadProgress = 0;
+  startThread(game);
 }
 
 int64_t CGame::frameSleepMillis(int64_t tick) {
@@ -178,8 +182,6 @@ void CGame::rebaseTimers() {
   f.frameStartTick = t;
   f.lastFrameTick = t;
   lastFrameTick.store(t, kRelaxed);
-  f.paused = false;
-  resumeSignal().notify();
   if (f.display) f.display->setCurrent(this);
 }
 
@@ -188,14 +190,15 @@ void CGame::paintFrame(javax_microedition_lcdui_Graphics* g) {
   // A repaint asked from the first thread and the game thread's own never
   // run a frame at the same time: the later one draws nothing.
   if (f.frameBusy.exchange(true)) return;
-  // A stall re-bases every frame timer; this paint is the frame, so no
-  // repaint is asked for.
+  // Focus changes since the last frame act before this one.
+  applyFocusChanges(false);
+  // A stall re-bases every frame timer and clears the keys, as a pause and
+  // resume would; this paint is the frame, so no repaint is asked for. The
+  // paused flag is left alone: a focus loss that paused the game meanwhile
+  // holds until the focus comes back.
   if (now() - f.lastPaintTick > kStallMs) {
-    pause();
-    if (f.paused.load()) {
-      rebaseTimers();
-      clearKeys();
-    }
+    rebaseTimers();
+    clearKeys();
   }
   f.lastPaintTick = now();
   if (!f.paused.load() && !f.inPaint.load()) {
@@ -212,6 +215,8 @@ void CGame::paintFrame(javax_microedition_lcdui_Graphics* g) {
     f.inPaint = false;
   }
   f.frameBusy = false;
+  // A focus change counted while this frame ran, after its last look.
+  settleFocusChanges();
 }
 
 void CGame::paint(javax_microedition_lcdui_Graphics* g) { paintFrame(g); }
@@ -240,6 +245,9 @@ void CGame::runState(javax_microedition_lcdui_Graphics* g) {
   f.frameGraphics = g;
   if (isDebugFlag(kDebugFps)) f.profilerCount = 0;
   runStateHandler(g);
+  // A focus loss during this frame: the music it stops is remembered before
+  // the music step stops it for the pause.
+  applyFocusChanges(true);
   updateMusic();
   if (isDebugFlag(kDebugFps)) drawFpsBox(g);
   if (f.portrait) blitPortrait(f.screenGraphics, f.backBuffer);
@@ -261,10 +269,17 @@ void CGame::resume() {
   CGame_FrameStatics& f = frame();
   if (!f.paused.load()) return;
   rebaseTimers();
+  f.paused = false;
+  resumeSignal().notify();
   if (!f.inPaint.load()) repaint();
   clearKeys();
 }
 
+// The focus changes run on the first thread; what they change of the game
+// (its state, menus and music) changes only on the thread holding the frame
+// slot, so never while a frame runs: the first thread counts the change and
+// applies it itself when no frame runs, else the running frame applies it
+// (or the next one, at its start).
 void CGame::hideNotify() {
   CGame_FrameStatics& f = frame();
   printLine(getStringConstant(140));
@@ -275,8 +290,8 @@ void CGame::hideNotify() {
     clearKeys();
     hideTick = now();
     java_lang_System::gc();
-    screens().musicBeforeHide = screens().currentMusic;
-    stopMusic();
+    f.focusLosses.fetch_add(1);
+    settleFocusChanges();
   }
   static constexpr uint32_t kHandlers[] = {cid::java_lang_Exception, 1, 2, 0};
   java_lang_Thread::sleep(kHideSleepMs);
@@ -285,15 +300,63 @@ void CGame::hideNotify() {
 
 void CGame::showNotify() {
   CGame_FrameStatics& f = frame();
-  CGame_ScreenStatics& s = screens();
   f.stateChanged = true;
   printLine(getStringConstant(141));
   bool wasPaused = f.paused.load();
   if (f.touch) f.touch->queuePromotionEvent(CTouch::kPromotionResume, 0, 0);
+  // Counted before the game is woken: its first frame opens with the gain.
+  if (wasPaused) f.focusGains.fetch_add(1);
   resume();
   if (!wasPaused) return;
   clearKeys();
   java_lang_System::gc();
+  settleFocusChanges();
+}
+
+void CGame::settleFocusChanges() {
+  CGame_FrameStatics& f = frame();
+  while (focusChangesPending(f) && !f.frameBusy.exchange(true)) {
+    applyFocusChanges(false);
+    f.frameBusy = false;
+  }
+}
+
+void CGame::applyFocusChanges(bool lossesOnly) {
+  CGame_FrameStatics& f = frame();
+  for (;;) {
+    // A gain is counted before the loss that follows it: the losses are
+    // read first, so a loss seen has the gain before it seen too.
+    const uint32_t losses = f.focusLosses.load();
+    const uint32_t gains = f.focusGains.load();
+    const uint32_t lossesApplied = f.focusLossesApplied.load(kRelaxed);
+    const uint32_t gainsApplied = f.focusGainsApplied.load(kRelaxed);
+    const bool lossPending = losses != lossesApplied;
+    const bool gainPending = gains != gainsApplied;
+    if (lossPending && !(f.focusLossApplied && gainPending)) {
+      f.focusLossesApplied.store(lossesApplied + 1);
+      if (!f.focusLossApplied) {
+        f.focusLossApplied = true;
+        applyFocusLoss();
+      }
+    } else if (gainPending && !lossesOnly) {
+      f.focusGainsApplied.store(gainsApplied + 1);
+      f.focusLossApplied = false;
+      applyFocusGain();
+    } else {
+      return;
+    }
+  }
+}
+
+void CGame::applyFocusLoss() {
+  CGame_ScreenStatics& s = screens();
+  s.musicBeforeHide = s.currentMusic;
+  stopMusic();
+}
+
+void CGame::applyFocusGain() {
+  CGame_FrameStatics& f = frame();
+  CGame_ScreenStatics& s = screens();
   if (f.gameState == 7 && f.gameSubState == 1) {
     if (f.pauseMenuAllowed) {
       stopMusic();

@@ -45,8 +45,9 @@ void VantoNFD::startApp() {
     String* mappings = getAppProperty(getStringConstant(105));
     block->CGame.frame.defaultMappings = !(mappings && mappings->equals(getStringConstant(21)));
     block->CGame.frame.soundOptionsUnsaved = true;
-    CGame::startThread(game);
+    // Set before the game thread starts: its loading frames write it.
     block->CGame.screens.loadProgress = 0;
+    CGame::startThread(game);
   }
   javax_microedition_lcdui_Display::getDisplay(s.instance)->setCurrent(s.game.get());
 }

@@ -191,7 +191,7 @@ class FrameLoop : public java_lang_Thread {
  public:
   void run() override {
     for (;;) {
-      if (auto* canvas = static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable)) {
+      if (auto* canvas = static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable.load())) {
         canvas->repaint();
       }
       int32_t n = ++frames;

@@ -28,7 +28,7 @@ TEST_F(CanvasTest, DisplaysAreNewEachTimeAndSetCurrentOnlySwitchesTheTarget) {
   auto* other = newInstance<RecordingCanvas>();
   recorder().clear();
   second->setCurrent(other);
-  EXPECT_EQ(app()->m_displayable, other);
+  EXPECT_EQ(app()->m_displayable.load(), other);
   EXPECT_TRUE(recorder().events().empty());  // no showNotify, no hideNotify
   windowProc(platform::Message{platform::Msg::KeyDown, 'Q', 0});
   EXPECT_EQ(recorder().events(), std::vector<std::string>{"keyPressed 81"});

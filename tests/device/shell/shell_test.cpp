@@ -468,7 +468,7 @@ TEST_F(ShellTest, ARepaintAskedWhileOneRunsIsSkipped) {
   startShell();
   hooks().onPaint = [](javax_microedition_lcdui_Graphics*) {
     recorder().add("nested repaint");
-    static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable)->repaint();
+    static_cast<javax_microedition_lcdui_Canvas*>(getApplication()->m_displayable.load())->repaint();
   };
   recorder().clear();
   midlet()->m_canvas->repaint();
@@ -478,6 +478,26 @@ TEST_F(ShellTest, ARepaintAskedWhileOneRunsIsSkipped) {
   hooks().onPaint = nullptr;
   midlet()->m_canvas->repaint();  // the gate is open again
   EXPECT_EQ(platform::headless::framesPresented(), 2);
+}
+
+// The game thread paints the current Displayable while the first thread
+// makes another one current, as the game's startApp does on every focus
+// gain: both threads share the one word that names it.
+TEST_F(ShellTest, RepaintOnAnotherThreadWhileTheFirstThreadMakesAnotherCanvasCurrent) {
+  startShell();
+  javax_microedition_lcdui_Display* display = javax_microedition_lcdui_Display::getDisplay(midlet());
+  RecordingCanvas* canvases[2] = {midlet()->m_canvas, newInstance<RecordingCanvas>()};
+  startFrameLoop(0);
+  ASSERT_TRUE(platform::headless::waitForFrame(2, 20000));
+  for (int i = 0; i < 200; ++i) {
+    display->setCurrent(canvases[i % 2]);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  display->setCurrent(canvases[0]);
+  const int frames = platform::headless::framesPresented();
+  ASSERT_TRUE(platform::headless::waitForFrame(frames + 2, 20000));
+  EXPECT_EQ(app()->m_displayable.load(), canvases[0]);
+  EXPECT_GT(recorder().count("painted"), 2);
 }
 
 TEST_F(ShellTest, TheScreenStartsBlackOverTheDevicePixels) {

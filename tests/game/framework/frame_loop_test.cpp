@@ -375,6 +375,57 @@ TEST_F(GameFrameTest, ShowNotifyRepaintsFromTheFirstThread) {
   EXPECT_EQ(frame().frameCount, before + 1);
 }
 
+// A focus change that lands while a frame runs (on the game thread) acts
+// after that frame: the music is not stopped, nor the pause menu opened,
+// under it; the next frame opens with both, in order.
+TEST_F(GameFrameTest, FocusChangesDuringAFrameActAfterIt) {
+  paintAt(kStart);
+  CGame::setState(7);
+  frame().gameSubState = 1;
+  paintAt(kStart + 66);  // a play frame: the pause menu is allowed
+  ASSERT_TRUE(frame().pauseMenuAllowed);
+  screens().currentMusic = 5;
+  frame().frameBusy = true;  // a frame runs on the game thread
+  m_game->hideNotify();
+  m_game->showNotify();  // its repaint meets the running frame: nothing drawn
+  EXPECT_EQ(screens().currentMusic, 5);
+  EXPECT_EQ(frame().gameState, 7);
+  EXPECT_FALSE(frame().paused.load());
+  frame().frameBusy = false;
+  paintAt(kStart + 132);
+  EXPECT_EQ(screens().musicBeforeHide, 5);
+  EXPECT_EQ(screens().currentMusic, -1);
+  EXPECT_EQ(frame().gameState, 8);
+  EXPECT_EQ(screens().currentMenu, 19);
+  EXPECT_EQ(frame().frameCount, 3);
+
+  // A loss that lands before the running frame's music step: the step
+  // stops the music for the pause, and the loss still keeps it for the
+  // return.
+  CGame::setState(3);
+  screens().currentMusic = 11;
+  frame().frameBusy = true;
+  m_game->hideNotify();
+  m_game->runState(app()->m_screenGraphics);  // the rest of that frame
+  frame().frameBusy = false;
+  EXPECT_EQ(screens().currentMusic, -1);
+  EXPECT_EQ(screens().musicBeforeHide, 11);
+  frame().inPaint = true;  // no repaint from this thread
+  m_game->showNotify();
+  EXPECT_EQ(screens().pendingMusic, 11);
+}
+
+// A stall re-bases the timers but leaves a pause that a focus loss set
+// meanwhile: the paint draws nothing and the game stays paused.
+TEST_F(GameFrameTest, AStallKeepsThePauseOfAFocusLoss) {
+  paintAt(kStart);
+  m_game->hideNotify();
+  paintAt(kStart + 3000);
+  EXPECT_TRUE(frame().paused.load());
+  EXPECT_EQ(frame().frameCount, 1);
+  EXPECT_EQ(frame().frameStartTick.load(), kStart + 3000);
+}
+
 // ---- State changes --------------------------------------------------------------
 
 TEST_F(GameFrameTest, EnteringPlayFromTheSecondViewRestoresTheRenderMode) {

@@ -1,48 +1,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
-#include <vector>
 
+#include "core/array.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/runtime.h"
 #include "game/screens/CTouch.h"
-#include "platform/window.h"
 #include "tests/game/framework/game_shell_fixture.h"
+#include "tests/support/menu_writers.h"
 #include "tests/support/thread_wakes.h"
 
 namespace {
 
-// The real MIDlet: start-up makes the game and its thread.
-class GameMidlet : public gametest::GameShellTest {
- protected:
-  void SetUp() override {
-    GameShellTest::SetUp();
-    installVantoNFD();
-  }
-  // Waits (at most 20 s) until the game thread has run n frames.
-  bool waitForFrames(int32_t n) {
-    for (int i = 0; i < 2000; ++i) {
-      if (frame().frameCount >= n) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  VantoNFD* vanto() const { return static_cast<VantoNFD*>(app()->m_midlet); }
-  // The test archive holds none of the game's data: the boot loading's
-  // first step (the second frame) stops the loading and asks the program
-  // to end with exit code 1. These tests are about the game thread and its
-  // own exit, so once that step has run the request is taken away.
-  static void takeTheLoadingsQuit() {
-    platform::Message m{};
-    std::vector<platform::Message> others;
-    while (platform::peekMessage(&m)) {
-      if (m.kind != platform::Msg::Quit) others.push_back(m);
-    }
-    for (const platform::Message& o : others) platform::postMessage(o);
-  }
-};
+using platform::Message;
+using platform::Msg;
+
+class GameMidlet : public gametest::GameMidletTest {};
 
 TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
   startShell();
@@ -53,7 +29,7 @@ TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(frame().instance.get(), game);
   EXPECT_EQ(frame().self.get(), game);
-  EXPECT_EQ(app()->m_displayable, game);
+  EXPECT_EQ(app()->m_displayable.load(), game);
   EXPECT_EQ(frame().threadState.load(), 0);
   EXPECT_TRUE(frame().soundOptionsUnsaved);
   EXPECT_TRUE(frame().defaultMappings);
@@ -63,14 +39,12 @@ TEST_F(GameMidlet, StartUpMakesOneGameAndItsThreadRunsFramesUntilExit) {
   vanto()->startApp();
   EXPECT_EQ(statics()->VantoNFD.game.get(), game);
   EXPECT_EQ(java_lang_Thread::activeCount(), threads);
-  EXPECT_EQ(app()->m_displayable, game);
+  EXPECT_EQ(app()->m_displayable.load(), game);
   ASSERT_TRUE(waitForFrames(3));
-  EXPECT_GE(frame().gameState, 0);
-  takeTheLoadingsQuit();
+  EXPECT_GE(betweenFrames([&] { return frame().gameState; }), 0);
   // The exit action: the loop ends after its turn and destroys the
   // application; the main loop then tears everything down.
-  frame().threadState = -1;
-  EXPECT_EQ(shellMainLoop(), 0);
+  endGame();
   EXPECT_EQ(getApplication(), nullptr);
 }
 
@@ -79,9 +53,7 @@ TEST_F(GameMidlet, PauseAppPausesTheGame) {
   ASSERT_TRUE(waitForFrames(1));
   vanto()->pauseApp();
   EXPECT_TRUE(frame().paused.load());
-  takeTheLoadingsQuit();  // pauseApp waits out the frame in progress
-  frame().threadState = -1;
-  EXPECT_EQ(shellMainLoop(), 0);
+  endGame();
 }
 
 // The paused game thread has nothing to do until the resume: it waits for
@@ -100,20 +72,130 @@ TEST_F(GameMidlet, APausedGameThreadWaitsForTheResume) {
   ASSERT_NE(gameThread, 0u);
   vanto()->pauseApp();
   ASSERT_TRUE(frame().paused.load());
-  const int32_t pausedAt = frame().frameCount;
+  const int32_t pausedAt = frameCount();
   const int64_t before = voluntarySwitches(gameThread);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const int64_t after = voluntarySwitches(gameThread);
   ASSERT_GE(before, 0);
   EXPECT_LT(after - before, 10);
-  EXPECT_EQ(frame().frameCount, pausedAt);
-  statics()->VantoNFD.game->showNotify();
+  EXPECT_EQ(frameCount(), pausedAt);
+  game()->showNotify();
   EXPECT_FALSE(frame().paused.load());
   EXPECT_TRUE(waitForFrames(pausedAt + 3));
-  ASSERT_TRUE(waitForFrames(3));
-  takeTheLoadingsQuit();
-  frame().threadState = -1;
-  EXPECT_EQ(shellMainLoop(), 0);
+  endGame();
+}
+
+// Start-up makes the game current while its thread already paints; keys
+// and the stylus reach the current Displayable on the first thread while
+// the game thread paints it and re-bases its timers (which make it current
+// again), and every focus gain makes it current once more.
+TEST_F(GameMidlet, StartFocusKeysAndTheStylusWhileTheGameThreadPaints) {
+  startShell();
+  auto inputBurst = [] {
+    for (int i = 0; i < 50; ++i) {
+      windowProc(Message{Msg::KeyDown, 'A', 0});
+      windowProc(Message{Msg::StylusDown, 0, platform::packPoint(100, 200)});
+      windowProc(Message{Msg::StylusMove, 0, platform::packPoint(110, 200)});
+      windowProc(Message{Msg::StylusUp, 0, platform::packPoint(110, 200)});
+      windowProc(Message{Msg::KeyUp, 'A', 0});
+    }
+  };
+  inputBurst();
+  ASSERT_TRUE(waitForFrames(2));
+  for (int round = 0; round < 3; ++round) {
+    loseFocus();
+    EXPECT_TRUE(frame().paused.load());
+    inputBurst();
+    gainFocus();
+    EXPECT_FALSE(frame().paused.load());
+    inputBurst();
+    EXPECT_EQ(app()->m_displayable.load(), game());
+    const int32_t n = frameCount();
+    ASSERT_TRUE(waitForFrames(n + 2)) << "round " << round;
+  }
+  endGame();
+}
+
+// ---- Focus changes while the game thread runs frames --------------------------
+
+// What the game has of a scene, read between two frames.
+struct Scene {
+  int32_t state;
+  int32_t subState;
+  int32_t menu;
+  bool paused;
+};
+
+class GameMidletFocus : public GameMidlet {
+ protected:
+  Scene scene() {
+    return betweenFrames([&] {
+      return Scene{frame().gameState, frame().gameSubState, screens().currentMenu, frame().paused.load()};
+    });
+  }
+  // A focus loss and gain while the game thread runs; then the game runs
+  // frames again.
+  void toggleFocus() {
+    ASSERT_TRUE(waitForFrames(frameCount() + 2));
+    loseFocus();
+    ASSERT_TRUE(frame().paused.load());
+    gainFocus();
+    ASSERT_FALSE(frame().paused.load());
+    ASSERT_TRUE(waitForFrames(frameCount() + 2));
+  }
+};
+
+// In free play a focus loss and gain open the pause menu. The gain's
+// changes (the music stop, the state, the menu) are made between frames,
+// never under a play frame the woken game thread runs.
+TEST_F(GameMidletFocus, FocusChangesInPlayOpenThePauseMenuBetweenFrames) {
+  startShell();
+  for (int round = 0; round < 3; ++round) {
+    betweenFrames([] {
+      CGame::setState(7);
+      getStaticClass()->CGame.frame.gameSubState = 1;
+      getStaticClass()->CGame.screens.currentMenu = -1;
+    });
+    toggleFocus();
+    const Scene s = scene();
+    EXPECT_EQ(s.state, 8) << "round " << round;
+    EXPECT_EQ(s.menu, 19) << "round " << round;
+    EXPECT_FALSE(s.paused);
+  }
+  // In the pause menu a further loss and gain leave it open.
+  toggleFocus();
+  const Scene s = scene();
+  EXPECT_EQ(s.state, 8);
+  EXPECT_EQ(s.menu, 19);
+  endGame();
+}
+
+// A focus gain on the title menu rebuilds the open menu; the rebuild runs
+// between frames, never while a menu frame reads the list.
+TEST_F(GameMidletFocus, FocusChangesInAMenuRebuildItBetweenFrames) {
+  startShell();
+  betweenFrames([] {
+    testdata::MenuItemRecord item;
+    item.softKeys = 0x16;
+    const testdata::Bytes records = testdata::menuRecords({{0, 0, 0, 3}});
+    const testdata::Bytes items = testdata::menuItemRecords({item, item, item});
+    StaticClass* b = getStaticClass();
+    b->CGame.loading.menuRecords = newByteArray(static_cast<int32_t>(records.size()));
+    std::copy(records.begin(), records.end(), b->CGame.loading.menuRecords->elements());
+    b->CGame.loading.menuItemRecords = newByteArray(static_cast<int32_t>(items.size()));
+    std::copy(items.begin(), items.end(), b->CGame.loading.menuItemRecords->elements());
+    CGame::setState(3);
+    b->CGame.screens.currentMenu = 0;
+    CGame::buildMenuList();
+  });
+  for (int round = 0; round < 3; ++round) {
+    toggleFocus();
+    const Scene s = scene();
+    EXPECT_EQ(s.state, 3) << "round " << round;
+    EXPECT_EQ(s.menu, 0) << "round " << round;
+    EXPECT_EQ(betweenFrames([] { return getStaticClass()->CGame.menus.menuRowCount; }), 3);
+  }
+  endGame();
 }
 
 class GameMidletMappingsOff : public GameMidlet {
@@ -123,11 +205,7 @@ class GameMidletMappingsOff : public GameMidlet {
 TEST_F(GameMidletMappingsOff, ThePropertySwitchesTheDefaultMappingsOff) {
   startShell();
   EXPECT_FALSE(frame().defaultMappings);
-  ASSERT_TRUE(waitForFrames(3));
-  takeTheLoadingsQuit();
-  frame().threadState = -1;
-  EXPECT_EQ(shellMainLoop(), 0);
+  endGame();
 }
 
 }  // namespace
-
