@@ -224,7 +224,7 @@ bool replaceFileLogical(std::string_view logicalPath, const void* data, size_t s
   // through a link: the temporary file is always a plain file of its own.
   unlink(temporary.c_str());
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, keep ? 0600 : 0666);
-  if (fd < 0) return failed(temporary);
+  if (fd < 0) return failed(*target);  // the file the user knows, not the temporary name
   // The old file's mode, whatever the umask; its owner where this user may
   // give it (root saving a user's files), else the file becomes this user's.
   bool written = !keep || fchmod(fd, old.st_mode & 07777) == 0;

@@ -353,6 +353,8 @@ const TextTable& generalTextTable() {
       {273, "Ledger pages"},
       {274, "Total"},
       {289, "A new difficulty is open:"},
+      // The notice when the saved progress cannot be read or written.
+      {292, "Your progress cannot be saved this time."},
       {291, "Press any key"},
   };
   return table;

@@ -145,6 +145,7 @@ void CGame::playFrame(Graphics* g) {
   } else {
     CActor::buildActiveLists(s.camera.cameraX, s.camera.cameraY);
     CActor::updateActive();
+    showSaveFailureNotice();
     paintGameScreen(g);
     stepPlayCamera();
   }
