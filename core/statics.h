@@ -682,9 +682,6 @@ struct CGame_Statics {
     // game plays on in memory and never writes them (native bookkeeping, not
     // a class static).
     bool storeUnreadable;
-    // The notice that progress cannot be saved this run: 0 none, 1 to be
-    // shown at the next frame of play, 2 shown (once a run).
-    int32_t saveFailureNotice;
   } progress;
 
   // The frame loop and the state machine.

@@ -398,11 +398,6 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
 
   static void loadSaveData();
   static void writeSaveData();
-  // The text of the notice that progress cannot be saved this run.
-  static constexpr int32_t kSaveFailedText = 292;
-  // When a save failed (or the store cannot be read) this run and the player
-  // was not told yet: the notice banner, once a run. The play frame calls it.
-  static void showSaveFailureNotice();
   static void resetProgress();
   static bool hasSavedProgress();
   static bool updateBestRank(int32_t level, int32_t difficulty, int32_t value);

@@ -26,6 +26,7 @@
 #include "game/actors/CActor.h"
 #include "game/framework/CGame.h"
 #include "game/framework/loading_common.h"
+#include "game/framework/save_notice.h"
 #include "platform/filesystem.h"
 
 namespace {
@@ -53,10 +54,10 @@ constexpr int32_t kCountedAlways = 46;
 CGame_Statics& game() { return getStaticClass()->CGame; }
 ByteArray* saveData() { return game().tables.saveData; }
 
-// The save-failure notice's states (CGame_Statics::Progress).
-constexpr int32_t kNoticeNone = 0;
-constexpr int32_t kNoticePending = 1;
-constexpr int32_t kNoticeShown = 2;
+// The save-failure notice: none, waiting for the next frame of play, shown
+// (once a run). Native bookkeeping of the game thread, as storeUnreadable.
+enum class Notice { kNone, kPending, kShown };
+Notice g_saveFailureNotice = Notice::kNone;
 
 // The one line a failed save or an unreadable store writes: a line the
 // player must be able to read (where the debug log goes elsewhere, this is
@@ -78,8 +79,7 @@ void logFailure(const char* what, java_lang_Throwable* exc) {
 // A failure that costs this run's saves: logged, and the player is told.
 void saveFailed(const char* what, java_lang_Throwable* exc) {
   logFailure(what, exc);
-  CGame_Statics::Progress& progress = game().progress;
-  if (progress.saveFailureNotice == kNoticeNone) progress.saveFailureNotice = kNoticePending;
+  if (g_saveFailureNotice == Notice::kNone) g_saveFailureNotice = Notice::kPending;
 }
 
 // Option bytes that a reset keeps and that count as no progress.
@@ -192,11 +192,16 @@ void CGame::writeSaveData() {
   if (catchPending(4, kCatchThrowable, &exc) == 0) saveFailed("save data store not closed", exc);
 }
 
-void CGame::showSaveFailureNotice() {
-  CGame_Statics::Progress& progress = game().progress;
-  if (progress.saveFailureNotice != kNoticePending) return;
-  progress.saveFailureNotice = kNoticeShown;
-  addElement(kBannerElement, kSaveFailedText, 0, 0, 0, 0, 0, kBannerLife, kBannerPass);
+void savenotice::reset() { g_saveFailureNotice = Notice::kNone; }
+
+bool savenotice::pending() { return g_saveFailureNotice == Notice::kPending; }
+
+bool savenotice::shown() { return g_saveFailureNotice == Notice::kShown; }
+
+void savenotice::showIfPending() {
+  if (g_saveFailureNotice != Notice::kPending) return;
+  g_saveFailureNotice = Notice::kShown;
+  CGame::addElement(kBannerElement, kText, 0, 0, 0, 0, 0, kBannerLife, kBannerPass);
 }
 
 void CGame::resetProgress() {

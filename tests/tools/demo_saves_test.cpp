@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/string.h"
+#include "game/framework/save_notice.h"
 #include "tests/support/data_writers.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/log_capture.h"
@@ -99,7 +100,7 @@ class DemoSaves : public DemoArchiveTest {
     ObjectArray* list = g.tables.elements;
     for (int32_t i = 0; list && i < list->length; ++i) {
       auto* e = static_cast<IntArray*>(list->elements()[i]);
-      if (e && e->elements()[0] == 14 && e->elements()[1] == CGame::kSaveFailedText &&
+      if (e && e->elements()[0] == 14 && e->elements()[1] == savenotice::kText &&
           e->elements()[g.tables.elementActiveIndex] != 0)
         return true;
     }
@@ -218,7 +219,7 @@ TEST_F(DemoSaves, AStoreThatCannotBeReadIsShownOnceAndKeptAsItWas) {
     EXPECT_FALSE(noticeListed());
   }
   EXPECT_TRUE(log.contains("save data not read: " + indexFile().string() + ": Permission denied")) << log.text();
-  EXPECT_EQ(textOf(CGame::lookupString(CGame::kSaveFailedText)), u"Your progress cannot be saved this time.");
+  EXPECT_EQ(textOf(CGame::lookupString(savenotice::kText)), u"Your progress cannot be saved this time.");
   fs::permissions(indexFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(storeFiles(), before);
 }
@@ -235,7 +236,7 @@ TEST_F(DemoSaves, ASaveThatFailsIsShownOnceAndKeepsTheProgressSavedBefore) {
   bootToMenus();
   EXPECT_EQ(saveByte(51), 1);  // the kept progress was read
   EXPECT_EQ(storeFiles(), before);
-  EXPECT_EQ(getStaticClass()->CGame.progress.saveFailureNotice, 0);  // nothing failed yet
+  EXPECT_FALSE(savenotice::pending());  // nothing failed yet
 
   fs::permissions(folders.installFolder(), fs::perms::owner_read | fs::perms::owner_exec);
   {
