@@ -97,7 +97,20 @@ std::optional<std::string> matchEntry(const std::string& folder, std::string_vie
   return best;
 }
 
+thread_local FileFailure t_lastFailure;
+
+// Notes the failure (errno as it stands unless given) and answers false.
+bool failed(std::string path, int error = errno) {
+  t_lastFailure.path = std::move(path);
+  t_lastFailure.error = error;
+  return false;
+}
+
 }  // namespace
+
+const FileFailure& lastFileFailure() { return t_lastFailure; }
+
+void clearLastFileFailure() { t_lastFailure = FileFailure{}; }
 
 const char* programFilesFolder() { return "\\Program Files"; }
 
@@ -127,11 +140,20 @@ std::optional<std::string> hostPath(std::string_view logicalPath) {
 
 FILE* fopenLogical(std::string_view logicalPath, const char* mode) {
   std::optional<std::string> path = hostPath(logicalPath);
-  FILE* f = path ? std::fopen(path->c_str(), mode) : nullptr;
+  if (!path) {
+    failed(std::string(logicalPath), ENOENT);
+    return nullptr;
+  }
+  FILE* f = std::fopen(path->c_str(), mode);
+  if (!f) {
+    failed(*path);
+    return nullptr;
+  }
   // The host opens a folder for reading; the device opens only files.
   struct stat st;
-  if (f && (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
     std::fclose(f);
+    failed(*path, EISDIR);
     return nullptr;
   }
   return f;
@@ -178,16 +200,52 @@ void syncFolderOf(const std::string& path) {
 
 bool replaceFileLogical(std::string_view logicalPath, const void* data, size_t size) {
   std::optional<std::string> target = hostPath(logicalPath);
-  if (!target) return false;
+  if (!target) return failed(std::string(logicalPath), ENOENT);
+  // A link stays: the file it names is the one replaced.
+  struct stat old;
+  bool exists = lstat(target->c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {
+    char* named = realpath(target->c_str(), nullptr);
+    if (!named) return failed(*target);
+    *target = named;
+    std::free(named);
+    exists = stat(target->c_str(), &old) == 0;
+  }
+  const bool keep = exists && S_ISREG(old.st_mode);
+  if (keep) {
+    // The rename needs only the folder's permission: a file this process may
+    // not write (read-only, another user's) is not replaced behind its back.
+    int probe = open(target->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) return failed(*target);
+    close(probe);
+  }
   std::string temporary = *target + kReplacementSuffix;
-  // Never through a link: the temporary file is always a plain file of its own.
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool written = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
-  bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
+  // A leftover keeps its own mode through O_TRUNC: it goes first. Never
+  // through a link: the temporary file is always a plain file of its own.
+  unlink(temporary.c_str());
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, keep ? 0600 : 0666);
+  if (fd < 0) return failed(*target);  // the file the user knows, not the temporary name
+  // The old file's mode, whatever the umask; its owner where this user may
+  // give it (root saving a user's files), else the file becomes this user's.
+  bool written = !keep || fchmod(fd, old.st_mode & 07777) == 0;
+  struct stat made;
+  if (written && keep && fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) == 0) {
+    written = fchmod(fd, old.st_mode & 07777) == 0;  // a change of owner clears the set-id bits
+  }
+  written = written && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && std::rename(temporary.c_str(), target->c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
     unlink(temporary.c_str());
-    return false;
+    return failed(*target, error != 0 ? error : EIO);
   }
   syncFolderOf(*target);
   return true;

@@ -60,7 +60,26 @@ bool removeLogical(std::string_view logicalPath);
 // the file holds either its old or its new contents. False when any step
 // fails; the temporary file is then removed. A refused path fails the same
 // way. A temporary file left by a crash is simply overwritten next time.
+//
+// The file keeps what its permissions say: the new contents get the old
+// file's mode (and, where the user may give it, its owner), and a file that
+// this process may not write is left as it is and the replace fails, though
+// its folder would let the rename through. A symbolic link stays a link:
+// the file it names is replaced, beside that file; a link that names
+// nothing fails.
 inline constexpr const char* kReplacementSuffix = ".new";
 bool replaceFileLogical(std::string_view logicalPath, const void* data, size_t size);
+
+// The last file operation of this thread that failed (fopenLogical,
+// replaceFileLogical): the host path it worked on (the logical path when it
+// was refused) and the errno that stopped it; an empty path and 0 when none
+// failed since clearLastFileFailure. Meant for the lines that tell a user
+// which file failed and why (a permission, a full disk).
+struct FileFailure {
+  std::string path;
+  int error = 0;
+};
+const FileFailure& lastFileFailure();
+void clearLastFileFailure();
 
 }  // namespace platform

@@ -93,10 +93,9 @@ void Graphics::setColorRGB(int32_t r, int32_t g, int32_t b) {
   if (r < 0 || r > 255) debugLog("setColor r");
   if (g < 0 || g > 255) debugLog("setColor g");
   if (b < 0 || b > 255) debugLog("setColor b");
-  r = std::clamp(r, 0, 255);
-  g = std::clamp(g, 0, 255);
-  b = std::clamp(b, 0, 255);
-  m_color = 0xFF000000u | static_cast<uint32_t>(r << 16) | static_cast<uint32_t>(g << 8) | static_cast<uint32_t>(b);
+  // Not masked: a value outside 0..255 runs into the channels above it (the
+  // alpha byte stays opaque whatever it is), as class code has always seen.
+  m_color = 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
 }
 
 // ---- Clip and translation ----------------------------------------------------------

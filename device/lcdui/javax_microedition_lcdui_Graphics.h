@@ -61,7 +61,8 @@ class javax_microedition_lcdui_Graphics : public Object {
 
   // ---- Colour --------------------------------------------------------------
   void setColor(int32_t rgb);  // rgb | 0xFF000000
-  // Values outside 0..255 are logged ("setColor r" / "g" / "b") and clamped.
+  // Values outside 0..255 are logged ("setColor r" / "g" / "b") and kept as
+  // given: 0xFF000000 | r << 16 | g << 8 | b, unmasked.
   void setColorRGB(int32_t r, int32_t g, int32_t b);
   int32_t getColor() const { return static_cast<int32_t>(m_color); }  // alpha included
   int32_t getRedComponent() const { return (m_color >> 16) & 0xFF; }

@@ -190,13 +190,13 @@ javax_microedition_lcdui_Image* javax_microedition_lcdui_Image::createImageFromB
                                                                                     int32_t length) {
   if (!streamkit::checkByteRange(data, offset, length)) return nullptr;
   PngHeader header = readPngHeader(data, offset, length);
-  // The library's row and image byte counts (4 bytes a pixel at most) must
-  // fit an int, and so must the pixel array.
-  int64_t rowBytes = header.width * 4;
-  if (header.width > INT32_MAX || header.height > INT32_MAX || rowBytes > INT32_MAX ||
-      rowBytes * header.height > INT32_MAX) {
-    debugLog("createImage: %lldx%lld is too large", static_cast<long long>(header.width),
-             static_cast<long long>(header.height));
+  // The pixels are allocated before libpng reads a byte: a header larger
+  // than any image the game has is refused first.
+  if (!lcdui::pngSizeAllowed(header)) {
+    debugLog("createImage: %lldx%lld is larger than the %lldx%lld (%lld pixels) an image may have",
+             static_cast<long long>(header.width), static_cast<long long>(header.height),
+             static_cast<long long>(lcdui::kMaxImageSide), static_cast<long long>(lcdui::kMaxImageSide),
+             static_cast<long long>(lcdui::kMaxImagePixels));
     return nullptr;
   }
   int32_t type = pixelTypeForPng(header);

@@ -87,7 +87,8 @@ class javax_microedition_lcdui_Image : public Object {
   // The PNG bytes data[offset, offset + length) decoded into an immutable
   // image (ARGB4444 when the PNG has an alpha channel, else RGB565, keyed
   // when a pixel is 0xF81F). Null when the range lies outside the array or
-  // the header's size is beyond what an int counts in bytes. Data that
+  // the header's size is beyond the image limits of png_decoder.h (logged;
+  // nothing is allocated). Data that
   // libpng rejects gives a black image of the header's size (0 x 0 without
   // an IHDR chunk).
   static javax_microedition_lcdui_Image* createImageFromBytes(ByteArray* data, int32_t offset, int32_t length);

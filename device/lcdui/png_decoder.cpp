@@ -174,6 +174,11 @@ PngHeader readPngHeader(const uint8_t* data, size_t length) {
   return header;
 }
 
+bool pngSizeAllowed(const PngHeader& header) {
+  return header.width <= kMaxImageSide && header.height <= kMaxImageSide &&
+         header.width * header.height <= kMaxImagePixels;
+}
+
 int32_t pixelTypeForPng(const PngHeader& header) {
   return header.colorType == kPngRgbAlpha || header.colorType == kPngGreyAlpha ? kPixelArgb4444 : kPixelRgb565;
 }
@@ -185,6 +190,7 @@ bool decodePng(const uint8_t* data, size_t length, const PngHeader& header, uint
       png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, nullptr, pngMalloc, pngFree);
   if (!png) return false;
   png_set_expand(png);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);

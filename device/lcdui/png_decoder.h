@@ -17,6 +17,15 @@ constexpr int32_t kPngPalette = 3;
 constexpr int32_t kPngGreyAlpha = 4;
 constexpr int32_t kPngRgbAlpha = 6;
 
+// The largest image a PNG may make: 4096 pixels a side and 4,194,304
+// pixels in all (8 MB of 16-bit pixels, 16 MB of libpng's interlaced rows).
+// The screen is 480x800 and the game's largest pictures are a few screens,
+// so nothing real comes near it; a header asking for more (a 60-byte file
+// can declare 16384x16384) is refused before anything is allocated, and
+// libpng is held to the same sides.
+constexpr int64_t kMaxImageSide = 4096;
+constexpr int64_t kMaxImagePixels = int64_t{1} << 22;
+
 struct PngHeader {
   bool found;  // an IHDR chunk was read whole
   int64_t width;
@@ -29,6 +38,9 @@ struct PngHeader {
 // (big-endian length and type) up to IEND or the end of the data; the last
 // IHDR read whole gives the size, bit depth and colour type.
 PngHeader readPngHeader(const uint8_t* data, size_t length);
+
+// Whether an image of the header's size stays within the limits above.
+bool pngSizeAllowed(const PngHeader& header);
 
 // The image pixel type a header decodes into: ARGB4444 when the PNG has an
 // alpha channel (RGB or grey with alpha), else RGB565.

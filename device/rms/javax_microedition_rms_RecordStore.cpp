@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -247,6 +248,9 @@ bool RecordStore::readIndex() {
       recordIds->addElement(boxed);
     }
   }();
+  // The stored last id is never below an id the index lists: a damaged
+  // index would otherwise hand a listed id out again and cost its record.
+  for (int32_t i = 0; i < getNumRecords(); ++i) lastRecordId = std::max(lastRecordId, idAt(i));
   // A read that failed (not an index cut short) leaves an index that was
   // not read.
   bool failed = in->file && std::ferror(in->file);
@@ -282,7 +286,16 @@ int32_t RecordStore::getSizeAvailable() { return INT32_MAX; }
 
 int32_t RecordStore::getNumRecords() { return recordIds ? recordIds->size() : 0; }
 
-int32_t RecordStore::getNextRecordID() { return wrappingAdd(lastRecordId, 1); }
+int32_t RecordStore::getNextRecordID() { return nextFreeId(); }
+
+int32_t RecordStore::nextFreeId() {
+  // Past the largest id the next one wraps, as Java's int does, and may meet
+  // an id the list holds (a damaged index listing both ends of the range):
+  // listed ids are passed over, never given twice.
+  int32_t id = wrappingAdd(lastRecordId, 1);
+  for (int32_t n = getNumRecords(); n >= 0 && hasRecord(id); --n) id = wrappingAdd(id, 1);
+  return id;
+}
 
 int32_t RecordStore::idAt(int32_t i) {
   auto* boxed = static_cast<java_lang_Integer*>(recordIds->elementAt(i));
@@ -389,7 +402,7 @@ int32_t RecordStore::addRecord(ByteArray* data, int32_t offset, int32_t numBytes
     return 0;
   }
   int32_t previousLast = lastRecordId;
-  int32_t id = wrappingAdd(lastRecordId, 1);
+  int32_t id = nextFreeId();
   auto* boxed = newInstance<java_lang_Integer>(id);
   if (!boxed || !recordIds) return 0;
   lastRecordId = id;

@@ -98,7 +98,9 @@ class javax_microedition_rms_RecordStore : public Object {
 
   // ---- Records ----------------------------------------------------------
   int32_t getNumRecords();
-  int32_t getNextRecordID();  // lastRecordId + 1
+  // lastRecordId + 1, past any id the list holds (only a damaged index
+  // lists one there).
+  int32_t getNextRecordID();
   // An id not in the list throws javax_microedition_rms_InvalidRecordIDException
   // (the decimal id) from getRecord, getRecordInto, getRecordSize and
   // setRecord.
@@ -146,6 +148,8 @@ class javax_microedition_rms_RecordStore : public Object {
   int32_t isOpen() { return openFlag; }
 
   // ---- Internal operations ------------------------------------------------
+  // The id addRecord gives next (getNextRecordID).
+  int32_t nextFreeId();
   // Whether id is in the list (every element is compared).
   bool hasRecord(int32_t id);
   // The id at position i of the list.
@@ -170,7 +174,8 @@ class javax_microedition_rms_RecordStore : public Object {
 
  private:
   // Reads the index file; every exception on the way is dropped (a short
-  // index keeps what was read). False when the file did not open or failed
+  // index keeps what was read). lastRecordId becomes at least the largest
+  // id listed. False when the file did not open or failed
   // with a read error.
   bool readIndex();
   // False, with RecordStoreException (#103) pending, when it was not written.

@@ -9,6 +9,7 @@
 #include "core/statics.h"
 #include "game/framework/CGame.h"
 #include "game/framework/array_literals.h"
+#include "game/framework/save_notice.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ ShortArray* makeRankThresholds() {
 }  // namespace
 
 void CGame::staticInit() {
+  savenotice::reset();
   staticInitDataAndText();
   StaticClass* block = getStaticClass();
   CGame_FrameStatics& f = block->CGame.frame;

@@ -4,7 +4,9 @@
 //
 // The array in memory is authoritative. A read lands in a scratch array
 // first and reaches the save array only whole; a store that cannot be read
-// or written is logged and the game goes on with what it has. A store whose
+// or written is logged (the host file and the cause) and the game goes on
+// with what it has, and the player is told once, by the notice banner at the
+// next frame of play, that progress cannot be saved this run. A store whose
 // files are there but cannot be read is never written over in that run. The
 // progress is always record 1: a damaged index that lost it, or lists other
 // ids only, gets record 1 back beside what it lists.
@@ -24,6 +26,8 @@
 #include "game/actors/CActor.h"
 #include "game/framework/CGame.h"
 #include "game/framework/loading_common.h"
+#include "game/framework/save_notice.h"
+#include "platform/filesystem.h"
 
 namespace {
 
@@ -33,6 +37,10 @@ using RecordStore = javax_microedition_rms_RecordStore;
 
 constexpr int32_t kStoreName = 148;  // string constant
 constexpr int32_t kSaveRecord = 1;
+// The notice banner, as the pick-up and checkpoint notices post it.
+constexpr int32_t kBannerElement = 14;
+constexpr int32_t kBannerLife = 34;
+constexpr int32_t kBannerPass = 1;
 constexpr uint32_t kCatchThrowable[] = {cid::java_lang_Throwable, 1, 9, 0};
 
 // Statistics entries and the level objects the level end counts.
@@ -46,9 +54,32 @@ constexpr int32_t kCountedAlways = 46;
 CGame_Statics& game() { return getStaticClass()->CGame; }
 ByteArray* saveData() { return game().tables.saveData; }
 
+// The save-failure notice: none, waiting for the next frame of play, shown
+// (once a run). Native bookkeeping of the game thread, as storeUnreadable.
+enum class Notice { kNone, kPending, kShown };
+Notice g_saveFailureNotice = Notice::kNone;
+
+// The one line a failed save or an unreadable store writes: a line the
+// player must be able to read (where the debug log goes elsewhere, this is
+// the function to route to the terminal).
+void writeSaveFailureLine(const std::string& line) { debugLog("%s", line.c_str()); }
+
+// What failed: the host file and the cause (a permission, a full disk) when
+// the file layer failed, else the exception's message.
+std::string failureCause(java_lang_Throwable* exc) {
+  const platform::FileFailure& failure = platform::lastFileFailure();
+  if (failure.error != 0) return failure.path + ": " + std::strerror(failure.error);
+  return exc ? narrowText(exc->getMessage()) : std::string();
+}
 
 void logFailure(const char* what, java_lang_Throwable* exc) {
-  debugLog("%s: %s", what, exc ? narrowText(exc->getMessage()).c_str() : "");
+  writeSaveFailureLine(std::string(what) + ": " + failureCause(exc));
+}
+
+// A failure that costs this run's saves: logged, and the player is told.
+void saveFailed(const char* what, java_lang_Throwable* exc) {
+  logFailure(what, exc);
+  if (g_saveFailureNotice == Notice::kNone) g_saveFailureNotice = Notice::kPending;
 }
 
 // Option bytes that a reset keeps and that count as no progress.
@@ -77,15 +108,17 @@ void addToTotal(int32_t kind, int32_t n) {
 void CGame::loadSaveData() {
   CGame_Statics::Progress& progress = game().progress;
   progress.storeUnreadable = false;
+  platform::clearLastFileFailure();
   RecordStore* store = RecordStore::openRecordStore(getStringConstant(kStoreName), true);
   java_lang_Throwable* exc = nullptr;
   if (catchPending(1, kCatchThrowable, &exc) == 0) {
     // A store that is there but cannot be read: the game plays on in
     // memory and never writes over it this run.
     progress.storeUnreadable = true;
-    logFailure("save data not read", exc);
+    saveFailed("save data not read", exc);
     return;
   }
+  platform::clearLastFileFailure();  // a new store's index is missing, not failed
   if (!store) return;
   // The progress is record 1 wherever the index left it: a record 1 file
   // that a damaged index no longer lists is read (and listed again) rather
@@ -93,24 +126,28 @@ void CGame::loadSaveData() {
   bool listed = store->restoreRecordId(kSaveRecord, true);
   if (catchPending(2, kCatchThrowable, &exc) == 0) {
     progress.storeUnreadable = true;
-    logFailure("save data not read", exc);
+    saveFailed("save data not read", exc);
     return;
   }
   if (listed) {
     ByteArray* scratch = newByteArray(kSaveBytes);
     int32_t n = scratch ? store->getRecordInto(kSaveRecord, scratch, 0) : 0;
     if (catchPending(3, kCatchThrowable, &exc) == 0) {
-      logFailure("save data not read", exc);
       if (exc && exc->classId == cid::javax_microedition_rms_RecordStoreException) {
         progress.storeUnreadable = true;
+        saveFailed("save data not read", exc);
         return;
       }
+      logFailure("save data not read", exc);
     } else if (ByteArray* save = saveData(); save && n > 0) {
       std::memcpy(save->elements(), scratch->elements(), static_cast<size_t>(std::min(n, save->length)));
     }
   }
+  // The store is written here once: a store that cannot be written is
+  // known before the first save.
+  platform::clearLastFileFailure();
   store->saveIndex();
-  if (catchPending(4, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
+  if (catchPending(4, kCatchThrowable, &exc) == 0) saveFailed("save data store not closed", exc);
 }
 
 void CGame::writeSaveData() {
@@ -118,14 +155,16 @@ void CGame::writeSaveData() {
   // Said once, when the store was found unreadable.
   if (progress.storeUnreadable) return;
   java_lang_Throwable* exc = nullptr;
+  platform::clearLastFileFailure();
   RecordStore* store = RecordStore::openRecordStore(getStringConstant(kStoreName), true);
   if (catchPending(1, kCatchThrowable, &exc) == 0) {
     progress.storeUnreadable = exc && exc->classId == cid::javax_microedition_rms_RecordStoreException;
-    logFailure("save data not written", exc);
+    saveFailed("save data not written", exc);
     return;
   }
   if (!store) return;
   ByteArray* save = saveData();
+  platform::clearLastFileFailure();
   if (store->hasRecord(kSaveRecord)) {
     store->setRecord(kSaveRecord, save, 0, kSaveBytes);
   } else if (store->getNumRecords() == 0 && store->getNextRecordID() == kSaveRecord) {
@@ -139,17 +178,30 @@ void CGame::writeSaveData() {
     store->restoreRecordId(kSaveRecord, false);
     if (catchPending(2, kCatchThrowable, &exc) == 0) {
       progress.storeUnreadable = true;  // a record 1 file that cannot be read
-      logFailure("save data not written", exc);
+      saveFailed("save data not written", exc);
       return;
     }
     store->setRecord(kSaveRecord, save, 0, kSaveBytes);
   }
   if (catchPending(3, kCatchThrowable, &exc) == 0) {
-    logFailure("save data not written", exc);
+    saveFailed("save data not written", exc);
     return;
   }
+  platform::clearLastFileFailure();
   store->saveIndex();
-  if (catchPending(4, kCatchThrowable, &exc) == 0) logFailure("save data store not closed", exc);
+  if (catchPending(4, kCatchThrowable, &exc) == 0) saveFailed("save data store not closed", exc);
+}
+
+void savenotice::reset() { g_saveFailureNotice = Notice::kNone; }
+
+bool savenotice::pending() { return g_saveFailureNotice == Notice::kPending; }
+
+bool savenotice::shown() { return g_saveFailureNotice == Notice::kShown; }
+
+void savenotice::showIfPending() {
+  if (g_saveFailureNotice != Notice::kPending) return;
+  g_saveFailureNotice = Notice::kShown;
+  CGame::addElement(kBannerElement, kText, 0, 0, 0, 0, 0, kBannerLife, kBannerPass);
 }
 
 void CGame::resetProgress() {

@@ -10,6 +10,7 @@
 #include "game/actors/CActor.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/save_notice.h"
 #include "game/hero/CHero.h"
 #include "game/screens/ingame_statics.h"
 
@@ -145,6 +146,7 @@ void CGame::playFrame(Graphics* g) {
   } else {
     CActor::buildActiveLists(s.camera.cameraX, s.camera.cameraY);
     CActor::updateActive();
+    savenotice::showIfPending();
     paintGameScreen(g);
     stepPlayCamera();
   }

@@ -7,7 +7,6 @@
 #include "core/array.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
-#include "device/lcdui/png_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using Image = javax_microedition_lcdui_Image;
@@ -15,11 +14,8 @@ using Image = javax_microedition_lcdui_Image;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzStartRuntime(8 << 20, 16 << 20);
   if (size > (1 << 20)) return 0;
-  // Headers of many megapixels that still fit an int are decoded like any
-  // other, but each costs a large allocation: they are left to the tests.
-  lcdui::PngHeader header = lcdui::readPngHeader(data, size);
-  __int128 pixels = static_cast<__int128>(header.width) * header.height;
-  if (pixels > (1 << 22) && pixels * 4 <= INT32_MAX) return 0;
+  // Headers beyond the image limits are refused before anything is
+  // allocated, so every size declared is tried.
   ByteArray* bytes = newByteArray(static_cast<int32_t>(size));
   if (!bytes) return 0;
   if (size) std::memcpy(bytes->elements(), data, size);

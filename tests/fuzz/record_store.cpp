@@ -6,7 +6,8 @@
 // the k-th of them holding the record data from its k-th byte on. The store
 // is then opened and every record read through an enumeration, into a fresh
 // array and into the game's 210-byte save array (which has a guard byte
-// behind it that no read may touch).
+// behind it that no read may touch). Last, one record is added: its id must
+// be none the store lists, and no listed record's file may change.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,33 @@ void readEverything(javax_microedition_rms_RecordStore* store) {
   if (memory[kSaveBytes] != kGuard) __builtin_trap();
 }
 
+std::string hostBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path recordPath(int32_t id) { return g_install / ("rms_fuzz.db." + std::to_string(id) + ".db"); }
+
+// A damaged index must not cost a record: the new id is not one of the
+// listed ids, whose files keep their bytes.
+void addOne(javax_microedition_rms_RecordStore* store) {
+  std::vector<int32_t> listed;
+  std::vector<std::string> before;
+  for (int32_t i = 0; i < store->getNumRecords(); ++i) {
+    listed.push_back(store->idAt(i));
+    before.push_back(hostBytes(recordPath(listed.back())));
+  }
+  ByteArray* one = newByteArray(1);
+  if (!one) return;
+  int32_t id = store->addRecord(one, 0, 1);
+  bool failed = currentThreadState()->pendingException != nullptr;
+  dropPending();
+  if (!failed && std::find(listed.begin(), listed.end(), id) != listed.end()) __builtin_trap();
+  for (size_t k = 0; k < listed.size(); ++k) {
+    if (hostBytes(recordPath(listed[k])) != before[k]) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -94,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 8; at + 4 <= indexBytes && ids.size() < 6; at += 4) ids.push_back(bigEndianAt(index + at));
   for (size_t k = 0; k < ids.size(); ++k) {
     size_t skip = std::min(k, recordBytes);
-    fuzzWriteHostFile(g_install / ("rms_fuzz.db." + std::to_string(ids[k]) + ".db"), records + skip, recordBytes - skip);
+    fuzzWriteHostFile(recordPath(ids[k]), records + skip, recordBytes - skip);
   }
 
   javax_microedition_rms_RecordStore* store = javax_microedition_rms_RecordStore::openRecordStore(
@@ -102,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dropPending();
   if (store) readEverything(store);
   dropPending();
+  if (store) addOne(store);
   fuzzCollect();
   return 0;
 }

@@ -31,17 +31,32 @@ TEST_P(GraphicsTest, AFreshGraphicsCoversTheImageAndDrawsNothingUntilSetColor) {
   EXPECT_EQ(pixelsOf(image), Pixels(15, 0xF800));
 }
 
-TEST_P(GraphicsTest, SetColorRGBLogsAndClampsValuesOutsideTheByte) {
+// Values outside 0..255 are logged and kept as given: they run into the
+// channels above them, and the colour stays opaque.
+TEST_P(GraphicsTest, SetColorRGBLogsValuesOutsideTheByteAndKeepsThemUnmasked) {
   Graphics* g = Graphics::forImage(blank(1, 1));
   LogCapture log;
   g->setColorRGB(0x12, 0x34, 0x56);
   EXPECT_EQ(static_cast<uint32_t>(g->getColor()), 0xFF123456u);
   EXPECT_TRUE(log.lines().empty());
-  g->setColorRGB(300, -1, 0x56);
-  EXPECT_TRUE(log.contains("setColor r"));
-  EXPECT_TRUE(log.contains("setColor g"));
-  EXPECT_FALSE(log.contains("setColor b"));
-  EXPECT_EQ(static_cast<uint32_t>(g->getColor()), 0xFFFF0056u);
+  struct Case {
+    int32_t r, g, b;
+    uint32_t color;
+    const char* logged;
+  } cases[] = {
+      {300, 0x10, 0x56, 0xFF2C1056u, "setColor r"},  // 0x12C << 16: bit 24 lies in the alpha byte
+      {0, -1, 0x56, 0xFFFFFF56u, "setColor g"},
+      {0, 0, 256, 0xFF000100u, "setColor b"},
+      {-2, 0, 0, 0xFFFE0000u, "setColor r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    log.clear();
+    g->setColorRGB(c.r, c.g, c.b);
+    EXPECT_EQ(static_cast<uint32_t>(g->getColor()), c.color);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{c.logged});
+    EXPECT_EQ(g->getRedComponent(), static_cast<int32_t>(c.color >> 16 & 0xFF));
+  }
 }
 
 TEST_P(GraphicsTest, ClipIsKeptInsideTheImageAndTranslated) {

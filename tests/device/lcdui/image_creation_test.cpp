@@ -157,6 +157,36 @@ TEST_P(ImageCreationTest, DamagedPngsGiveABlackImageOrNull) {
   EXPECT_EQ(none->getWidth(), 0);
 }
 
+// A few bytes can declare any size; the pixels are allocated from the
+// header before libpng reads anything. Sizes past 4096 a side or 4,194,304
+// pixels are refused (null, logged); the largest allowed decode whole.
+TEST_P(ImageCreationTest, HeadersBeyondTheImageLimitsAreRefused) {
+  PngBytes small = testdata::rgbPng(1, 1, {0xFFFFFF});
+  const std::pair<uint32_t, uint32_t> refused[] = {{16384, 16384}, {4097, 1}, {1, 4097}, {2048, 2049}, {4096, 1025}};
+  for (auto [w, h] : refused) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    LogCapture log;
+    EXPECT_EQ(decoded(testdata::withSize(small, w, h)), nullptr);
+    EXPECT_TRUE(log.contains("createImage: " + std::to_string(w) + "x" + std::to_string(h) + " is larger than"))
+        << log.text();
+  }
+  EXPECT_LT(testdata::withSize(small, 16384, 16384).size(), 80u);  // a gigabyte asked by a tiny file
+
+  for (auto [w, h] : {std::pair{4096, 1024}, {2048, 2048}, {1, 4096}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    std::vector<uint32_t> rgb(static_cast<size_t>(w) * h, 0x123456);
+    rgb.back() = 0xFF0000;
+    Image* image = decoded(testdata::rgbPng(w, h, rgb));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), w);
+    EXPECT_EQ(image->getHeight(), h);
+    Pixels pixels = pixelsOf(image);
+    ASSERT_EQ(pixels.size(), rgb.size());
+    EXPECT_EQ(pixels.front(), rgb565(0x123456));
+    EXPECT_EQ(pixels.back(), 0xF800);
+  }
+}
+
 TEST_P(ImageCreationTest, BytesAreReadFromTheGivenRangeOnly) {
   PngBytes png = testdata::rgbPng(1, 1, {0xFF0000});
   PngBytes padded = {1, 2, 3};

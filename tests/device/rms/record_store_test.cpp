@@ -383,7 +383,14 @@ TEST_P(RecordStoreTest, SmallQueriesOfTheStoreClass) {
 // ---- Writes that fail -------------------------------------------------------------
 
 // What stands in the way of a write, and the operation that meets it.
-enum class Obstacle { FolderAtTheRecordFile, FolderAtTheIndexFile, FolderAtTheTemporaryFile, ReadOnlyFolder };
+enum class Obstacle {
+  FolderAtTheRecordFile,
+  FolderAtTheIndexFile,
+  FolderAtTheTemporaryFile,
+  ReadOnlyFolder,
+  ReadOnlyRecordFile,
+  ReadOnlyIndexFile,
+};
 
 struct FailedWrite {
   const char* what;
@@ -399,6 +406,10 @@ TEST_P(RecordStoreTest, AWriteThatFailsRaisesAndKeepsTheOldRecord) {
       {"folder at the temporary file", Obstacle::FolderAtTheTemporaryFile, false},
       {"read-only folder on set", Obstacle::ReadOnlyFolder, false},
       {"read-only folder on add", Obstacle::ReadOnlyFolder, true},
+      // The folder would let the rename through; the file's own mode says no.
+      {"read-only record file on set", Obstacle::ReadOnlyRecordFile, false},
+      {"read-only index file on add", Obstacle::ReadOnlyIndexFile, true},
+      {"read-only index file on set", Obstacle::ReadOnlyIndexFile, false},
   };
   const Bytes old = pattern(kSaveBytes, 3);
   const Bytes next = pattern(kSaveBytes, 90);
@@ -433,6 +444,19 @@ TEST_P(RecordStoreTest, AWriteThatFailsRaisesAndKeepsTheOldRecord) {
           GTEST_SKIP() << "this user writes into read-only folders";
         }
         break;
+      case Obstacle::ReadOnlyRecordFile:
+      case Obstacle::ReadOnlyIndexFile: {
+        const fs::path file = c.obstacle == Obstacle::ReadOnlyRecordFile ? recordFile(u"Save", 1) : indexFile(u"Save");
+        fs::permissions(file, fs::perms::owner_read);
+        unprivileged.emplace();
+        if (std::FILE* f = std::fopen(file.c_str(), "r+")) {
+          std::fclose(f);
+          unprivileged.reset();
+          fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+          GTEST_SKIP() << "this user writes read-only files";
+        }
+        break;
+      }
     }
 
     if (c.add) {
@@ -444,12 +468,18 @@ TEST_P(RecordStoreTest, AWriteThatFailsRaisesAndKeepsTheOldRecord) {
                                                                  "Record store not written"}));
     unprivileged.reset();
     fs::permissions(install(), fs::perms::owner_all);
+    if (c.obstacle == Obstacle::ReadOnlyRecordFile || c.obstacle == Obstacle::ReadOnlyIndexFile) {
+      // Still read-only: the replace did not put a new file in its place.
+      const fs::path file = c.obstacle == Obstacle::ReadOnlyRecordFile ? recordFile(u"Save", 1) : indexFile(u"Save");
+      EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read);
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
 
     // The store forgot a record it could not add.
     EXPECT_EQ(store->getNumRecords(), 1);
     EXPECT_EQ(store->getNextRecordID(), 2);
     // The old record is whole, on disk and through the store.
-    if (c.obstacle == Obstacle::FolderAtTheIndexFile && !c.add) {
+    if ((c.obstacle == Obstacle::FolderAtTheIndexFile || c.obstacle == Obstacle::ReadOnlyIndexFile) && !c.add) {
       EXPECT_EQ(readFile(recordFile(u"Save", 1)), next);  // the record was written; only the index failed
     } else {
       EXPECT_EQ(readFile(recordFile(u"Save", 1)), old);
@@ -538,6 +568,100 @@ TEST_P(RecordStoreTest, AnIdTheIndexLostIsListedAgainBesideTheOthers) {
   EXPECT_EQ(readFile(indexFile(u"Save")), testdata::recordStoreIndex(8, {3, 1, 7, 8}));
   EXPECT_EQ(readFile(recordFile(u"Save", 3)), (Bytes{3, 3}));
   EXPECT_EQ(readFile(recordFile(u"Save", 1)), Bytes{1});
+}
+
+// An index whose last id is below an id it lists (or whose next id wraps
+// onto listed ids) never has a listed id given again: the new record gets
+// an id of its own and every listed record keeps its file.
+TEST_P(RecordStoreTest, ADamagedIndexNeverGivesAListedIdAgain) {
+  struct Case {
+    const char* what;
+    int32_t lastRecordId;
+    std::vector<int32_t> ids;
+    int32_t next;
+  } cases[] = {
+      {"last id below a listed id", 1, {1, 5}, 6},
+      {"last id 0 with ids listed", 0, {2, 3}, 4},
+      {"negative ids only", -5, {-3}, -2},
+      {"next id wraps onto listed ids", INT32_MAX, {INT32_MIN, INT32_MIN + 1, 4}, INT32_MIN + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(install());
+    fs::create_directories(install());
+    RecordStoreWriter writer(u"Save");
+    for (int32_t id : c.ids) writer.add(id, pattern(12, static_cast<uint8_t>(id)));
+    lay(writer.lastRecordId(c.lastRecordId));
+    RecordStore* store = open(u"Save", false);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getNextRecordID(), c.next);
+    EXPECT_EQ(store->addRecord(bytesOf({7, 7}), 0, 2), c.next);
+    EXPECT_EQ(takeException().first, 0);
+    for (int32_t id : c.ids) EXPECT_EQ(readFile(recordFile(u"Save", id)), pattern(12, static_cast<uint8_t>(id))) << id;
+    EXPECT_EQ(readFile(recordFile(u"Save", c.next)), (Bytes{7, 7}));
+    std::vector<int32_t> listed = c.ids;
+    listed.push_back(c.next);
+    EXPECT_EQ(readFile(indexFile(u"Save")), testdata::recordStoreIndex(c.next, listed));
+  }
+}
+
+// A save keeps what the player set on the store's files: their mode, and a
+// symbolic link stays a link to the file it names, which gets the new bytes.
+TEST_P(RecordStoreTest, SavesKeepTheFilesModesAndWriteThroughLinks) {
+  const Bytes old = pattern(kSaveBytes, 3);
+  const Bytes next = pattern(kSaveBytes, 90);
+  auto modeOf = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::remove_all(install());
+    fs::create_directories(install());
+    lay(RecordStoreWriter(u"Save").add(1, old));
+    fs::permissions(recordFile(u"Save", 1), mode);
+    fs::permissions(indexFile(u"Save"), mode);
+    RecordStore* store = open(u"Save", false);
+    ASSERT_NE(store, nullptr);
+    store->setRecord(1, bytesOf(next), 0, kSaveBytes);
+    EXPECT_EQ(store->addRecord(bytesOf({1}), 0, 1), 2);
+    EXPECT_EQ(takeException().first, 0);
+    EXPECT_EQ(readFile(recordFile(u"Save", 1)), next);
+    EXPECT_EQ(modeOf(recordFile(u"Save", 1)), mode);
+    EXPECT_EQ(modeOf(indexFile(u"Save")), mode);
+  }
+
+  // The index and record 1 live elsewhere, linked from the install folder.
+  fs::remove_all(install());
+  fs::create_directories(install());
+  const fs::path elsewhere = install().parent_path() / "synced";
+  fs::create_directories(elsewhere);
+  lay(RecordStoreWriter(u"Save").add(1, old));
+  for (const fs::path& file : {recordFile(u"Save", 1), indexFile(u"Save")}) {
+    fs::rename(file, elsewhere / file.filename());
+    fs::create_symlink(elsewhere / file.filename(), file);
+  }
+  // A link that names nothing, where the next record would go.
+  fs::create_symlink(elsewhere / "gone.db", recordFile(u"Save", 2));
+  RecordStore* store = open(u"Save", false);
+  ASSERT_NE(store, nullptr);
+  store->setRecord(1, bytesOf(next), 0, kSaveBytes);
+  EXPECT_EQ(takeException().first, 0);
+  for (const fs::path& file : {recordFile(u"Save", 1), indexFile(u"Save")}) {
+    EXPECT_TRUE(fs::is_symlink(file)) << file;
+  }
+  EXPECT_EQ(readFile(elsewhere / recordFile(u"Save", 1).filename()), next);
+  EXPECT_EQ(readFile(elsewhere / indexFile(u"Save").filename()), testdata::recordStoreIndex(1, {1}));
+  EXPECT_EQ(store->addRecord(bytesOf({1}), 0, 1), 0);
+  EXPECT_EQ(takeException().first, cid::javax_microedition_rms_RecordStoreException);
+  EXPECT_TRUE(fs::is_symlink(recordFile(u"Save", 2)));
+  EXPECT_FALSE(fs::exists(elsewhere / "gone.db"));
+  EXPECT_EQ(readFile(elsewhere / indexFile(u"Save").filename()), testdata::recordStoreIndex(1, {1}));
+  // Nothing temporary is left on either side.
+  EXPECT_EQ(installEntries(), (std::vector<std::string>{"rms_save.db", "rms_save.db.1.db", "rms_save.db.2.db"}));
+  std::vector<std::string> linked;
+  for (const auto& e : fs::directory_iterator(elsewhere)) linked.push_back(e.path().filename().string());
+  std::sort(linked.begin(), linked.end());
+  EXPECT_EQ(linked, (std::vector<std::string>{"rms_save.db", "rms_save.db.1.db"}));
+  fs::remove_all(elsewhere);
 }
 
 // A store whose files are there but cannot be read is not opened, with or
