@@ -71,14 +71,13 @@ bool heroOverlaps(CActor* zoneActor) {
 }
 
 // The hero rides something a restart would not put back under him: a lift
-// carrying him, a moving platform he works or stands on (the restored hero
-// is set on the floor before the platform lays its own), or a block that
+// carrying him, a moving platform he stands on (the restored hero is set on
+// the floor before the platform lays its own), or a block that
 // runs along its path (a restored path block starts its path again from
 // home). A checkpoint taken then would bring him back in mid-air over the
 // shaft or the gap, or on the floor below, with his ride gone.
 bool heroRides(CHero* hero) {
   if (hero->onLift) return true;
-  if (hero->boundingObject && hero->boundingObject->actorType == kMovingPlatformType) return true;
   const CActor_Statics& s = actorStatics();
   for (int32_t i = 0; i < s.updateCount; ++i) {
     CActor* a = CActor::listAt(s.updateList, i);
