@@ -44,6 +44,10 @@ constexpr int32_t kSwitchType = 27;
 constexpr int32_t kLeverType = 90;
 constexpr int32_t kHighlightSound = 12;
 constexpr int32_t kIndicatorSlot = 20;
+constexpr int32_t kMovingPlatformType = 99;
+// A checkpoint reached while the hero rides waits in this state and is
+// taken once the ride is over, wherever it set him down.
+constexpr int32_t kCheckpointWaiting = 1;
 
 CGame_Statics::InGame& ingameStatics() { return gameStatics().ingame; }
 int32_t frameCount() { return gameStatics().frame.frameCount; }
@@ -67,15 +71,22 @@ bool heroOverlaps(CActor* zoneActor) {
 }
 
 // The hero rides something a restart would not put back under him: a lift
-// carrying him, or a block that runs along its path (a restored path block
-// starts its path again from home). A checkpoint taken then would bring him
-// back in mid-air over the shaft or the gap, with his ride gone.
+// carrying him, a moving platform he stands on (the restored hero is set on
+// the floor before the platform lays its own), or a block that
+// runs along its path (a restored path block starts its path again from
+// home). A checkpoint taken then would bring him back in mid-air over the
+// shaft or the gap, or on the floor below, with his ride gone.
 bool heroRides(CHero* hero) {
   if (hero->onLift) return true;
   const CActor_Statics& s = actorStatics();
   for (int32_t i = 0; i < s.updateCount; ++i) {
     CActor* a = CActor::listAt(s.updateList, i);
-    if (a && a->actorType == 68 && a->param(1) != -1 && CActor::isHeroAgainstBlock(a, 1)) return true;
+    if (!a) continue;
+    if (a->actorType == 68 && a->param(1) != -1 && CActor::isHeroAgainstBlock(a, 1)) return true;
+    if (a->actorType == kMovingPlatformType && a->param(0) >= 0) {
+      a->updateBoxes();
+      if (CActor::rectsOverlap(hero->box, a->box)) return true;
+    }
   }
   return false;
 }
@@ -180,6 +191,8 @@ void CActor::updateZoneByAnim() {
   const bool overlaps = hero && rectsOverlap(hero->box, zone);
   switch (anim) {
     case 1:
+      if (overlaps || state == kCheckpointWaiting) applyZone();
+      break;
     case 4:
     case 10:
       if (overlaps) applyZone();
@@ -243,12 +256,14 @@ void CActor::applyZone() {
   switch (anim) {
     case 1:
       if (hero && hero->isAttackable() && !heroRides(hero)) {
+        state = 0;
         done = 1;
         finish();
         actorStatics().lastCheckpointId = actorId;
         saveAllStates();
         objects::notice(kCheckpointText);
       } else {
+        if (hero && heroRides(hero)) state = kCheckpointWaiting;
         clearFlag(kFlagDisabled);
       }
       break;

@@ -72,6 +72,7 @@ void CHero::handleClimbingInput() {
       break;
     case -22:
     case -21:
+    case -19:
     case -16:
       handleStartPoseInput();
       break;
@@ -423,7 +424,9 @@ void CHero::handleStartPoseInput() {
     } else if (down(kDown)) {
       queuedAnim = -21;
     }
-  } else if (anim == -21) {
+  } else if (anim == -21 || anim == -19) {
+    // -19, the turn out of -22 to either side, has no way of its own on:
+    // like -21 it sets the hero down standing, facing the side he chose.
     settleOnFloor();
     setAnim(54);
   } else if (anim == -16) {

@@ -78,7 +78,7 @@ void CHero::handleInput() {
     handleAimingInput();
   } else if (in(a, {120, 121, 126, 287, 288})) {
     handleGadgetInput();
-  } else if (in(a, {4, -8, 17, 18, 24, -34, 83, -7, 11, -9, 12, -29, -22, -21, -16, 130, 131, 187, 188, 200}) ||
+  } else if (in(a, {4, -8, 17, 18, 24, -34, 83, -7, 11, -9, 12, -29, -22, -21, -19, -16, 130, 131, 187, 188, 200}) ||
              (a >= 215 && a <= 218)) {
     handleClimbingInput();
   } else if (a == 57 || a == 137) {

@@ -169,8 +169,10 @@ void stepLine() {
       openAnswers();
       break;
     default:
-      // The last page stays; a skip cannot go on from here.
-      if (c.conversationSkipping) endConversation();
+      // A line of any other kind has nowhere to lead: it ends the
+      // conversation as a plain line does (kept on screen, it could only be
+      // left by a skip, with the pause menu shut meanwhile).
+      endConversation();
       break;
   }
 }

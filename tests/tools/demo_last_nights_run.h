@@ -15,6 +15,7 @@ class DemoLastNightsRun : public DemoNightRun {
     // The keypad key of each prompt: fire, up, left, right, down.
     static constexpr int32_t kPromptKeys[5] = {'5', '2', '4', '6', '8'};
     std::vector<int32_t> asked;
+    const int held = heldFrames;
     CHero* h = hero();
     for (int i = 0; i < 60 && guard->state != CEnemy::kStateNeutralised; ++i) {
       int32_t key = '5';
@@ -25,9 +26,10 @@ class DemoLastNightsRun : public DemoNightRun {
           if (asked.size() < static_cast<size_t>(h->sequenceStep + 1)) asked.push_back(k);
         }
       }
-      press(key);
-      runFrames(3);
+      pressInSequence(guard, key);
+      sequenceFrames(guard, 3);
     }
+    EXPECT_GT(heldFrames, held) << "no sequence ever held the guard";
     return asked;
   }
   // The game started and booted to its main menu as a player reaches it:

@@ -67,6 +67,38 @@ class DemoNightRun : public DemoFrameTest {
     if (text >= 0) hintsSeen.push_back({text, hero()->x});
   }
 
+  // Frames of an attack sequence on the guard. In every frame in which the
+  // hero's sequence holds him, the guard faces as the hero does (the blows
+  // and the throws are drawn for that pair of facings).
+  void sequenceFrames(CEnemy* guard, int n) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      const CHero* h = hero();
+      if (h->sequenceRunning && h->sequenceEnemy == guard) {
+        ++heldFrames;
+        EXPECT_EQ(guard->facingLeft, h->facingLeft)
+            << "frame " << frames << ": the held guard faces away from the hero (hero anim " << h->anim
+            << ", guard anim " << guard->anim << ")";
+      }
+    }
+  }
+  // A key pressed in one frame and released in the next, in a sequence on the guard.
+  void pressInSequence(CEnemy* guard, int32_t keyCode) {
+    game->keyPressed(keyCode);
+    sequenceFrames(guard, 1);
+    game->keyReleased(keyCode);
+    sequenceFrames(guard, 1);
+  }
+  // The guard at hand taken down from behind, fire answering every prompt.
+  void takeDownWithFire(CEnemy* guard) {
+    for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
+      pressInSequence(guard, '5');
+      sequenceFrames(guard, 3);
+    }
+  }
+  // Frames in which a sequence of the runs so far held its guard.
+  int heldFrames = 0;
+
   // The stylus on a point of the 800x480 view: the canvas point that the
   // touch layer turns into it (the view turned on a portrait canvas).
   std::array<int32_t, 2> canvasPoint(int32_t x, int32_t y) const {
@@ -166,10 +198,7 @@ class DemoNightRun : public DemoFrameTest {
   void finishRooftop() {
     auto* guard = static_cast<CEnemy*>(actor(1));
     ASSERT_TRUE(holdUntil('6', [&] { return guard->x - hero()->x <= 36; }, 200));
-    for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
-      press('5');
-      runFrames(3);
-    }
+    takeDownWithFire(guard);
     ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
     runFrames(10);
     ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
@@ -346,10 +375,7 @@ class DemoNightRun : public DemoFrameTest {
     EXPECT_TRUE(sawSliding);
     EXPECT_EQ(security->anim, 11);
     EXPECT_EQ(watchman->alertMode, 0);
-    for (int i = 0; i < 40 && watchman->state != CEnemy::kStateNeutralised; ++i) {
-      press('5');
-      runFrames(3);
-    }
+    takeDownWithFire(watchman);
     ASSERT_EQ(watchman->state, CEnemy::kStateNeutralised);
     EXPECT_EQ(g().ingame.alertMeter, 0);
     runFrames(10);

@@ -85,9 +85,9 @@ class DemoNightYard : public DemoNightRun {
     EXPECT_EQ(sentry->alertMode, 0) << "the sentry saw the hero come";
     bool sequence = false;
     for (int i = 0; i < 40 && sentry->state != CEnemy::kStateNeutralised; ++i) {
-      press('5');
+      pressInSequence(sentry, '5');
       sequence = sequence || h->anim == 158 || h->anim == 160;
-      runFrames(3);
+      sequenceFrames(sentry, 3);
     }
     ASSERT_EQ(sentry->state, CEnemy::kStateNeutralised) << where();
     EXPECT_TRUE(sequence) << "the attack sequence's key windows never came";
@@ -355,6 +355,10 @@ class DemoNightYard : public DemoNightRun {
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 0; ++i) frame();
     ASSERT_EQ(h->aimAngle, 90) << where();
+    // This is the drone's second volley state: a volley of its own to come,
+    // the first one's done.
+    EXPECT_EQ(drone->state, 2) << "the second volley counted as fired before its first rocket; " << where();
+    EXPECT_EQ(drone->work->elements()[1], 0) << where();
     const int32_t beforeBlast = h->hitPoints;
     tapActButton();
     for (int i = 0; i < 30 && actor(kCrate)->state == 0; ++i) frame();

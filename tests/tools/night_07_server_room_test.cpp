@@ -245,10 +245,7 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(holdUntil('6', [&] { return h->x - guard->x >= -36 && actor(kAisleDoor)->anim == kSlidingOpen; }, 300))
       << "the hero never came up behind the technician";
-  for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
-    press('5');
-    runFrames(3);
-  }
+  takeDownWithFire(guard);
   ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
   EXPECT_EQ(g().ingame.alertMeter, 0);
   EXPECT_FALSE(g().screens.alarmOn);
@@ -389,10 +386,7 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   waitForGuardWalking(false);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(holdUntil('6', [&] { return h->x - guard->x >= -36 && actor(kAisleDoor)->anim == kSlidingOpen; }, 300));
-  for (int i = 0; i < 40 && guard->state != CEnemy::kStateNeutralised; ++i) {
-    press('5');
-    runFrames(3);
-  }
+  takeDownWithFire(guard);
   ASSERT_EQ(guard->state, CEnemy::kStateNeutralised);
 
   // The patch panel left to run out of time: its message, then a tap trips

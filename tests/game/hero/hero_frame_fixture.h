@@ -87,6 +87,29 @@ inline testdata::SpriteFile objectSprite() {
   return f;
 }
 
+// One animation-only sprite of n animations whose single frame has the
+// collision box and the attack rectangle given (both as read, doubled from
+// the stored half size), drawn as a 4 x 4 square of the colour.
+inline testdata::SpriteFile boxSprite(int n, std::array<int16_t, 4> box, std::array<int16_t, 4> attack, uint32_t argb) {
+  testdata::SpriteFile f;
+  f.flags = testdata::sprite::kRects;
+  f.modules = {solidModule(4, 4, 1)};
+  testdata::SpriteFrame frame;
+  frame.fmodules = {{0, 0, 0, 0}};
+  frame.rects = {{static_cast<int16_t>(box[0] / 2), static_cast<int16_t>(box[1] / 2),
+                  static_cast<int16_t>((box[2] - box[0]) / 2), static_cast<int16_t>((box[3] - box[1]) / 2)},
+                 {static_cast<int16_t>(attack[0] / 2), static_cast<int16_t>(attack[1] / 2),
+                  static_cast<int16_t>((attack[2] - attack[0]) / 2), static_cast<int16_t>((attack[3] - attack[1]) / 2)}};
+  f.frames = {frame};
+  for (int a = 0; a < n; ++a) {
+    testdata::SpriteAnim anim;
+    for (int k = 0; k < 3; ++k) anim.aframes.push_back({0, 1, 0, 0, 0});
+    f.anims.push_back(anim);
+  }
+  f.palettes = {{0, argb}};
+  return f;
+}
+
 // A level record: type at (x, y) with flags, sprite slot, animation, zone and parameters.
 inline testdata::ActorRecord record(int16_t type, int16_t x, int16_t y, int16_t sprite = -1, int16_t anim = 0,
                                     std::vector<int16_t> params = {}, int16_t flags = 0x08,
