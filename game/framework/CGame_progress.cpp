@@ -28,6 +28,7 @@
 #include "game/framework/loading_common.h"
 #include "game/framework/save_notice.h"
 #include "platform/filesystem.h"
+#include "platform/log_routing.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ enum class Notice { kNone, kPending, kShown };
 Notice g_saveFailureNotice = Notice::kNone;
 
 // The one line a failed save or an unreadable store writes: a line the
-// player must be able to read (where the debug log goes elsewhere, this is
-// the function to route to the terminal).
-void writeSaveFailureLine(const std::string& line) { debugLog("%s", line.c_str()); }
+// player must see, on the terminal whatever the debug log's place (and in
+// the debug log too).
+void writeSaveFailureLine(const std::string& line) { platform::tellPlayer("%s", line.c_str()); }
 
 // What failed: the host file and the cause (a permission, a full disk) when
 // the file layer failed, else the exception's message.
