@@ -53,21 +53,28 @@ void writeLogLine(const char* line) {
   g_sink(line, g_context);
 }
 
+namespace {
+// One log line, printf-style, cut at the line's size.
+struct FormattedLine {
+  char text[kLogLineBytes];
+  FormattedLine(const char* format, va_list args) { std::vsnprintf(text, sizeof text, format, args); }
+};
+}  // namespace
+
 void logf(const char* format, ...) {
-  char line[kLogLineBytes];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  FormattedLine formatted(format, args);
   va_end(args);
-  writeLogLine(line);
+  writeLogLine(formatted.text);
 }
 
 void tellPlayer(const char* format, ...) {
-  char line[kLogLineBytes];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  FormattedLine formatted(format, args);
   va_end(args);
+  const char* line = formatted.text;
   // Standard error, for the player, whatever became of standard output.
   std::fprintf(stderr, "%s\n", line);
   std::fflush(stderr);
