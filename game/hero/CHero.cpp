@@ -261,6 +261,10 @@ void CHero::init() {
   }
 
   setAnim(anim);
+  // A start pose of the level (a negative animation) is a still picture:
+  // as every negative animation that setAnim starts, it is at its end, so
+  // that what the input queues on it (the way up out of -22) plays.
+  if (anim < 0) animEnded = 1;
   if (isGroundPose()) dropToFloorAt((boxRel->elements()[0] + boxRel->elements()[2]) / 2);
   setPlane(2);
   clearActorLinks();
