@@ -29,8 +29,11 @@ constexpr int16_t kZoneType = 5;
 constexpr int16_t kBarsZone = 7;
 constexpr int16_t kPoleZone = 8;
 constexpr int16_t kTimedZone = 6;
+constexpr uint16_t kGreen = 0x07E0;  // the prompts' and the switches' squares
 constexpr int32_t kWideSlot = 31;   // a box of 80 x 80, wider than the hero
 constexpr int32_t kSwitchSlot = 32;  // a box of 20 x 20 in 15 animations
+constexpr int32_t kLeftOfSlot = 34;   // a box of 50 x 80 left of its position
+constexpr int32_t kRightOfSlot = 35;  // a box of 50 x 80 right of its position
 
 testdata::ActorRecord zoneRecord(int16_t anim, int16_t x, int16_t y, std::array<int16_t, 4> box) {
   return framefix::record(kZoneType, x, y, -1, anim, {0, 0}, 0, box);
@@ -49,6 +52,8 @@ class InteractionFrameTest : public HeroFrameTest {
     HeroFrameTest::SetUp();
     install(kWideSlot, framefix::boxSprite(10, {-40, -80, 40, 0}, {0, 0, 0, 0}, 0xFF00FF00));
     install(kSwitchSlot, framefix::boxSprite(15, {-10, -40, 10, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+    install(kLeftOfSlot, framefix::boxSprite(4, {-50, -80, 0, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+    install(kRightOfSlot, framefix::boxSprite(4, {0, -80, 50, 0}, {0, 0, 0, 0}, 0xFF00FF00));
   }
 
   uint8_t covered() { return statics()->CGame.popups.heroCovered; }
@@ -98,6 +103,10 @@ TEST_F(InteractionFrameTest, PostureTwoTargetsCoverTheHeroOnlyWhenOneStandsWholl
       {"24 narrower, wholly before him", {framefix::record(24, hx, fy, framefix::kObjectSlot)}, 0},
       {"18 meeting only his right side", {framefix::record(18, hx + 25, fy, framefix::kObjectSlot)}, -1},
       {"24 meeting only his left side", {framefix::record(24, hx - 25, fy, framefix::kObjectSlot)}, -1},
+      // His box spans hx - 20 .. hx + 20.
+      {"17 from beyond his left edge to his right edge", {framefix::record(17, hx + 20, fy, kLeftOfSlot)}, -1},
+      {"17 from his left edge to beyond his right edge", {framefix::record(17, hx - 20, fy, kRightOfSlot)}, -1},
+      {"24 exactly as wide as he", {framefix::record(24, hx, fy, herofix::kHeroSlot)}, 0},
       {"two partly: the last one counts",
        {framefix::record(17, hx - 25, fy, framefix::kObjectSlot), framefix::record(18, hx + 25, fy, framefix::kObjectSlot)},
        1},
@@ -204,7 +213,9 @@ TEST_F(InteractionFrameTest, InPostureOneAGuardBesideTheHeldCeilingIsGrabbedAndS
     guard->facingLeft = 0;  // looking away from the hero
     frames(2);
     ASSERT_EQ(hero->anim, 156);
-    EXPECT_EQ(hero->interactTarget, in(c.anim, {0, 1, 2, 12, 13, 14}) ? held : nullptr);
+    const bool target = in(c.anim, {0, 1, 2, 12, 13, 14});
+    EXPECT_EQ(hero->interactTarget, target ? held : nullptr);
+    EXPECT_EQ(covered(), target ? 0 : 1) << "under bars with nothing to hold the hero counts as covered";
     frame(kFire);
     if (!c.grabs) {
       EXPECT_NE(hero->anim, 285);
@@ -597,6 +608,135 @@ TEST_F(InteractionFrameTest, DownHeldInTheCrouchedStartPoseLeadsTheHeroUpToStand
   const int32_t from = hero->x;
   frames(10, kRight);
   EXPECT_GT(hero->x, from) << "the hero does not walk on";
+}
+
+// Grabbed from under the bars, a guard wins the struggle when the act key
+// is not pressed: the meter drains every second frame, the hero drops into
+// 282 (283 queued), is hurt and lets the guard go.
+TEST_F(InteractionFrameTest, InPostureOneAStruggleLeftAloneIsLost) {
+  startLevel(300, herofix::kFloorY,
+             {zoneRecord(kBarsZone, 300, 399, {-60, -80, 60, 0}), framefix::record(28, 305, 399, kSwitchSlot, 12),
+              framefix::guard(330, herofix::kFloorY)});
+  auto* guard = static_cast<CEnemy*>(actor(3));
+  frames(2);
+  frame(kFire);
+  ASSERT_EQ(hero->anim, 285);
+  int lastMeter = hero->struggleMeter;
+  int i = 0;
+  for (; i < 40 && hero->anim == 285; ++i) {
+    frame();
+    if (hero->anim == 285) {
+      EXPECT_LE(lastMeter - hero->struggleMeter, 1);
+      lastMeter = hero->struggleMeter;
+    }
+  }
+  EXPECT_GE(i, 18) << "lost too soon: the meter of 10 drains by 1 every second frame";
+  EXPECT_EQ(hero->anim, 282);
+  EXPECT_EQ(hero->queuedAnim, 283);
+  EXPECT_LT(hero->hitPoints, 100);
+  EXPECT_EQ(hero->sequenceEnemy, nullptr);
+  EXPECT_EQ(hero->struggleMeter, -1);
+  EXPECT_EQ(guard->hitPoints, 100) << "the guard is not hurt";
+}
+
+// A deadly zone sets off the switches in it (6, then 12, sound 12) and not
+// those outside.
+TEST_F(InteractionFrameTest, ADeadlyZoneFlipsTheSwitchesInIt) {
+  startLevel(100, herofix::kFloorY,
+             {zoneRecord(5, 500, 399, {-40, -80, 40, 0}), framefix::record(27, 510, 399, kSwitchSlot, 0),
+              framefix::record(27, 650, 399, kSwitchSlot, 2)});
+  CActor* inside = actor(2);
+  CActor* outside = actor(3);
+  frames(3);
+  EXPECT_EQ(inside->anim, 12);
+  EXPECT_EQ(inside->prevAnim, 6);
+  EXPECT_EQ(inside->done, 1);
+  EXPECT_EQ(outside->anim, 2);
+  EXPECT_EQ(outside->done, 0);
+  EXPECT_EQ(soundRequests(12), 1) << "not flipped exactly once";
+}
+
+// With save byte 52 set, a type-49 prompt is not drawn at all and a type-48
+// prompt not in animations 15-22, 48-57 and 72-75; otherwise both are.
+TEST_F(InteractionFrameTest, PromptsAreLeftUndrawnByTheSaveOptionOnlyWhereTheyShouldBe) {
+  install(kSwitchSlot, framefix::boxSprite(80, {-10, -40, 10, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  struct Case {
+    int16_t type, anim;
+    bool option;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {49, 60, false, true}, {49, 60, true, false}, {48, 60, true, true},  {48, 15, true, false},
+      {48, 22, true, false}, {48, 23, true, true},  {48, 48, true, false}, {48, 57, true, false},
+      {48, 72, true, false}, {48, 75, true, false}, {48, 76, true, true},  {48, 15, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " in " << c.anim << (c.option ? ", option set" : ""));
+    startLevel(300, herofix::kFloorY, {framefix::record(c.type, 500, 300, kSwitchSlot, c.anim, {0, -1, -1})});
+    statics()->CGame.tables.saveData->elements()[52] = c.option ? 1 : 0;
+    frames(2);
+    const int32_t px = viewX(501, camera().cameraX), py = viewY(301, camera().cameraY);
+    EXPECT_EQ(pixel(px, py) == kGreen, c.drawn) << pixel(px, py);
+    statics()->CGame.tables.saveData->elements()[52] = 0;
+  }
+}
+
+// The blast of an explosive is a blow to a hit target only when the
+// explosive lies within the target's box; one that merely reaches it with
+// its blast leaves it standing.
+TEST_F(InteractionFrameTest, TheHitTargetFallsToABlastFromWithinItsBoxOnly) {
+  install(kWideSlot, framefix::boxSprite(10, {-40, -80, 40, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  const int32_t blastSlot = 33;
+  install(blastSlot, framefix::boxSprite(4, {-10, -40, 10, 0}, {-60, -60, 140, 20}, 0xFFFF0000));
+  struct Case {
+    const char* name;
+    int16_t targetX;
+    bool struck;
+  };
+  // The explosive stands in the shot's way at (450, 380); the targets lie
+  // just under the shot, in the floor.
+  const Case cases[] = {{"the explosive within its box", 450, true}, {"beside it, in the blast", 560, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGame::clearKeys();
+    startLevel(300, herofix::kFloorY,
+               {framefix::record(72, c.targetX, 439, kWideSlot, 0, {}, 0x08 | CActor::kFlagAlwaysActive),
+                framefix::record(78, 450, 380, blastSlot, 3, {}, 0x08)});
+    CActor* target = actor(1);
+    CActor* drum = actor(2);
+    hero->weapon = 1;
+    hero->setItemValue(1, 0, 5);
+    hero->setItemValue(1, 1, 300);
+    frames(2);
+    frame(kFire);
+    ASSERT_TRUE(until([&] { return drum->state != 0; }, 12)) << "the shot missed the explosive";
+    EXPECT_EQ(hero->shotTarget, drum->actorId);
+    frames(4);
+    EXPECT_EQ(target->state, c.struck ? 1 : 0);
+    EXPECT_EQ(target->done, c.struck ? 1 : 0);
+    EXPECT_EQ(target->anim, c.struck ? 1 : 0);
+  }
+}
+
+// A timed-action zone ends when the alarm rises while the hero is in it: the
+// covers in it drive away in their facing (about 14 px a frame) and, off the
+// screen, are done and hidden; the hero's timed action stops.
+TEST_F(InteractionFrameTest, TheCoversOfAnEndedTimedActionDriveAwayAndHideOffScreen) {
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(11, 300, 399, kWideSlot, 0, {-1, 1}, 0x08),
+              zoneRecord(kTimedZone, 300, 399, {-100, -80, 100, 0})});
+  CActor* cover = actor(1);
+  ASSERT_TRUE(until([&] { return hero->anim == 116; }, 40));
+  statics()->CGame.ingame.alertMeter = 60;
+  frame();
+  EXPECT_EQ(cover->state, 2);
+  EXPECT_EQ(hero->timedAction, -1);
+  const int32_t from = cover->x;
+  frame();
+  EXPECT_EQ(cover->x - from, 14);
+  ASSERT_TRUE(until([&] { return (cover->flags & CActor::kFlagVisible) == 0; }, 100));
+  EXPECT_EQ(cover->done, 1);
+  EXPECT_GT(cover->x, camera().cameraX + 800);
 }
 
 }  // namespace
