@@ -739,4 +739,90 @@ TEST_F(InteractionFrameTest, TheCoversOfAnEndedTimedActionDriveAwayAndHideOffScr
   EXPECT_GT(cover->x, camera().cameraX + 800);
 }
 
+// Entered from the timed action (116), the counting spot takes the hero in
+// through 233 to 234, hidden and counted like any entry; a key brings him
+// back out into the timed action.
+TEST_F(InteractionFrameTest, TheCountingSpotEnteredInTheTimedActionLeavesHimInIt) {
+  startLevel(300, herofix::kFloorY,
+             {zoneRecord(kTimedZone, 300, 399, {-200, -80, 200, 0}),
+              framefix::record(29, 320, 399, framefix::kObjectSlot, 1, {}, 0x08)});
+  CActor* spot = actor(2);
+  ASSERT_TRUE(until([&] { return hero->anim == 116; }, 40));
+  frame(kUp);
+  std::vector<int32_t> poses = {hero->anim};
+  for (int i = 0; i < 40 && hero->anim != 234; ++i) {
+    frame();
+    if (poses.back() != hero->anim) poses.push_back(hero->anim);
+  }
+  ASSERT_EQ(hero->anim, 234) << "poses " << testing::PrintToString(poses);
+  EXPECT_EQ(poses.front(), 117) << "he does not walk in his timed pose";
+  EXPECT_EQ(hero->interactTarget, spot);
+  EXPECT_EQ(hero->spotUseCount, 1);
+  EXPECT_TRUE(hidden());
+  frames(3);
+  frame(kFire);
+  EXPECT_EQ(hero->anim, 116);
+  EXPECT_EQ(hero->interactTarget, nullptr);
+  EXPECT_FALSE(hidden());
+}
+
+// A bars zone puts the moving covers that stand in it at level start on
+// paint layer 70; others keep their own.
+TEST_F(InteractionFrameTest, ABarsZoneDrawsTheCoversStandingInItInFront) {
+  startLevel(100, herofix::kFloorY,
+             {zoneRecord(kBarsZone, 500, 399, {-60, -80, 60, 0}),
+              framefix::record(11, 500, 399, kWideSlot, 0, {-1, 1}, 0x08),
+              framefix::record(10, 700, 399, kWideSlot, 0, {-1, 1}, 0x08)});
+  frames(2);
+  EXPECT_EQ(actor(2)->paintLayerOverride, 70);
+  EXPECT_NE(actor(3)->paintLayerOverride, 70);
+}
+
+// A prompt that holds the hero (mode above 0) left disabled in the level
+// takes him the moment a trigger enables it, before its own update.
+TEST_F(InteractionFrameTest, APromptEnabledByATriggerTakesTheHeroAtOnce) {
+  // Trigger: A = the hero (0) in its zone, B always; A's command 0 to the
+  // prompt (2), at once.
+  startLevel(200, herofix::kFloorY,
+             {framefix::record(71, 400, 399, -1, 0, {0, 1, 0, 0, 0, 2, 0, -1, 0, 0}, 0x08, {-20, -80, 20, 0}),
+              framefix::record(48, 600, 300, kSwitchSlot, 7, {1, -1, -1}, 0x08 | CActor::kFlagDisabled)});
+  CActor* prompt = actor(2);
+  frames(2);
+  EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, -1);
+  ASSERT_TRUE(until([&] { return statics()->CGame.levelObjects.keyPromptOwner != -1; }, 40, kRight));
+  EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, prompt->actorId);
+  EXPECT_EQ(prompt->flags & CActor::kFlagDisabled, 0);
+  const int32_t held = hero->x;
+  EXPECT_LT(held, 400 + 20 + 20 + 14) << "the hero walked on after the trigger";
+  frames(4, kRight);
+  EXPECT_EQ(hero->x, held);
+  frame(kFire);
+  EXPECT_EQ(prompt->done, 1);
+  EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, -1);
+}
+
+// A hit taken under the bars while a switch is in reach turns it back
+// (10, then 13, sound 12): here a door that a plate under the hero's way
+// shuts on him.
+TEST_F(InteractionFrameTest, AHitTakenWithASwitchInReachTurnsItBack) {
+  const int32_t doorSlot = 33;
+  install(doorSlot, framefix::boxSprite(12, {-20, -120, 20, 0}, {-60, -100, 0, 0}, 0xFFFF0000));
+  startLevel(180, herofix::kFloorY,
+             {zoneRecord(kBarsZone, 300, 399, {-200, -80, 200, 0}), framefix::record(27, 300, 399, kSwitchSlot, 1),
+              framefix::record(87, 300, 399, framefix::kObjectSlot, 0, {4}),
+              framefix::record(89, 340, 399, doorSlot, 7)});
+  CActor* lever = actor(2);
+  CActor* door = actor(4);
+  frames(2);
+  ASSERT_EQ(hero->anim, 156);
+  const int32_t sounded = soundRequests(12);
+  ASSERT_TRUE(until([&] { return door->anim != 7; }, 40, kRight)) << "the plate never shut the door";
+  frames(4);
+  EXPECT_LT(hero->hitPoints, 100) << "the door did not hit the hero";
+  EXPECT_EQ(lever->prevAnim, 10);
+  EXPECT_EQ(lever->anim, 13);
+  EXPECT_EQ(lever->done, 1);
+  EXPECT_EQ(soundRequests(12), sounded + 1);
+}
+
 }  // namespace
