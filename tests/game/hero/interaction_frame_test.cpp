@@ -473,21 +473,36 @@ TEST_F(InteractionFrameTest, TheDisguiseSpotDisguisesTheHeroWhoThenWorksOnlyTerm
     startLevel(300, herofix::kFloorY,
                {framefix::record(25, 320, 399, framefix::kObjectSlot, 0, {}, 0x08),
                 framefix::record(69, 600, 399, framefix::kObjectSlot, 0, {0}, 0x08),
-                framefix::record(85, 600, 399, kSwitchSlot, 0, {0, 0, 0, 0}, 0x08)});
+                framefix::record(85, 600, 399, kSwitchSlot, 0, {0, 0, 0, 0}, 0x08),
+                framefix::record(20, 450, 399, framefix::kObjectSlot, 1, {}, 0x08)});
     CActor* container = actor(2);
     CActor* terminal = actor(3);
-    hero->gadget = 3;
+    CActor* spot = actor(4);
     frame();
     if (disguise) {
-      frame(kUp);
-      ASSERT_TRUE(until([&] { return hero->anim == 94; }, 40));
-      frames(4);
-      frame(kUp);
-      ASSERT_TRUE(until([&] { return hero->anim == 54; }, 40));
-      frames(2);
-      EXPECT_EQ(hero->disguised, 1);
-      EXPECT_EQ(hero->gadget, 0);
+      // In and out three times: disguised, not, disguised again; the gadget
+      // goes each time the disguise comes.
+      for (int use = 1; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        hero->gadget = 3;
+        frame(kUp);
+        ASSERT_TRUE(until([&] { return hero->anim == 94; }, 40));
+        frames(4);
+        frame(kUp);
+        ASSERT_TRUE(until([&] { return hero->anim == 54; }, 40));
+        frames(2);
+        EXPECT_EQ(hero->disguised, use % 2);
+        EXPECT_EQ(hero->gadget, use % 2 ? 0 : 3);
+      }
       EXPECT_TRUE(hidden()) << "a disguised hero counts as hidden while all is calm";
+      // Disguised, he is refused the spot on his way.
+      ASSERT_TRUE(until([&] { return hero->x >= 450; }, 40, kRight));
+      ASSERT_TRUE(until([&] { return hero->anim == 54; }, 20));
+      frame(kUp);
+      frames(6);
+      EXPECT_EQ(hero->interactTarget, nullptr);
+      EXPECT_EQ(spot->state, 0);
+      EXPECT_EQ(hero->plane(), 2);
     }
     ASSERT_TRUE(until([&] { return hero->x >= 590; }, 80, kRight));
     ASSERT_TRUE(until([&] { return hero->anim == 54; }, 20));
@@ -586,28 +601,6 @@ TEST_F(InteractionFrameTest, TheHitTargetFallsToTheHerosShotInItsWayOnly) {
     EXPECT_EQ(target->anim, c.struck ? 1 : 0);
     EXPECT_EQ((target->flags & CActor::kFlagAlwaysActive) != 0, !c.struck);
   }
-}
-
-// ---- The crouched start pose ----------------------------------------------------------------
-
-// Down held in the crouched start pose (-22) queues the way up (-21), which
-// sets the hero down standing (54).
-TEST_F(InteractionFrameTest, DownHeldInTheCrouchedStartPoseLeadsTheHeroUpToStanding) {
-  CGame::clearKeys();
-  startLevel(600, herofix::kFloorY, {}, -22);
-  ASSERT_EQ(hero->anim, -22);
-  std::vector<int32_t> poses = {hero->anim};
-  for (int i = 0; i < 10; ++i) {
-    frame(0, kDown);
-    if (poses.back() != hero->anim) poses.push_back(hero->anim);
-  }
-  // -21 sets him down in the frame it starts.
-  EXPECT_EQ(poses, (std::vector<int32_t>{-22, 54}));
-  EXPECT_EQ(hero->prevAnim, -21);
-  EXPECT_EQ(hero->y, herofix::kFloorY);
-  const int32_t from = hero->x;
-  frames(10, kRight);
-  EXPECT_GT(hero->x, from) << "the hero does not walk on";
 }
 
 // Grabbed from under the bars, a guard wins the struggle when the act key
@@ -823,6 +816,58 @@ TEST_F(InteractionFrameTest, AHitTakenWithASwitchInReachTurnsItBack) {
   EXPECT_EQ(lever->anim, 13);
   EXPECT_EQ(lever->done, 1);
   EXPECT_EQ(soundRequests(12), sounded + 1);
+}
+
+// ---- Start poses --------------------------------------------------------------------------
+
+// Down held in the crouched start pose (-22) queues the way up (-21), which
+// sets the hero down standing (54).
+TEST_F(InteractionFrameTest, DownHeldInTheCrouchedStartPoseLeadsTheHeroUpToStanding) {
+  CGame::clearKeys();
+  startLevel(600, herofix::kFloorY, {}, -22);
+  ASSERT_EQ(hero->anim, -22);
+  std::vector<int32_t> poses = {hero->anim};
+  for (int i = 0; i < 10; ++i) {
+    frame(0, kDown);
+    if (poses.back() != hero->anim) poses.push_back(hero->anim);
+  }
+  // -21 sets him down in the frame it starts.
+  EXPECT_EQ(poses, (std::vector<int32_t>{-22, 54}));
+  EXPECT_EQ(hero->prevAnim, -21);
+  EXPECT_EQ(hero->y, herofix::kFloorY);
+  const int32_t from = hero->x;
+  frames(10, kRight);
+  EXPECT_GT(hero->x, from) << "the hero does not walk on";
+}
+
+// Out of the lying start pose (-16) left or right stands the hero up facing
+// that way, down only on a tile of value 3 under him.
+TEST_F(InteractionFrameTest, TheLyingStartPoseIsLeftSidewaysOrDownWhereTheFloorLetsHim) {
+  struct Case {
+    const char* name;
+    uint32_t key;
+    bool standUpTile;
+    int32_t pose;
+    bool facingLeft;
+  };
+  const Case cases[] = {
+      {"left", kLeft, false, 54, true},
+      {"right", kRight, false, 54, false},
+      {"down where he may stand up", kDown, true, 54, false},
+      {"down elsewhere", kDown, false, -16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGame::clearKeys();
+    tile(15, herofix::kFloorRow - 1) = c.standUpTile ? 0x0003 : herofix::kEmpty;
+    startLevel(620, herofix::kFloorY, {}, -16);
+    frame();
+    ASSERT_EQ(hero->anim, -16);
+    frame(c.key);
+    frames(2);
+    EXPECT_EQ(hero->anim, c.pose);
+    EXPECT_EQ(hero->facingLeft != 0, c.facingLeft);
+  }
 }
 
 }  // namespace
