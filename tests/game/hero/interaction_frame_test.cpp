@@ -234,6 +234,7 @@ TEST_F(InteractionFrameTest, InPostureOneAGuardBesideTheHeldCeilingIsGrabbedAndS
     EXPECT_EQ(hero->queuedAnim, 156);
     EXPECT_EQ(hero->sequenceEnemy, nullptr);
     EXPECT_FALSE(guard->isAlive() && guard->hitPoints == 100) << "the guard was not hit";
+    EXPECT_EQ(guard->paintLayerOverride, -30) << "the guard is not drawn behind the hero";
   }
 }
 
@@ -433,6 +434,34 @@ TEST_F(InteractionFrameTest, EachHidingSpotTakesTheHeroInAndOutThroughItsOwnPose
   }
 }
 
+// At rest (state 0) a spot shows animation 1 while the hero's box meets its
+// zone and 0 otherwise; taken into use (state 1) it takes the spots of its
+// own type whose zones meet its zone with it, and no others.
+TEST_F(InteractionFrameTest, ASpotTakenIntoUseTakesTheOverlappingSpotsOfItsTypeWithIt) {
+  const std::array<int16_t, 4> zone = {-30, -80, 30, 0};
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(26, 330, 399, framefix::kObjectSlot, 1, {}, 0x08, zone),
+              framefix::record(26, 360, 399, framefix::kObjectSlot, 1, {}, 0x08, zone),
+              framefix::record(30, 340, 399, framefix::kObjectSlot, 1, {}, 0x08, zone),
+              framefix::record(26, 700, 399, framefix::kObjectSlot, 1, {}, 0x08, zone)});
+  CActor* used = actor(1);
+  CActor* sameType = actor(2);
+  CActor* otherType = actor(3);
+  CActor* farAway = actor(4);
+  frames(2);
+  for (CActor* spot : {used, sameType, otherType, farAway}) EXPECT_EQ(spot->state, 0);
+  EXPECT_EQ(used->anim, 1) << "the hero meets its zone";
+  EXPECT_EQ(otherType->anim, 1) << "the hero meets its zone";
+  EXPECT_EQ(sameType->anim, 0);
+  EXPECT_EQ(farAway->anim, 0);
+  frame(kUp);
+  EXPECT_EQ(hero->interactTarget, used);
+  EXPECT_EQ(used->state, 1);
+  EXPECT_EQ(sameType->state, 1);
+  EXPECT_EQ(otherType->state, 0);
+  EXPECT_EQ(farAway->state, 0);
+}
+
 // A type-29 spot counts the hero's entries: while he is in it (228, then
 // 232) he is hidden and a sign shows 76, from his fourth entry on 68; any
 // key brings him out, and leaving after the fourth entry starts the count
@@ -630,6 +659,11 @@ TEST_F(InteractionFrameTest, InPostureOneAStruggleLeftAloneIsLost) {
   EXPECT_EQ(hero->sequenceEnemy, nullptr);
   EXPECT_EQ(hero->struggleMeter, -1);
   EXPECT_EQ(guard->hitPoints, 100) << "the guard is not hurt";
+  // Hanging on after the fall (283), up takes him back under the bars.
+  ASSERT_TRUE(until([&] { return hero->anim == 283; }, 10));
+  frame(kUp);
+  EXPECT_EQ(hero->anim, 286);
+  EXPECT_TRUE(until([&] { return hero->anim == 156; }, 10)) << hero->anim;
 }
 
 // A deadly zone sets off the switches in it (6, then 12, sound 12) and not
