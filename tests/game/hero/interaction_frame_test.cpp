@@ -2,11 +2,12 @@
 // played through whole frames on levels written with the shared writers:
 // posture-mode targets and the three-position switch, the drop attack's
 // selector, key prompts, hiding spots and the disguise, the moving cover of
-// the timed action, the hit target, and the crouched start pose.
+// the timed action, the hit target, and the crouched and lying start poses.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "core/array.h"
@@ -432,6 +433,28 @@ TEST_F(InteractionFrameTest, EachHidingSpotTakesTheHeroInAndOutThroughItsOwnPose
     EXPECT_EQ(outPoses, c.out);
     EXPECT_EQ(spotAnims, c.spotPlays);
   }
+}
+
+// Hidden standing at a type-20 spot the hero may walk about in it; once his
+// box has left both its zone and its box he is out in the open again.
+TEST_F(InteractionFrameTest, TheHeroHiddenAtAStandingSpotIsInTheOpenOnceHeWalksOutOfIt) {
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(20, 300, 399, framefix::kObjectSlot, 1, {}, 0x08, {-40, -80, 40, 0})});
+  CActor* spot = actor(1);
+  frame(kUp);
+  ASSERT_TRUE(until([&] { return hero->anim == 54 && hidden(); }, 20));
+  ASSERT_EQ(hero->interactTarget, spot);
+  ASSERT_EQ(hero->plane(), 1);
+  // Still over the zone: hidden.
+  for (int i = 0; i < 40 && hero->x + 20 <= 340; ++i) {
+    frame(0, kRight);
+    EXPECT_TRUE(hidden()) << "out of hiding at x " << hero->x;
+  }
+  ASSERT_TRUE(until([&] { return hero->x - 20 > 340; }, 40, kRight));
+  frame(0, kRight);
+  EXPECT_FALSE(hidden());
+  EXPECT_EQ(hero->plane(), 2);
+  EXPECT_EQ(hero->interactTarget, nullptr);
 }
 
 // At rest (state 0) a spot shows animation 1 while the hero's box meets its
