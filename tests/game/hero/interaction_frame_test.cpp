@@ -185,12 +185,12 @@ TEST_F(InteractionFrameTest, TheSwitchIsHighlightedUntilItIsFlipped) {
   frames(2);
   const int32_t cx = camera().cameraX, cy = camera().cameraY;
   const int32_t px = viewX(500, cx) + 6, py = viewY(380, cy);
-  const uint16_t lit = pixel(px, py);
-  EXPECT_NE(lit, 0) << "no highlight over the switch's box";
+  const uint16_t plain = pixel(px + 30, py);  // the level's background beside it
+  EXPECT_NE(pixel(px, py), plain) << "no highlight over the switch's box";
   lever->flipSwitch();
   frames(3);
   ASSERT_EQ(lever->anim, 13);
-  EXPECT_NE(pixel(px, py), lit) << "a flipped switch keeps its highlight";
+  EXPECT_EQ(pixel(px, py), plain) << "a flipped switch keeps its highlight";
 }
 
 // Under bars, a guard beside the hero while he holds a type 27 or 28 object
