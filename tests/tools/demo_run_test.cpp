@@ -618,4 +618,82 @@ TEST_F(DemoRun, RandomKeysForThreeThousandFramesKeepTheGameRunning) {
   EXPECT_GE(statesSeen.size(), 3u);
 }
 
+// The collection completed at a night's results before the last night:
+// the notice (menu 25) comes up in the after-level state, and the player
+// who goes on from it with the stylus is taken to the next night, however
+// he last left the pause menu (not at all, by resuming, by restarting the
+// night). Going on used to run the action the player had run last: after
+// a resume the game went back into the results, which then skipped a
+// night. The parameter: how the player last left the pause menu.
+enum class Pause { None, Resume, RestartNight };
+class CollectionNotice : public DemoRun, public ::testing::WithParamInterface<Pause> {};
+
+TEST_P(CollectionNotice, BeforeTheLastNightGoesOnToTheNextNight) {
+  const Pause pause = GetParam();
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  // On Normal, the rest of the collection found on earlier runs of the
+  // other nights: night zero's results complete it.
+  g.menus.difficulty = 1;
+  int8_t* save = g.tables.saveData->elements();
+  for (int32_t night = 1; night < 8; ++night) save[55 + 9 + night] = 2;
+  save[50] = 0;
+  if (pause != Pause::None) {
+    runFrames(4);
+    tapKeyZone(12);
+    ASSERT_TRUE(inMenu(19));
+    settle();
+    if (pause == Pause::Resume) {
+      tapRow(0);
+    } else {
+      for (int i = 0; i < 2; ++i) tapKeyZone(8);  // down to "Restart level"
+      tapRow(2);
+      ASSERT_TRUE(runUntil([&] { return inMenu(21); }, 10));
+      settle();
+      tapRow(0);  // yes
+      // The night loads again and waits on its briefing for a tap.
+      runFrames(4);
+      ASSERT_TRUE(runUntil([&] { return state() == 6 && g.screens.loadDone; }));
+      runFrames(4);
+      tap(400, 240);
+    }
+    ASSERT_TRUE(runUntil([&] { return state() == 7 && g.frame.gameSubState == 1; }, 400))
+        << "state " << state() << " sub-state " << g.frame.gameSubState;
+  }
+  CActor_Statics& a = getStaticClass()->CActor;
+  CActor* end = nullptr;
+  for (int32_t i = 0; i < a.actorCount && !end; ++i) {
+    auto* o = static_cast<CActor*>(a.actors->elements()[i]);
+    if (o && o->actorType == 5 && o->anim == 4) end = o;
+  }
+  ASSERT_NE(end, nullptr);
+  a.hero->setPosition(end->x, end->y);
+  ASSERT_TRUE(runUntil([&] { return g.frame.gameSubState == 6; }, 150));
+  ASSERT_TRUE(runUntil([&] { return g.menus.menuSelection >= 216; }, 300));
+  tap(400, 240);
+  ASSERT_TRUE(runUntil([&] { return state() == 13 && g.screens.currentMenu == 25; }, 20)) << "no collection notice";
+  EXPECT_EQ(save[50], 13);
+  settle();
+  // Its one row goes on by the soft key drawn bottom left.
+  tapKeyZone(12);
+  ASSERT_TRUE(runUntil([&] { return state() == 6; }, 20))
+      << "went on to state " << state() << ", sub-state " << g.frame.gameSubState << ", menu "
+      << g.screens.currentMenu;
+  EXPECT_EQ(g.loading.currentLevel, 1) << "the night after the one finished";
+  runFrames(4);  // the loading starts
+  ASSERT_TRUE(runUntil([&] { return g.screens.loadDone; }));
+  runFrames(4);
+  tap(400, 240);
+  ASSERT_TRUE(runUntil([&] { return state() == 7 && g.frame.gameSubState == 1; }, 10))
+      << "state " << state() << " sub-state " << g.frame.gameSubState << " loaded " << g.screens.loadDone;
+  EXPECT_EQ(g.loading.currentLevel, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoRun, CollectionNotice, ::testing::Values(Pause::None, Pause::Resume, Pause::RestartNight),
+                         [](const ::testing::TestParamInfo<Pause>& info) {
+                           return info.param == Pause::None     ? std::string("NeverPaused")
+                                  : info.param == Pause::Resume ? std::string("Resumed")
+                                                                : std::string("NightRestarted");
+                         });
+
 }  // namespace
