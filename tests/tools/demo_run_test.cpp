@@ -505,6 +505,79 @@ TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
   EXPECT_LE(back, 12) << "back from a page";
 }
 
+// The pages drawn over the title picture put their header bar across the
+// top of it: the name in the picture's corner is hidden whole or left
+// whole, never cut in two by a bar (the About page's bar once covered the
+// lower half of it). Rows compared: the name's rows in the title picture
+// and the rows of the page's bar.
+TEST_F(DemoRun, NoPagesHeaderBarCutsTheNameInTheTitlePicture) {
+  checking = false;
+  bootToFirstPlayFrame();
+  ASSERT_FALSE(HasFatalFailure());
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  javax_microedition_lcdui_Image* picture = getStaticClass()->CGame.screens.titleImage;
+  ASSERT_NE(picture, nullptr);
+  lcdui::PixelSurface title{};
+  ASSERT_TRUE(picture->surface(&title));
+  auto pack = [](uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+  };
+  // The name: its letters and their black shadow, in the top-left corner.
+  std::set<int32_t> nameRows;
+  for (int32_t y = 0; y < 160; ++y) {
+    for (int32_t x = 0; x < 400; ++x) {
+      const uint16_t p = title.pixels[x + y * title.pitch];
+      if (p == pack(0xE8E8F0) || p == 0) nameRows.insert(y);
+    }
+  }
+  ASSERT_FALSE(nameRows.empty());
+  // A row of the bar is one colour from edge to edge: the bar's or its line's
+  // (the rows its title crosses aside).
+  auto barRows = [&] {
+    const std::vector<uint32_t> px = backPixels();
+    auto expand = [](uint16_t p) {
+      return ((p >> 11 & 0x1Fu) * 255 / 31) << 16 | ((p >> 5 & 0x3Fu) * 255 / 63) << 8 | (p & 0x1Fu) * 255 / 31;
+    };
+    std::set<int32_t> rows;
+    for (int32_t y = 0; y < 160; ++y) {
+      const uint32_t first = px[static_cast<size_t>(y * demo::kViewWidth)];
+      if (first != expand(pack(0x071212)) && first != expand(pack(0x0D1E1E))) continue;
+      bool whole = true;
+      for (int32_t x = 0; x < demo::kViewWidth && whole; ++x) {
+        const uint32_t p = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        whole = p == expand(pack(0x071212)) || p == expand(pack(0x0D1E1E));
+      }
+      if (whole) rows.insert(y);
+    }
+    return rows;
+  };
+  const struct Page {
+    const char* name;
+    int32_t row;  // of the main menu, New game and Continue first
+    int32_t menu;
+  } pages[] = {{"records", 4, 13}, {"about", 5, 12}};
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    for (int i = 0; i < page.row; ++i) tapKeyZone(8);
+    tapRow(2);
+    ASSERT_TRUE(runUntil([&] { return inMenu(page.menu); }, 10));
+    runFrames(4);
+    const std::set<int32_t> bar = barRows();
+    ASSERT_FALSE(bar.empty()) << "no header bar";
+    // The bar is one rectangle; its title's letters break the rows they cross.
+    int32_t covered = 0;
+    for (int32_t y : nameRows) covered += y >= *bar.begin() && y <= *bar.rbegin();
+    EXPECT_TRUE(covered == 0 || covered == static_cast<int32_t>(nameRows.size()))
+        << covered << " of the name's " << nameRows.size() << " rows (" << *nameRows.begin() << " to "
+        << *nameRows.rbegin() << ") under the bar (" << *bar.begin() << " to " << *bar.rbegin() << ")";
+    tapKeyZone(13);  // Back
+    ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
+    settle();
+    for (int i = 0; i < 20 && game->listSelection->elements()[4] != 0; ++i) tapKeyZone(2);
+  }
+}
+
 // The action key reaches a guard at hand only: pressed at the night's
 // start, the guard some 360 px ahead, it fires nothing and harms no one
 // (the hero carries no gun on night one); pressed again with the hero
