@@ -578,6 +578,54 @@ TEST_F(DemoRun, NoPagesHeaderBarCutsTheNameInTheTitlePicture) {
   }
 }
 
+// The briefing's story scrolls up under the header: it fades in the band
+// over the header's line and is cut below the title's row, so the title
+// and the place name are never written over. Night two's story is long
+// enough to pass the whole band. Checked on every frame of the loading and
+// of the wait after it: the rows of the title's line stay as the first
+// frame drew them, and the title's letters end above the story's cut.
+TEST_F(DemoRun, TheBriefingsStoryNeverRunsIntoTheTitleRow) {
+  ASSERT_TRUE(startGame());
+  runFrames(13);
+  platform::advanceFakeTick(CGame::kLogoHoldMillis);
+  runFrames(2);
+  runFrames(101);
+  CGame_Statics& g = getStaticClass()->CGame;
+  g.loading.currentLevel = 1;
+  CGame::setState(4);
+  runFrames(3);
+  ASSERT_EQ(state(), 6);
+  constexpr int32_t kStoryTop = 25;  // the story's cut
+  auto rowsAbove = [&](int32_t bottom) {
+    const std::vector<uint32_t> px = backPixels();
+    return std::vector<uint32_t>(px.begin(), px.begin() + bottom * demo::kViewWidth);
+  };
+  // The title's and the place's letters: the bright pixels of the header,
+  // while the story is still low.
+  int32_t lettersBottom = -1;
+  {
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t y = 0; y < 50; ++y) {
+      for (int32_t x = 0; x < demo::kViewWidth; ++x) {
+        if ((px[static_cast<size_t>(y * demo::kViewWidth + x)] & 0xFF) > 0x80) lettersBottom = y;
+      }
+    }
+  }
+  ASSERT_GE(lettersBottom, 0) << "no title drawn";
+  EXPECT_LT(lettersBottom, kStoryTop) << "the title's letters reach into the story's rows";
+  const std::vector<uint32_t> header = rowsAbove(kStoryTop);
+  int32_t storyInBand = 0;
+  for (int i = 0; i < 600 && !(g.screens.loadDone && i > 400); ++i) {
+    frame();
+    ASSERT_EQ(state(), 6);
+    ASSERT_TRUE(rowsAbove(kStoryTop) == header) << "the header's rows were drawn over, frame " << i;
+    // The story passing the header's line, dimmed by the band over it.
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t x = 0; x < demo::kViewWidth; ++x) storyInBand += (px[static_cast<size_t>(40 * demo::kViewWidth + x)] & 0xFF) > 0x30;
+  }
+  EXPECT_GT(storyInBand, 0) << "the story never scrolled up to the header";
+}
+
 // The action key reaches a guard at hand only: pressed at the night's
 // start, the guard some 360 px ahead, it fires nothing and harms no one
 // (the hero carries no gun on night one); pressed again with the hero
