@@ -1021,11 +1021,16 @@ Bytes titlePicture() {
     ++k;
   }
   const std::u16string name = u"NIGHTFOLD";
-  // The name in the top-left corner, clear of the menus' rows.
-  const int scale = 5;
+  // The name in the top-left corner, clear of the menus' rows. Its letters
+  // and their shadow keep to rows 23 to 45: the records page's header bar
+  // (rows 22 to 57) hides them whole, and a text page's header bar, which
+  // starts at row 47 for a one-line title, leaves them whole; no page's
+  // header cuts the name in two.
+  const int scale = 3;
   const int tx = 24;
-  c.text(tx + 3, 15, name, scale, 0x000000);
-  c.text(tx, 12, name, scale, 0xE8E8F0);
+  const int ty = 17;  // the capitals' ink starts two cell rows down: row 23
+  c.text(tx + 2, ty + 2, name, scale, 0x000000);
+  c.text(tx, ty, name, scale, 0xE8E8F0);
   return testdata::rgbPng(c.w, c.h, c.px);
 }
 

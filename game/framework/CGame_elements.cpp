@@ -35,12 +35,22 @@ ASpriteEx* spriteSlot(int32_t slot) {
   return static_cast<ASpriteEx*>(sprites->elements()[slot]);
 }
 
+constexpr int32_t kBannerType = 14;
+
 // Where a type-14 banner stands by its remaining lifetime: sliding in above
 // 20, whole from 20 to 14, sliding out below 14.
 int32_t bannerStep(int32_t active) {
   if (active > 20) return active - 20;
   if (active >= 14) return 0;
   return 14 - active;
+}
+
+// The height of the band a banner covers at a step, as paintBanner draws it.
+int32_t bannerHeight(int32_t textId, int32_t step) {
+  ASpriteEx* font = game().spriteSlots.textFont;
+  String* s = CGame::lookupString(textId);
+  if (!font || !s) return 0;
+  return (font->getPageHeight(s, CGame::kViewWidth) + 6) * (14 - step) / 14;
 }
 
 }  // namespace
@@ -53,12 +63,24 @@ void CGame::paintElements() {
   if (!list) return;
   const int32_t activeIndex = t.elementActiveIndex;
   const int32_t passIndex = t.elementPassIndex;
+  // Banners shown at once stand one above the other, the older one at the
+  // bottom edge: two notices posted together (two pick-ups taken in one
+  // step) are both read, and the upper one settles down as the lower one
+  // slides out.
+  int32_t bannerBottom = kViewHeight;
   for (int32_t pass = 0; pass < kPasses; ++pass) {
     for (int32_t i = 0; i < t.elementSlots && i < list->length; ++i) {
       auto* e = static_cast<IntArray*>(list->elements()[i]);
       if (!e || e->length <= activeIndex || e->length <= passIndex || e->length < 7) continue;
       if (e->elements()[passIndex] != pass || e->elements()[activeIndex] == 0) continue;
-      if (g) paintElement(g, e);
+      if (g && e->elements()[0] == kBannerType) {
+        const int32_t textId = e->elements()[1];
+        const int32_t step = bannerStep(e->elements()[activeIndex]);
+        paintBanner(g, textId, step, bannerBottom);
+        bannerBottom -= bannerHeight(textId, step);
+      } else if (g) {
+        paintElement(g, e);
+      }
       // Drawing may allocate, which can move the entry's storage.
       if (s.frame.gameState != kPauseMenuState) e->elements()[activeIndex] -= 1;
     }
@@ -106,7 +128,7 @@ void CGame::paintElement(Graphics* g, IntArray* element) {
     case 12:
       paintDialog(g);
       break;
-    case 14:
+    case kBannerType:
       paintBanner(g, p1, bannerStep(active), kViewHeight);
       break;
     case 15:

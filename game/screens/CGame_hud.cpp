@@ -26,7 +26,10 @@ CGame_Statics& game() { return getStaticClass()->CGame; }
 CGame_Statics::Popups& popupStatics() { return game().popups; }
 
 constexpr int32_t kHudSlot = 15;
-constexpr int32_t kSmallFontSlot = 6;
+// The HUD's words and counts (the alert text, the charge count, the
+// puzzle pieces) are in the text and menu font of slot 6, not in the small
+// font of slot 5 that the message bar and the results' rows use.
+constexpr int32_t kTextFontSlot = 6;
 constexpr int32_t kTouchSlot = 0;
 
 // Frames and animations of the HUD sprite.
@@ -133,7 +136,7 @@ void paintMeter(ASpriteEx* hud, Graphics* g) {
     case MeterKind::Alert:
       CGame::fillBlendedRect(g, kBarX, 32, value * kBarWidth / 80, 18, argb(0xFF93051Eu), argb(0xFFE70951u));
       if (value > 1) {
-        if (ASpriteEx* font = popups::sprite(kSmallFontSlot)) {
+        if (ASpriteEx* font = popups::sprite(kTextFontSlot)) {
           font->setPalette(1);
           drawText(font, g, CGame::lookupString(kAlertText), 171, 41, Graphics::HCENTER | Graphics::VCENTER);
         }
@@ -177,7 +180,7 @@ void paintGadgets(ASpriteEx* hud, Graphics* g, CHero* hero) {
   if (charges > 0) {
     paintAnim(hud, g, gadget == kItemCharge ? 14 : 13, 459, kIconY);
     if (charges > 1) {
-      drawText(popups::sprite(kSmallFontSlot), g,
+      drawText(popups::sprite(kTextFontSlot), g,
                popups::joined(getStringConstant(kCountPrefixConstant), String::valueOfInt(charges)), 483, kIconY,
                Graphics::LEFT | Graphics::VCENTER);
     }
@@ -281,7 +284,7 @@ void CGame::paintHud() {
   const int32_t pieces = s.popups.puzzlePieces;
   if (pieces > 0) {
     paintAnim(hud, g, kPuzzleAnim, 10, 62);
-    drawText(popups::sprite(kSmallFontSlot), g,
+    drawText(popups::sprite(kTextFontSlot), g,
              popups::joined(getStringConstant(kPiecesPrefixConstant), String::valueOfInt(pieces)), 20, 62,
              Graphics::LEFT | Graphics::TOP);
   }

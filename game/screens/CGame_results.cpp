@@ -35,6 +35,7 @@ constexpr int32_t kAllItemsOfDifficultyOne = 13;
 constexpr int32_t kKeyFire = 5;
 constexpr int32_t kAfterLevelState = 13;
 constexpr int32_t kCollectionMenu = 25;
+constexpr int32_t kNewGameAction = 2;
 constexpr int32_t kRankIconSprite = 7;
 constexpr int32_t kDark = 0x0E2222;
 constexpr int32_t kLight = 0x1C4747;
@@ -235,6 +236,14 @@ void CGame::leaveResults() {
     }
     loadTitleImage();
     setState(kAfterLevelState);
+    // The notice stands before the next night: going on from it lands on
+    // the new-game action, which starts the night the level now names.
+    // Left to the action menu the player ran last, it would resume play in
+    // the results (after a pause) or restart the night just left.
+    CGame_Statics::Menus& m = game().menus;
+    screens().currentMenu = kNewGameAction;
+    m.menuSelection = 0;
+    m.menuStackDepth = 0;
     gotoMenu(kCollectionMenu);
     st.collectionUnlocked = false;
     return;

@@ -505,6 +505,127 @@ TEST_F(DemoRun, TheMainMenuHighlightsItsSelectedRowOnEveryWayIn) {
   EXPECT_LE(back, 12) << "back from a page";
 }
 
+// The pages drawn over the title picture put their header bar across the
+// top of it: the name in the picture's corner is hidden whole or left
+// whole, never cut in two by a bar (the About page's bar once covered the
+// lower half of it). Rows compared: the name's rows in the title picture
+// and the rows of the page's bar.
+TEST_F(DemoRun, NoPagesHeaderBarCutsTheNameInTheTitlePicture) {
+  checking = false;
+  bootToFirstPlayFrame();
+  ASSERT_FALSE(HasFatalFailure());
+  quitToMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  javax_microedition_lcdui_Image* picture = getStaticClass()->CGame.screens.titleImage;
+  ASSERT_NE(picture, nullptr);
+  lcdui::PixelSurface title{};
+  ASSERT_TRUE(picture->surface(&title));
+  auto pack = [](uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+  };
+  // The name: its letters and their black shadow, in the top-left corner.
+  std::set<int32_t> nameRows;
+  for (int32_t y = 0; y < 160; ++y) {
+    for (int32_t x = 0; x < 400; ++x) {
+      const uint16_t p = title.pixels[x + y * title.pitch];
+      if (p == pack(0xE8E8F0) || p == 0) nameRows.insert(y);
+    }
+  }
+  ASSERT_FALSE(nameRows.empty());
+  // A row of the bar is one colour from edge to edge: the bar's or its line's
+  // (the rows its title crosses aside).
+  auto barRows = [&] {
+    const std::vector<uint32_t> px = backPixels();
+    auto expand = [](uint16_t p) {
+      return ((p >> 11 & 0x1Fu) * 255 / 31) << 16 | ((p >> 5 & 0x3Fu) * 255 / 63) << 8 | (p & 0x1Fu) * 255 / 31;
+    };
+    std::set<int32_t> rows;
+    for (int32_t y = 0; y < 160; ++y) {
+      const uint32_t first = px[static_cast<size_t>(y * demo::kViewWidth)];
+      if (first != expand(pack(0x071212)) && first != expand(pack(0x0D1E1E))) continue;
+      bool whole = true;
+      for (int32_t x = 0; x < demo::kViewWidth && whole; ++x) {
+        const uint32_t p = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        whole = p == expand(pack(0x071212)) || p == expand(pack(0x0D1E1E));
+      }
+      if (whole) rows.insert(y);
+    }
+    return rows;
+  };
+  const struct Page {
+    const char* name;
+    int32_t row;  // of the main menu, New game and Continue first
+    int32_t menu;
+  } pages[] = {{"records", 4, 13}, {"about", 5, 12}};
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    for (int i = 0; i < page.row; ++i) tapKeyZone(8);
+    tapRow(2);
+    ASSERT_TRUE(runUntil([&] { return inMenu(page.menu); }, 10));
+    runFrames(4);
+    const std::set<int32_t> bar = barRows();
+    ASSERT_FALSE(bar.empty()) << "no header bar";
+    // The bar is one rectangle; its title's letters break the rows they cross.
+    int32_t covered = 0;
+    for (int32_t y : nameRows) covered += y >= *bar.begin() && y <= *bar.rbegin();
+    EXPECT_TRUE(covered == 0 || covered == static_cast<int32_t>(nameRows.size()))
+        << covered << " of the name's " << nameRows.size() << " rows (" << *nameRows.begin() << " to "
+        << *nameRows.rbegin() << ") under the bar (" << *bar.begin() << " to " << *bar.rbegin() << ")";
+    tapKeyZone(13);  // Back
+    ASSERT_TRUE(runUntil([&] { return inMenu(4); }, 10));
+    settle();
+    for (int i = 0; i < 20 && game->listSelection->elements()[4] != 0; ++i) tapKeyZone(2);
+  }
+}
+
+// The briefing's story scrolls up under the header: it fades in the band
+// over the header's line and is cut below the title's row, so the title
+// and the place name are never written over. Night two's story is long
+// enough to pass the whole band. Checked on every frame of the loading and
+// of the wait after it: the rows of the title's line stay as the first
+// frame drew them, and the title's letters end above the story's cut.
+TEST_F(DemoRun, TheBriefingsStoryNeverRunsIntoTheTitleRow) {
+  ASSERT_TRUE(startGame());
+  runFrames(13);
+  platform::advanceFakeTick(CGame::kLogoHoldMillis);
+  runFrames(2);
+  runFrames(101);
+  CGame_Statics& g = getStaticClass()->CGame;
+  g.loading.currentLevel = 1;
+  CGame::setState(4);
+  runFrames(3);
+  ASSERT_EQ(state(), 6);
+  constexpr int32_t kStoryTop = 25;  // the story's cut
+  auto rowsAbove = [&](int32_t bottom) {
+    const std::vector<uint32_t> px = backPixels();
+    return std::vector<uint32_t>(px.begin(), px.begin() + bottom * demo::kViewWidth);
+  };
+  // The title's and the place's letters: the bright pixels of the header,
+  // while the story is still low.
+  int32_t lettersBottom = -1;
+  {
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t y = 0; y < 50; ++y) {
+      for (int32_t x = 0; x < demo::kViewWidth; ++x) {
+        if ((px[static_cast<size_t>(y * demo::kViewWidth + x)] & 0xFF) > 0x80) lettersBottom = y;
+      }
+    }
+  }
+  ASSERT_GE(lettersBottom, 0) << "no title drawn";
+  EXPECT_LT(lettersBottom, kStoryTop) << "the title's letters reach into the story's rows";
+  const std::vector<uint32_t> header = rowsAbove(kStoryTop);
+  int32_t storyInBand = 0;
+  for (int i = 0; i < 600 && !(g.screens.loadDone && i > 400); ++i) {
+    frame();
+    ASSERT_EQ(state(), 6);
+    ASSERT_TRUE(rowsAbove(kStoryTop) == header) << "the header's rows were drawn over, frame " << i;
+    // The story passing the header's line, dimmed by the band over it.
+    const std::vector<uint32_t> px = backPixels();
+    for (int32_t x = 0; x < demo::kViewWidth; ++x) storyInBand += (px[static_cast<size_t>(40 * demo::kViewWidth + x)] & 0xFF) > 0x30;
+  }
+  EXPECT_GT(storyInBand, 0) << "the story never scrolled up to the header";
+}
+
 // The action key reaches a guard at hand only: pressed at the night's
 // start, the guard some 360 px ahead, it fires nothing and harms no one
 // (the hero carries no gun on night one); pressed again with the hero
@@ -617,5 +738,83 @@ TEST_F(DemoRun, RandomKeysForThreeThousandFramesKeepTheGameRunning) {
   }
   EXPECT_GE(statesSeen.size(), 3u);
 }
+
+// The collection completed at a night's results before the last night:
+// the notice (menu 25) comes up in the after-level state, and the player
+// who goes on from it with the stylus is taken to the next night, however
+// he last left the pause menu (not at all, by resuming, by restarting the
+// night). Going on used to run the action the player had run last: after
+// a resume the game went back into the results, which then skipped a
+// night. The parameter: how the player last left the pause menu.
+enum class Pause { None, Resume, RestartNight };
+class CollectionNotice : public DemoRun, public ::testing::WithParamInterface<Pause> {};
+
+TEST_P(CollectionNotice, BeforeTheLastNightGoesOnToTheNextNight) {
+  const Pause pause = GetParam();
+  ASSERT_TRUE(playLevelZero());
+  CGame_Statics& g = getStaticClass()->CGame;
+  // On Normal, the rest of the collection found on earlier runs of the
+  // other nights: night zero's results complete it.
+  g.menus.difficulty = 1;
+  int8_t* save = g.tables.saveData->elements();
+  for (int32_t night = 1; night < 8; ++night) save[55 + 9 + night] = 2;
+  save[50] = 0;
+  if (pause != Pause::None) {
+    runFrames(4);
+    tapKeyZone(12);
+    ASSERT_TRUE(inMenu(19));
+    settle();
+    if (pause == Pause::Resume) {
+      tapRow(0);
+    } else {
+      for (int i = 0; i < 2; ++i) tapKeyZone(8);  // down to "Restart level"
+      tapRow(2);
+      ASSERT_TRUE(runUntil([&] { return inMenu(21); }, 10));
+      settle();
+      tapRow(0);  // yes
+      // The night loads again and waits on its briefing for a tap.
+      runFrames(4);
+      ASSERT_TRUE(runUntil([&] { return state() == 6 && g.screens.loadDone; }));
+      runFrames(4);
+      tap(400, 240);
+    }
+    ASSERT_TRUE(runUntil([&] { return state() == 7 && g.frame.gameSubState == 1; }, 400))
+        << "state " << state() << " sub-state " << g.frame.gameSubState;
+  }
+  CActor_Statics& a = getStaticClass()->CActor;
+  CActor* end = nullptr;
+  for (int32_t i = 0; i < a.actorCount && !end; ++i) {
+    auto* o = static_cast<CActor*>(a.actors->elements()[i]);
+    if (o && o->actorType == 5 && o->anim == 4) end = o;
+  }
+  ASSERT_NE(end, nullptr);
+  a.hero->setPosition(end->x, end->y);
+  ASSERT_TRUE(runUntil([&] { return g.frame.gameSubState == 6; }, 150));
+  ASSERT_TRUE(runUntil([&] { return g.menus.menuSelection >= 216; }, 300));
+  tap(400, 240);
+  ASSERT_TRUE(runUntil([&] { return state() == 13 && g.screens.currentMenu == 25; }, 20)) << "no collection notice";
+  EXPECT_EQ(save[50], 13);
+  settle();
+  // Its one row goes on by the soft key drawn bottom left.
+  tapKeyZone(12);
+  ASSERT_TRUE(runUntil([&] { return state() == 6; }, 20))
+      << "went on to state " << state() << ", sub-state " << g.frame.gameSubState << ", menu "
+      << g.screens.currentMenu;
+  EXPECT_EQ(g.loading.currentLevel, 1) << "the night after the one finished";
+  runFrames(4);  // the loading starts
+  ASSERT_TRUE(runUntil([&] { return g.screens.loadDone; }));
+  runFrames(4);
+  tap(400, 240);
+  ASSERT_TRUE(runUntil([&] { return state() == 7 && g.frame.gameSubState == 1; }, 10))
+      << "state " << state() << " sub-state " << g.frame.gameSubState << " loaded " << g.screens.loadDone;
+  EXPECT_EQ(g.loading.currentLevel, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoRun, CollectionNotice, ::testing::Values(Pause::None, Pause::Resume, Pause::RestartNight),
+                         [](const ::testing::TestParamInfo<Pause>& info) {
+                           return info.param == Pause::None     ? std::string("NeverPaused")
+                                  : info.param == Pause::Resume ? std::string("Resumed")
+                                                                : std::string("NightRestarted");
+                         });
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Whole play frames on a level written with the shared writers: a
 // checkpoint the hero reaches riding a moving platform, the turn out of the
-// crouched start pose, and a conversation line of a kind that leads
-// nowhere.
+// crouched start pose, a conversation line of a kind that leads nowhere,
+// and two pick-ups taken in one step with their notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/framework/CGame.h"
 #include "game/hero/CHero.h"
 #include "tests/game/hero/hero_frame_fixture.h"
+#include "tests/support/sprite_writers.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ constexpr int16_t kCheckpointZone = 1;
 constexpr int16_t kPlatformType = 99;
 constexpr int16_t kLiftType = 52;
 constexpr int16_t kConversationType = 120;
+constexpr int16_t kSupplyType = 73;
 constexpr int32_t kPlatformSlot = 31;
 
 class PlayFrameTest : public HeroFrameTest {
@@ -218,6 +221,97 @@ TEST_F(PlayFrameTest, ALineOfAnUnknownKindEndsTheConversationAsAPlainLineDoes) {
   EXPECT_GT(hero->x, standing) << "play did not go on";
   frame(kLeftSoft);
   EXPECT_EQ(statics()->CGame.frame.gameState, 8) << "the pause menu stayed shut";
+}
+
+// Two supplies lying where the hero stands are both taken in his first
+// step, and each posts its notice banner in that frame. The player reads
+// both: the banners stand one above the other at the bottom edge, each
+// with its own words, never drawn over each other; when the lower one
+// slides out the upper one settles on the edge.
+TEST_F(PlayFrameTest, TwoNoticesPostedInOneFrameStandOneAboveTheOther) {
+  constexpr uint32_t kInk = 0xFF00FFFFu;  // the notices' letters: cyan, nothing else in the level is
+  testdata::FontLayout layout;
+  layout.glyphs = {{u'a', 10, 0, 12}, {u'b', 12, 0, 12}};
+  layout.colour = kInk;
+  ASpriteEx* font = load(testdata::buildFont(layout));
+  const std::vector<int32_t> charMap = testdata::fontCharMap(layout, 3);
+  IntArray* map = newIntArray(static_cast<int32_t>(charMap.size()));
+  std::copy(charMap.begin(), charMap.end(), map->elements());
+  ASpriteEx::initCharMap(map);
+  sprites()->elements()[6] = font;
+  statics()->CGame.spriteSlots.textFont = font;
+  CGame_Statics::Text& t = statics()->CGame.text;
+  t.textCounts = newIntArray(14);
+  t.textCache = newObjectArray(nullptr, 14);
+  ObjectArray* texts = newObjectArray(nullptr, 100);
+  t.textCache->elements()[0] = texts;
+  texts->elements()[86] = newStringFromCString("aaaa");  // item 8
+  texts->elements()[82] = newStringFromCString("bb");    // weapon 6 ammunition, none held before
+  // Supplies of animations 8 (item 8) and 9 (weapon 6 ammunition) at the hero's feet.
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(kSupplyType, 300, herofix::kFloorY, framefix::kObjectSlot, 8, {-1, -1}),
+              framefix::record(kSupplyType, 302, herofix::kFloorY, framefix::kObjectSlot, 9, {-1, -1})});
+  auto liveBanners = [&] {
+    CGame_TableStatics& tb = statics()->CGame.tables;
+    int32_t n = 0;
+    for (int32_t i = 0; i < tb.elementSlots; ++i) {
+      auto* e = static_cast<IntArray*>(tb.elements->elements()[i]);
+      n += e->elements()[0] == 14 && e->elements()[tb.elementActiveIndex] != 0;
+    }
+    return n;
+  };
+  int32_t taken = -1;
+  for (int i = 0; i < 5 && liveBanners() == 0; ++i) {
+    frame();
+    taken = i;
+  }
+  ASSERT_EQ(liveBanners(), 2) << "both supplies are taken in the same frame, frame " << taken;
+
+  // The letters' rows, grouped into runs of touching rows: one run per
+  // banner drawn apart, each run as wide as its own text.
+  struct Run {
+    int32_t top, bottom, width;
+  };
+  const uint16_t ink = mapfix::rgb565(kInk & 0xFFFFFF);
+  auto letterRuns = [&] {
+    std::vector<Run> runs;
+    for (int32_t y = 0; y < 480; ++y) {
+      int32_t left = 800, right = -1;
+      for (int32_t x = 0; x < 800; ++x) {
+        if (pixel(x, y) != ink) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (right < 0) continue;
+      if (!runs.empty() && runs.back().bottom == y - 1) {
+        runs.back().bottom = y;
+        runs.back().width = std::max(runs.back().width, right - left + 1);
+      } else {
+        runs.push_back({y, y, right - left + 1});
+      }
+    }
+    return runs;
+  };
+  // Every frame of their life: the letters of the two texts never run into
+  // one another, and while the banners stand whole both are read.
+  int32_t framesBothRead = 0;
+  for (int i = 0; i < 40 && liveBanners() > 0; ++i) {
+    frame();
+    const std::vector<Run> runs = letterRuns();
+    ASSERT_LE(runs.size(), 2u);
+    if (runs.size() == 1) {
+      // One banner's letters only (the other's still under its band's
+      // edge): its own width, not two texts' letters drawn into each other.
+      EXPECT_TRUE(runs[0].width == 40 || runs[0].width == 24) << "width " << runs[0].width;
+    } else if (runs.size() == 2) {
+      ++framesBothRead;
+      EXPECT_EQ(runs[1].width, 40) << "the older notice (item 8) stands at the bottom edge";
+      EXPECT_EQ(runs[0].width, 24) << "the newer notice stands above it";
+      EXPECT_GT(runs[0].top, 480 - 2 * (12 + 6)) << "the banners stand on the bottom edge";
+    }
+  }
+  EXPECT_EQ(liveBanners(), 0);
+  EXPECT_GE(framesBothRead, 7) << "the two notices were not both readable while whole";
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/string.h"
 #include "game/screens/CGame_hud.h"
 #include "tests/game/screens/popups_fixture.h"
+#include "tests/support/sprite_writers.h"
 
 namespace {
 
@@ -238,6 +240,56 @@ TEST_F(Hud, NeverShakesAndRestoresTheShake) {
   clear();
   CGame::paintWeaponIcon(popups::sprite(15), 1);
   EXPECT_EQ(codeAt(606, 13), 9);
+}
+
+// The HUD's words and counts (the alert text, the charge count, the puzzle
+// pieces) are drawn in the text font of slot 6; the small font of slot 5
+// (the message bar's and the results' rows') draws none of them.
+TEST_F(Hud, WordsAndCountsInTheTextFontOfSlotSix) {
+  constexpr uint32_t kTextInk = 0xFF00FFFFu, kSmallInk = 0xFFFF00FFu;
+  auto font = [&](uint32_t ink) {
+    testdata::FontLayout layout;
+    layout.glyphs = {{u'2', 10, 0, 12}};
+    layout.colour = ink;
+    layout.highlightColour = ink;  // the alert text is drawn with palette 1
+    return load(testdata::buildFont(layout));
+  };
+  testdata::FontLayout glyphs;
+  glyphs.glyphs = {{u'2', 10, 0, 12}};
+  const std::vector<int32_t> charMap = testdata::fontCharMap(glyphs, 3);
+  IntArray* map = newIntArray(static_cast<int32_t>(charMap.size()));
+  std::copy(charMap.begin(), charMap.end(), map->elements());
+  ASpriteEx::initCharMap(map);
+  screens().sprites->elements()[6] = font(kTextInk);
+  screens().sprites->elements()[5] = font(kSmallInk);
+  CGame_Statics::Text& t = statics()->CGame.text;
+  t.textCounts = newIntArray(14);
+  t.textCache = newObjectArray(nullptr, 14);
+  ObjectArray* texts = newObjectArray(nullptr, 100);
+  t.textCache->elements()[0] = texts;
+  texts->elements()[73] = newStringFromCString("2");
+  putConstant(93, "x");
+  popups::alertMeter() = 40;
+  setItem(8, 2);
+  popups().puzzlePieces = 2;
+  paint();
+  // Where each is anchored: the alert text centred on (171, 41), the count
+  // from (483, 34) vertically centred, the pieces from (20, 62) down.
+  struct {
+    const char* name;
+    int32_t x0, y0, x1, y1;
+  } places[] = {{"alert", 160, 30, 182, 52}, {"charges", 483, 26, 510, 42}, {"pieces", 20, 62, 45, 76}};
+  for (const auto& p : places) {
+    int32_t text = 0, small = 0;
+    for (int32_t y = p.y0; y <= p.y1; ++y) {
+      for (int32_t x = p.x0; x <= p.x1; ++x) {
+        text += pixel(x, y) == rgb565(kTextInk & 0xFFFFFF);
+        small += pixel(x, y) == rgb565(kSmallInk & 0xFFFFFF);
+      }
+    }
+    EXPECT_GT(text, 0) << p.name;
+    EXPECT_EQ(small, 0) << p.name;
+  }
 }
 
 TEST_F(Hud, TouchPauseButton) {
