@@ -135,7 +135,9 @@ class GameMidletTest : public GameShellTest {
   // Ends the game thread as the exit action does and runs the teardown
   // (a running game first gets past the boot loading's stop).
   void endGame() {
-    if (!frame().paused.load()) EXPECT_TRUE(waitForFrames(3));
+    if (!frame().paused.load()) {
+      EXPECT_TRUE(waitForFrames(3));
+    }
     takeTheLoadingsQuit();
     frame().threadState = -1;
     EXPECT_EQ(shellMainLoop(), 0);
