@@ -7,12 +7,14 @@
 // must lie clear of the touch controls (the rectangles the touch layer
 // itself uses for the stick, the buttons and the key zones of play).
 //
-// A checkpoint is taken here as early as it can be: the hero is set down in
-// its zone on the first frame of play, every guard still up and on his
-// round, the way a player who slipped past them all reaches it. The retry is
-// the game's own restart from the checkpoint.
+// A checkpoint is taken here as early as a player can take it: the hero is
+// set down in its zone on the first frame of play, the guards who start
+// between him and it (the ones a player must get past on the way) taken
+// down, every other guard still up and on his round. The retry is the
+// game's own restart from the checkpoint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ostream>
@@ -160,6 +162,12 @@ class DemoSafeStart : public DemoLastNightsRun, public ::testing::WithParamInter
     CActor* zone = actor(id);
     const int32_t* rel = zone->zoneRel->elements();
     CHero* h = hero();
+    const int32_t from = std::min(h->x, zone->x);
+    const int32_t to = std::max(h->x, zone->x);
+    for (int32_t other = 0; other < actorCount(); ++other) {
+      CActor* a = actor(other);
+      if (a && a->actorType == demo::type::kGuard && a->x > from && a->x < to) a->setState(CEnemy::kStateNeutralised);
+    }
     h->x = zone->x + (rel[0] + rel[2]) / 2;
     h->xFixed = h->x << 8;
     h->y = zone->y;
