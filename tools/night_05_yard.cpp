@@ -90,7 +90,7 @@ Bytes yardMap() {
 namespace yard {
 enum : int16_t {
   kHeroId = 0,
-  kSentryId,      // kind 0, walks his beat away from the hero: the attack sequence
+  kSentryId,      // kind 0, walks away from the hero to his watch: the attack sequence
   kGunmanId,      // kind 1, keeps the gate's watch facing the hero's way: the fight
   kCrateId,       // the crate on the ground east of the gantry
   kDrumId,        // the fuel drum on the gantry's deck
@@ -100,7 +100,7 @@ enum : int16_t {
   kRocket3Id,
   kBurstId,       // where a rocket strikes
   kGateId,        // the level's end
-  kCheckpointId,  // past the sentry's beat
+  kCheckpointId,  // past the sentry's watch
   kReliefId,      // kind 9, comes on watch once he is in view: finds the sentry
   kCanId,         // an empty can to throw
   kShellsId,      // a box of shells: the spread gun
@@ -109,15 +109,16 @@ enum : int16_t {
   kCardId,        // a key card: the second view
   kPeepholeId,    // a slot in a container to look through (a passage)
 };
-constexpr int kSentryColumn = 5;
-constexpr int kGunmanColumn = 33;
+constexpr int kSentryColumn = 9;
+constexpr int kSentryWatchColumn = 10;  // where he keeps watch, facing east
+constexpr int kGunmanColumn = 36;  // beyond his sight of the hero at the can
 constexpr int kCrateColumn = 32;
 constexpr int kDrumColumn = 27;
 constexpr int kDroneColumn = 38;
 constexpr int kGateColumn = 38;
 constexpr int kCheckpointColumn = 13;
 constexpr int kReliefColumn = 25;
-constexpr int kCanColumn = 17;
+constexpr int kCanColumn = 15;
 constexpr int kShellsColumn = 12;
 constexpr int kPostColumn = 30;
 constexpr int kCardColumn = 8;
@@ -138,9 +139,12 @@ Bytes yardLevel() {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
   std::vector<testdata::ActorRecord> r(kPeepholeId + 1);
-  // The hero starts standing, his pistol holstered.
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, kGround, standing), std::vector<int16_t>(8, 0));
-  // The sentry: kind 0 on path 0, walking east away from the hero and back.
+  // The hero starts standing, his pistol holstered, at column 7: clear of
+  // the on-screen stick drawn over the yard's west end.
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 7, kGround, standing), std::vector<int16_t>(8, 0));
+  // The sentry: kind 0 on path 0, walking east away from the hero to his
+  // watch, where he stays facing east (a hero who waits at the start is
+  // never in his sight).
   r[kSentryId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, kSentryColumn, kGround, standing), {0, 0, 0, 0});
   // The gunman: kind 1 on path 1, standing watch facing west.
   r[kGunmanId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kGunmanColumn, kGround, standing), {1, 1, 0, 0});
@@ -158,7 +162,7 @@ Bytes yardLevel() {
   }
   r[kBurstId] = actorRecord(kExplosiveType, fixed(0, kBurstSlot, 2, kDroneColumn, kGround, {-20, -40, 20, 0}), {});
   r[kGateId] = actorRecord(type::kZone, fixed(0, -1, 4, kGateColumn, kGround, {-20, -120, 60, 0}), {});
-  // The checkpoint, a step east of the sentry's beat.
+  // The checkpoint, a little east of the sentry's watch.
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, kCheckpointColumn, kGround, {-20, -120, 20, 0}), {});
   // The relief: kind 9 on path 2, waiting until he is in view with the
   // hero, then walking west along the fence to the sentry's beat.
@@ -178,17 +182,18 @@ Bytes yardLevel() {
   r[kPeepholeId] = actorRecord(kPassageType, fixed(8, kPeepholeSlot, 0, kPeepholeColumn, kGround, {-20, -80, 20, 0}),
                                {0, kPostId, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   l.actors.records = r;
-  // Path 0, the sentry's beat: east to column 13, a wait, west back, a wait.
+  // Path 0, the sentry's beat: east to his watch, where he stands for good
+  // (the path loops on its last node).
   // Path 1, the gunman's post: he stands there (action 4) and waits.
   // Path 2, the relief's round: west to column 10, a wait, and back.
   // Path 3, the gatekeeper's post.
-  l.paths = {{pathNode(column(kSentryColumn), kGround, 0, 0), pathNode(column(13), kGround, 4, 40),
-              pathNode(column(13), kGround, 0, 0), pathNode(column(kSentryColumn), kGround, 4, 40)},
+  l.paths = {{pathNode(column(kSentryColumn), kGround, 0, 0), pathNode(column(kSentryWatchColumn), kGround, 4, 120)},
              {pathNode(column(kGunmanColumn), kGround, 4, 120), pathNode(column(kGunmanColumn), kGround, 4, 120)},
              {pathNode(column(kReliefColumn), kGround, 0, 0), pathNode(column(10), kGround, 4, 60),
               pathNode(column(10), kGround, 0, 0), pathNode(column(kReliefColumn), kGround, 4, 60)},
              {pathNode(column(kPostColumn), kGround, 4, 120), pathNode(column(kPostColumn), kGround, 4, 120)}};
   l.endByte = 0;
+  l.pathEndBytes = {1, 0, 0, 0};
   return testdata::levelData(l);
 }
 

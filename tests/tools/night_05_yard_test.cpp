@@ -139,7 +139,7 @@ class DemoNightYard : public DemoNightRun {
     bool sawRun = false;
     ASSERT_TRUE(holdUntil('6', [&] {
       if (!sawRun && relief->state == 83) sawRun = true;
-      return h->x >= 700;
+      return h->x >= demo::column(15) + 10;
     }, 100)) << where();
     EXPECT_EQ(actor(kCan)->state, 1) << "the can is carried; " << where();
     EXPECT_EQ(h->itemValue(3, 0), 1);
@@ -170,8 +170,8 @@ class DemoNightYard : public DemoNightRun {
   }
 
   // The gun button raises the spread gun; a step west turns the hero in
-  // his stance; once the sentry walks within reach of the relief, one shot
-  // takes both down.
+  // his stance; once the sentry is back on his feet beside the relief, one
+  // shot takes both down.
   void spreadShot(bool frames) {
     CHero* h = hero();
     CEnemy* relief = guard(kRelief);
@@ -184,8 +184,8 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 0; ++i) frame();
     ASSERT_TRUE(h->facingLeft) << where();
     ASSERT_EQ(h->anim, 0) << "turned in the stance; " << where();
-    for (int i = 0; i < 60 && sentry->x < 412; ++i) frame();
-    ASSERT_GE(sentry->x, 412) << where();
+    for (int i = 0; i < 60 && sentry->state != 0; ++i) frame();
+    ASSERT_EQ(sentry->state, 0) << "the sentry never went back to his watch; " << where();
     ASSERT_EQ(g().screens.renderMode, 1) << "the scanner ran out; " << where();
     tapActButton();
     EXPECT_EQ(h->anim, 43) << "the firing pose; " << where();
@@ -284,7 +284,12 @@ class DemoNightYard : public DemoNightRun {
     ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 1130; }, 200)) << where();
     EXPECT_EQ(post->alertMode, 2) << "the gatekeeper saw the hero; " << where();
-    ASSERT_TRUE(stickUntil(0, 70, [&] { return h->anim == -3 || h->anim == 49; }, 10)) << "the stick crouches";
+    // The stick crouches him (a shot that strikes him there jolts him, and
+    // he settles back into the crouch).
+    bool crouched = false;
+    stickUntil(0, 70, [&] { return crouched = crouched || h->anim == -3 || h->anim == 49; }, 10);
+    ASSERT_TRUE(crouched) << "the stick crouches; " << where();
+    for (int i = 0; i < 20 && h->anim != -3 && h->anim != 49; ++i) frame();
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 74; ++i) frame();
     ASSERT_EQ(h->anim, 74) << "the crouched stance; " << where();
@@ -306,7 +311,7 @@ class DemoNightYard : public DemoNightRun {
     ASSERT_TRUE(post->isDead()) << where();
     ASSERT_TRUE(gunman->isDead()) << where();
     EXPECT_NEAR(post->x, demo::column(30), 12) << "the gatekeeper left his post (his body lies where he fell)";
-    EXPECT_LT(gunman->x, demo::column(33)) << "the gunman never came at the hero";
+    EXPECT_LT(gunman->x, demo::column(36)) << "the gunman never came at the hero";
     EXPECT_GT(h->hitPoints, 0);
     EXPECT_LE(h->hitPoints, health);
   }
