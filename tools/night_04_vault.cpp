@@ -52,7 +52,8 @@ constexpr uint16_t kDeepWater = 6;  // collision: water a falling block sinks in
 // The vault, row by row. Background: '.' wall, 'l' strip light, 'b'
 // safe-deposit boxes, 'p' the pen, 'o' an open pit, 'v' the vault door's
 // frame; foreground and collision: '#' concrete, '=' steel floor, '-' the
-// shelf under the first lamp; 'w' the trench's deep water. The first crate
+// ledge by the entrance (where the hero starts) and the shelf under the
+// first lamp; 'w' the trench's deep water. The first crate
 // stands at columns 4 and 5 before the trench (7, 8); the first lamp hangs
 // over column 17; the hanging crate fills the top of the pit at 20 and 21;
 // the trolley waits at 24 and 25 over the pen; the tall crate stands at 32
@@ -63,7 +64,7 @@ const char* const kVault[kMapRows] = {
     "#..l.....b....l........b.l.....l....vv.#",
     "#........b.............b............vv.#",
     "#..........b....................b...vv.#",
-    "#...............---.........b.......vv.#",
+    "#--.............---.........b.......vv.#",
     "#....b.....................l........vv##",
     "#..................b................vv##",
     "=======oo===========oo==oooooo====oo====",
@@ -121,7 +122,10 @@ Bytes vaultLevel() {
     return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, zone), {1, -1, 0});
   };
   std::vector<testdata::ActorRecord> r(kActorCount);
-  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(1), floor, standing), std::vector<int16_t>(8, 0));
+  // The hero starts up on the ledge by the entrance (clear of the on-screen
+  // stick drawn over the floor's west end) and drops to the floor.
+  const int16_t ledge = 4 * kTile - 1;
+  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(1), ledge, standing), std::vector<int16_t>(8, 0));
   // The first crate (size class 1) on columns 4 and 5.
   r[kCrateId] = block(kCrateSlot, 0, 5, floor, 80);
   // The first lamp under the ceiling over column 17: 40 degrees either way

@@ -81,6 +81,16 @@ class VaultRun : public DemoNightRun {
     EXPECT_EQ(cell(5, 5), 64);
     EXPECT_EQ(cell(6, 6), 0);
 
+    // Off the ledge by the entrance, down to the floor.
+    ASSERT_LT(h->y, kFloor) << "the hero starts up on the ledge";
+    ASSERT_TRUE(holdUntil('6', [&] { return h->y == kFloor; }, 60)) << "down off the ledge";
+    for (int i = 0; i < 20 && h->anim != 54; ++i) frame();
+    ASSERT_EQ(h->anim, 54) << "standing on the floor";
+    EXPECT_EQ(h->hitPoints, 100) << "hurt by the drop";
+    // A step back west under the ledge, to walk up to the crate.
+    ASSERT_TRUE(holdUntil('4', [&] { return h->x <= demo::column(2); }, 30));
+    runFrames(4);
+
     // East against it: it links itself to the hero; fire grips it.
     ASSERT_TRUE(holdUntil('6', [&] { return h->grabbedBody == crate; }, 60));
     runFrames(3);
