@@ -206,14 +206,14 @@ class DemoNightRun : public DemoFrameTest {
   // The office's hints, by their level text (the title; the body is five
   // on): the cupboard, the vent, the terminal, the lift.
   enum OfficeHint { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText };
-  // The hint of the office's level text (slot 2) opened, with hints on, at
-  // the column where its zone lies (within a step): on the way here, or
+  // The hint of the night's level text opened, with hints on, at the
+  // column where its zone lies (within a step): on the way here, or
   // earlier in the run (a hint opens once).
   void expectHint(int32_t text, int column) {
     SCOPED_TRACE(text);
     EXPECT_EQ(g().tables.saveData->elements()[51], 0) << "hints on";
-    const auto seen = std::find_if(hintsSeen.begin(), hintsSeen.end(),
-                                   [&](const HintSeen& s) { return s.text == ((2 << 10) | text); });
+    const int32_t id = demo::levelTextId(g().loading.currentLevel, static_cast<int16_t>(text));
+    const auto seen = std::find_if(hintsSeen.begin(), hintsSeen.end(), [&](const HintSeen& s) { return s.text == id; });
     ASSERT_NE(seen, hintsSeen.end()) << "the hint never opened";
     EXPECT_NEAR(seen->x, demo::column(column), 40);
   }
