@@ -10,6 +10,7 @@
 // plate at the bottom puts out the narrow lamp over the vault door. He
 // climbs onto the last crate and steps across to the door.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,46 @@ enum : int16_t {
   kDoorBeamId,
   kLastCrateId,
   kCheckpointId,
+  // The hints: each a trigger and the hint it opens.
+  kCrateHintTriggerId,
+  kCrateHintId,
+  kLampHintTriggerId,
+  kLampHintId,
+  kPenHintTriggerId,
+  kPenHintId,
+  kPlateHintTriggerId,
+  kPlateHintId,
+  kClimbHintTriggerId,
+  kClimbHintId,
   kActorCount
 };
+
+// The level texts: the hints' titles, and their bodies five on.
+enum : int16_t { kCrateHintText = 0, kLampHintText, kPenHintText, kPlateHintText, kClimbHintText, kHintBodies = 5 };
+
+std::vector<std::string> vaultTexts() {
+  std::vector<std::string> t(kHintBodies + kClimbHintText + 1);
+  t[kCrateHintText] = "Crates";
+  t[kHintBodies + kCrateHintText] =
+      "Walk up against the crate and tap Act to grip it; then the stick pulls or pushes it a tile at a time. "
+      "At the trench's edge hold Act to kick it in, and climb over on it.";
+  t[kLampHintText] = "Lamps";
+  t[kHintBodies + kLampHintText] =
+      "The lamp's beam sweeps the hall: if it falls on you, the alarm sounds. Wait until it swings away, then "
+      "keep to the shadow under the shelf.";
+  t[kPenHintText] = "The pen";
+  t[kHintBodies + kPenHintText] =
+      "The strongbox over the pit gives way soon after you step onto it: keep going. On the trolley tap Act: "
+      "it carries you over the dog's pen. The dog barks, but cannot reach you.";
+  t[kPlateHintText] = "Plates";
+  t[kHintBodies + kPlateHintText] =
+      "Grip the tall crate and push it into the pit: its weight on the plate at the bottom puts out the lamp "
+      "over the vault door.";
+  t[kClimbHintText] = "Climbing";
+  t[kHintBodies + kClimbHintText] =
+      "Grip the last strongbox and push the stick up to climb onto it, then walk across to the vault door.";
+  return t;
+}
 
 Bytes vaultLevel() {
   testdata::LevelData l;
@@ -159,6 +198,16 @@ Bytes vaultLevel() {
   // The checkpoint, over the trolley's far end and the floor beyond it: it
   // waits until the hero has stepped off the trolley.
   r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, 1, column(30), floor, {-60, -120, 60, 0}), {});
+  // The hints, each where its obstacle first stands in the hero's way: the
+  // crate by the entrance, the hall before the lamp's reach, the pit with
+  // the hanging strongbox, the tall crate, the last strongbox.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kCrateHintTriggerId, kCrateHintId, kHeroId, column(2), floor, {-40, -120, 20, 0},
+           levelTextId(3, kCrateHintText));
+  hintZone(r, kLampHintTriggerId, kLampHintId, kHeroId, column(10), floor, step, levelTextId(3, kLampHintText));
+  hintZone(r, kPenHintTriggerId, kPenHintId, kHeroId, column(20), floor, step, levelTextId(3, kPenHintText));
+  hintZone(r, kPlateHintTriggerId, kPlateHintId, kHeroId, column(31), floor, step, levelTextId(3, kPlateHintText));
+  hintZone(r, kClimbHintTriggerId, kClimbHintId, kHeroId, column(35), floor, step, levelTextId(3, kClimbHintText));
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 40 frames to the far side.
@@ -516,7 +565,8 @@ const Night& vaultNight() {
                            "The hanging strongbox will not hold you long.|"
                            "Ride the trolley over the dog pen. Let him bark.|"
                            "The tall crate fills the pit; its weight kills|"
-                           "the door's lamp. Climb the last box to the door."};
+                           "the door's lamp. Climb the last box to the door.",
+                           vaultTexts};
   return night;
 }
 

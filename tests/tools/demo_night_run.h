@@ -66,6 +66,12 @@ class DemoNightRun : public DemoFrameTest {
     const int32_t text = openHintText();
     if (text >= 0) hintsSeen.push_back({text, hero()->x});
   }
+  // A hint that is open noted and closed with a tap, as a player does.
+  void closeHint() {
+    if (g().screens.hintPopupTimer == 0) return;
+    noteHint();
+    for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) tap(400, 240);
+  }
 
   // Frames of an attack sequence on the guard. In every frame in which the
   // hero's sequence holds him, the guard faces as the hero does (the blows

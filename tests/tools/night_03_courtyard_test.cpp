@@ -38,18 +38,6 @@ class DemoNightCourtyard : public DemoNightRun {
     }
     return until();
   }
-  // A hint that is open noted and closed with a tap, as a player does.
-  void closeHint() {
-    if (g().screens.hintPopupTimer == 0) return;
-    noteHint();
-    for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) tap(400, 240);
-  }
-  void settle(int n) {
-    for (int i = 0; i < n; ++i) {
-      frame();
-      closeHint();
-    }
-  }
 
   // From the porter's roof to the cistern's far rim: the drop into the
   // yard, the ladder to the gallery, along the pipe over the cistern, down
