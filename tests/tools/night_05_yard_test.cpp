@@ -44,6 +44,8 @@ enum {
   kCard,
   kPeephole
 };
+// The hints, by their level text (the title; the body is five on).
+enum Hint { kTakedownHint = 0, kViewHint, kShellsHint, kScannerHint, kCanHint, kCrouchHint = 10, kDroneHint };
 
 // The touch controls of the play screen (view points).
 constexpr int32_t kGunButtonX = 745, kGunButtonY = 322;      // '0': raise or lower the weapon
@@ -82,6 +84,7 @@ class DemoNightYard : public DemoNightRun {
     EXPECT_EQ(h->weapon, 1) << "the yard starts with the pistol";
     EXPECT_EQ(h->itemValue(8, 0), 1) << "and one charge of the scanner";
     ASSERT_TRUE(holdUntil('6', [&] { return sentry->x - h->x <= 36; }, 300)) << where();
+    expectHint(kTakedownHint, 8);
     EXPECT_EQ(sentry->alertMode, 0) << "the sentry saw the hero come";
     bool sequence = false;
     for (int i = 0; i < 40 && sentry->state != CEnemy::kStateNeutralised; ++i) {
@@ -111,6 +114,8 @@ class DemoNightYard : public DemoNightRun {
       return false;
     }, 100)) << where();
     checkpointX = before;
+    expectHint(kShellsHint, 12);
+    expectHint(kScannerHint, 12);
     EXPECT_EQ(actor(kShells)->state, 1) << "the shells lie where they were";
     EXPECT_EQ(h->weapon, 5);
     EXPECT_EQ(h->itemValue(5, 0), 8);
@@ -142,6 +147,7 @@ class DemoNightYard : public DemoNightRun {
       return h->x >= demo::column(15) + 10;
     }, 100)) << where();
     EXPECT_EQ(actor(kCan)->state, 1) << "the can is carried; " << where();
+    expectHint(kCanHint, 15);
     EXPECT_EQ(h->itemValue(3, 0), 1);
     EXPECT_EQ(h->itemValue(3, 3), kCan);
     for (int i = 0; i < 40 && relief->state != 83; ++i) frame();
@@ -245,7 +251,11 @@ class DemoNightYard : public DemoNightRun {
     CGame_ScreenStatics& screens = g().screens;
     EXPECT_EQ(actor(kCard)->done, 1) << "the key card lies where it was";
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(11) - 8; }, 80)) << where();
-    runFrames(4);
+    expectHint(kViewHint, 10);
+    for (int i = 0; i < 4; ++i) {
+      frame();
+      closeHint();  // the shells' hint, a step on
+    }
     EXPECT_EQ(h->itemValue(9, 0), 1);
     tap(kViewButtonX, kViewButtonY);
     EXPECT_EQ(h->gadget, 9) << where();
@@ -283,6 +293,7 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 1130; }, 200)) << where();
+    expectHint(kCrouchHint, 27);
     EXPECT_EQ(post->alertMode, 2) << "the gatekeeper saw the hero; " << where();
     // The stick crouches him (a shot that strikes him there jolts him, and
     // he settles back into the crouch).
@@ -333,6 +344,7 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('4', [&] { return h->x <= over - 120; }, 60)) << where();
+    expectHint(kDroneHint, 26);
     ASSERT_TRUE(holdUntil('6', [&] { return !h->facingLeft; }, 10));
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     tapGunButton();
