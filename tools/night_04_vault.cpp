@@ -202,7 +202,9 @@ Bytes vaultLevel() {
   // crate by the entrance, the hall before the lamp's reach, the pit with
   // the hanging strongbox, the tall crate, the last strongbox.
   const std::array<int16_t, 4> step{-20, -120, 20, 0};
-  hintZone(r, kCrateHintTriggerId, kCrateHintId, kHeroId, column(2), floor, {-40, -120, 20, 0},
+  // (The crate's zone lies on the floor only: it opens once the hero is
+  // down from the ledge.)
+  hintZone(r, kCrateHintTriggerId, kCrateHintId, kHeroId, column(2), floor, {-40, -100, 20, 0},
            levelTextId(3, kCrateHintText));
   hintZone(r, kLampHintTriggerId, kLampHintId, kHeroId, column(10), floor, step, levelTextId(3, kLampHintText));
   hintZone(r, kPenHintTriggerId, kPenHintId, kHeroId, column(20), floor, step, levelTextId(3, kPenHintText));
