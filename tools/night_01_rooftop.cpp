@@ -124,12 +124,13 @@ std::vector<std::string> rooftopTexts() {
 // card, 3 the door, 4 the trigger that opens the door, 5 the level's end,
 // 6 and 7 the level's two ledger pages (the game counts two collectables
 // in this level): one on the way east, one behind the hero's start.
-// The hero starts at the roof's west end; the guard walks its beat between
-// columns 19 and 28 (path 0, looping), waiting at each end (the west end
-// further from the start than a guard sees, so a hero who waits there is
-// safe); the key card
-// lies on the way; the door at column 31 shuts the roof's east end until
-// the hero, holding the card, walks up to it; beyond it the level ends.
+// The hero starts at column 7, clear of the on-screen stick drawn over the
+// roof's west end; the guard walks its beat between columns 24 and 31
+// (path 0, looping), waiting at each end (the west end further from the
+// start than a guard sees, so a hero who waits there is safe); the key
+// card lies on the way; the door at column 34 shuts the roof's east end
+// until the hero, holding the card, walks up to it; beyond it the level
+// ends.
 Bytes rooftopLevel() {
   testdata::LevelData l;
   l.headerA = 0;
@@ -137,34 +138,34 @@ Bytes rooftopLevel() {
   const int16_t floor = 9 * kTile;  // feet on the roof
   // The hero starts standing (animation 54), not in the raised-weapon
   // stance (0), where the action key fires whatever he holds.
-  const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(2), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
+  const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(7), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
-  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(19), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
-  const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(7), floor - 1, -20, -40, 20, 0}, {});
-  const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(31), floor - 1, -40, -120, 40, 0}, {});
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(24), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(11), floor - 1, -20, -40, 20, 0}, {});
+  const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(34), floor - 1, -40, -120, 40, 0}, {});
   // Opens the door (command 2 to actor 3) in the frame the key card is
   // taken (condition 3: actor 2 done) while the hero (actor 0) is in the
   // zone before the door (condition 1).
   const testdata::ActorRecord opener =
-      actorRecord(type::kTrigger, {0, -1, 0, column(27), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
-  const testdata::ActorRecord exit = actorRecord(type::kZone, {0, -1, 4, column(36), floor - 1, -60, -120, 60, 0}, {});
-  const testdata::ActorRecord page = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(5), floor - 1, -20, -40, 20, 0}, {});
+      actorRecord(type::kTrigger, {0, -1, 0, column(30), floor - 1, -120, -120, 40, 0}, {2, 3, 0, 1, 0, 3, 0, -1, 2, 0});
+  const testdata::ActorRecord exit = actorRecord(type::kZone, {0, -1, 4, column(38), floor - 1, -60, -120, 60, 0}, {});
+  const testdata::ActorRecord page = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(9), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord hiddenPage = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(1), floor - 1, -20, -40, 20, 0}, {});
   l.actors.records = {hero, guard, key, door, opener, exit, page, hiddenPage};
   // Two hints on the way east: the guard ahead (a step from the start, out
   // of his sight) and, a step on, the key card and the door it opens.
   l.actors.records.resize(kRooftopActorCount);
-  hintZone(l.actors.records, kGuardHintTriggerId, kGuardHintId, 0, column(4), floor - 1, {-20, -120, 20, 0},
+  hintZone(l.actors.records, kGuardHintTriggerId, kGuardHintId, 0, column(8), floor - 1, {-20, -120, 20, 0},
            levelTextId(0, kGuardHintText));
-  hintZone(l.actors.records, kCardHintTriggerId, kCardHintId, 0, column(6), floor - 1, {-20, -120, 20, 0},
+  hintZone(l.actors.records, kCardHintTriggerId, kCardHintId, 0, column(10), floor - 1, {-20, -120, 20, 0},
            levelTextId(0, kCardHintText));
-  // The guard's beat: walk east (action 0) from column 11 to 20, stand
-  // there (action 4, 40 frames), walk west back to column 11, stand again;
+  // The guard's beat: walk east (action 0) from column 24 to 31, stand
+  // there (action 4, 40 frames), walk west back to column 24, stand again;
   // the path loops to its first node.
   const int16_t feet = floor - 1;
-  l.paths = {{pathNode(column(19), feet, 0, 0), pathNode(column(28), feet, 4, 40), pathNode(column(28), feet, 0, 0),
-              pathNode(column(19), feet, 4, 40)}};
+  l.paths = {{pathNode(column(24), feet, 0, 0), pathNode(column(31), feet, 4, 40), pathNode(column(31), feet, 0, 0),
+              pathNode(column(24), feet, 4, 40)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }

@@ -225,7 +225,7 @@ void offTheMainWay(std::vector<testdata::ActorRecord>& r) {
   r[kHatchOutId] = actorRecord(kHatchOutType, fixed(8, kVentSlot, 0, 1, ground, kStanding), passage(kHatchId, 98));
   // The hiding spots of the ground floor and the manager's floor.
   r[kWardrobeId] = actorRecord(kWardrobeType, fixed(8, kCupboardSlot, 0, 3, ground, kStanding), {});
-  r[kRubberPlantId] = actorRecord(kRubberPlantType, fixed(8, kPlantSlot, 0, 7, ground, kStanding), {});
+  r[kRubberPlantId] = actorRecord(kRubberPlantType, fixed(8, kPlantSlot, 0, 5, ground, kStanding), {});
   r[kBoxesId] = actorRecord(kBoxesType, fixed(8, kBoxesSlot, 0, 17, ground, kStanding), {});
   r[kPlantId] = actorRecord(kPlantType, fixed(8, kPlantSlot, 0, 9, manager, kStanding), {});
   r[kDeskId] = actorRecord(kDeskType, fixed(8, kDeskSlot, 0, 2, manager, kStanding), {});
@@ -268,11 +268,14 @@ Bytes officeLevel() {
   const int16_t ground = 9 * kTile - 1;  // feet on the ground floor
   const int16_t upper = 4 * kTile - 1;   // feet on the upper floor
   std::vector<testdata::ActorRecord> r(kLastId + 1);
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, ground, kStanding), std::vector<int16_t>(8, 0));
+  // The hero starts at column 7, clear of the on-screen stick drawn over
+  // the ground floor's west end (the wardrobe and the rubber plant lie
+  // behind him there).
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 7, ground, kStanding), std::vector<int16_t>(8, 0));
   // Three pick-ups on the way: the file (item 8), the lock pick (item 4) and
   // the key card (item 9), each taken by walking over it.
-  r[kFileId] = actorRecord(kSupplyType, fixed(8, kSupplySlot, 8, 5, ground, {-20, -40, 20, 0}), {-1, -1});
-  r[kLockPickId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 0, 8, ground, {-20, -40, 20, 0}), {0, 0, -1});
+  r[kFileId] = actorRecord(kSupplyType, fixed(8, kSupplySlot, 8, 8, ground, {-20, -40, 20, 0}), {-1, -1});
+  r[kLockPickId] = actorRecord(kItem4Type, fixed(8, kLockPickSlot, 0, 9, ground, {-20, -40, 20, 0}), {0, 0, -1});
   r[kKeyCardId] = actorRecord(type::kKey, fixed(8, kPropsSlot, 2, 10, ground, {-20, -40, 20, 0}), {});
   // The coat cupboard: up goes in, up again comes out.
   r[kCupboardId] = actorRecord(kSpotType, fixed(8, kCupboardSlot, 0, 13, ground, kStanding), {});

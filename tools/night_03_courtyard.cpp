@@ -7,6 +7,7 @@
 // spiked dry well, swings and leaps to the far wall, and runs down the
 // coal ramp to the archive's door, where the night ends.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,14 +95,74 @@ Bytes courtyardMap() {
   return m.build();
 }
 
-// The courtyard's actors, by id.
-enum : int16_t { kHeroId = 0, kWaterId, kRopeId, kRampId, kCheckpointId, kWellId, kExitId, kActorCount };
+// The courtyard's actors, by id; after the night's own objects, its hints
+// (each a trigger and the hint it opens).
+enum : int16_t {
+  kHeroId = 0,
+  kWaterId,
+  kRopeId,
+  kRampId,
+  kCheckpointId,
+  kWellId,
+  kExitId,
+  kDropHintTriggerId,
+  kDropHintId,
+  kLadderHintTriggerId,
+  kLadderHintId,
+  kPipeHintTriggerId,
+  kPipeHintId,
+  kSwimHintTriggerId,
+  kSwimHintId,
+  kRopeHintTriggerId,
+  kRopeHintId,
+  kRampHintTriggerId,
+  kRampHintId,
+  kActorCount
+};
+
+// The level texts: the hints' titles, each with its body five on (the
+// sixth title after the first five bodies).
+enum : int16_t {
+  kDropHintText = 0,
+  kLadderHintText,
+  kPipeHintText,
+  kSwimHintText,
+  kRopeHintText,
+  kRampHintText = 10,
+  kHintBodies = 5
+};
+
+std::vector<std::string> courtyardTexts() {
+  std::vector<std::string> t(kRampHintText + kHintBodies + 1);
+  t[kDropHintText] = "The drop";
+  t[kHintBodies + kDropHintText] =
+      "The yard lies far below the roof's edge. Walk off it with the stick: the fall hurts, but you land on "
+      "your feet.";
+  t[kLadderHintText] = "Ladders";
+  t[kHintBodies + kLadderHintText] = "Stand at the ladder and push the stick up to climb it; down climbs down.";
+  t[kPipeHintText] = "Pipes";
+  t[kHintBodies + kPipeHintText] =
+      "At the gallery's end push the stick up under the drain pipe to take hold of it, then push along it "
+      "hand over hand. Down lets go.";
+  t[kSwimHintText] = "Swimming";
+  t[kHintBodies + kSwimHintText] =
+      "Let go over the cistern and swim across with the stick. Under water your air runs out: watch its "
+      "gauge. At the far rim push up to climb out.";
+  t[kRopeHintText] = "Ropes";
+  t[kHintBodies + kRopeHintText] =
+      "Spikes line the dry well. From the rim push the stick up to jump for the well rope. It swings you: "
+      "push up again as it swings east to leap to the far wall.";
+  t[kRampHintText] = "Slopes";
+  t[kHintBodies + kRampHintText] = "Walk down the coal ramp with the stick to the archive's door.";
+  return t;
+}
 
 Bytes courtyardLevel() {
   testdata::LevelData l;
   const int16_t roof = 3 * kTile - 1;  // feet on the porter's roof
   const int16_t yard = 11 * kTile - 1; // feet in the yard
   const int16_t rim = 7 * kTile - 1;   // feet on the cistern's far rim and the far wall
+  const int16_t gallery = 5 * kTile - 1;  // feet on the gallery
   auto at = [](int16_t flags, int32_t slot, int16_t anim, int16_t x, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, x, y, zone[0], zone[1], zone[2], zone[3]};
   };
@@ -122,6 +183,18 @@ Bytes courtyardLevel() {
   r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, kCheckpointZone, column(22), rim, {0, -80, 30, 0}), {});
   r[kWellId] = actorRecord(type::kZone, at(0, -1, kDeadlyZone, 27 * kTile, yard, {-120, -30, 120, 0}), {});
   r[kExitId] = actorRecord(type::kZone, at(0, -1, kEndZone, column(38), yard, {-20, -120, 20, 0}), {});
+  // The hints, each where its obstacle first stands in the hero's way: the
+  // roof's edge, the ladder, the gallery's end under the pipe, the pipe's
+  // end over the cistern, the cistern's far rim before the well, the far
+  // wall above the ramp.
+  const int16_t pipe = 3 * kTile - 1;  // the feet of a hero hanging from the pipe
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kDropHintTriggerId, kDropHintId, kHeroId, column(2), roof, step, levelTextId(2, kDropHintText));
+  hintZone(r, kLadderHintTriggerId, kLadderHintId, kHeroId, column(8), yard, step, levelTextId(2, kLadderHintText));
+  hintZone(r, kPipeHintTriggerId, kPipeHintId, kHeroId, column(12), gallery, step, levelTextId(2, kPipeHintText));
+  hintZone(r, kSwimHintTriggerId, kSwimHintId, kHeroId, column(18), pipe, step, levelTextId(2, kSwimHintText));
+  hintZone(r, kRopeHintTriggerId, kRopeHintId, kHeroId, column(23), rim, step, levelTextId(2, kRopeHintText));
+  hintZone(r, kRampHintTriggerId, kRampHintId, kHeroId, column(31), rim, step, levelTextId(2, kRampHintText));
   l.actors.records = r;
   return testdata::levelData(l);
 }
@@ -276,7 +349,8 @@ const Night& courtyardNight() {
                            "The drop from the porter's roof will hurt.|"
                            "Climb to the gallery, go along the pipe.|"
                            "Swim the cistern: watch your air.|"
-                           "Catch the well rope and leap to the far wall."};
+                           "Catch the well rope and leap to the far wall.",
+                           courtyardTexts};
   return night;
 }
 

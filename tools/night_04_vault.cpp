@@ -10,6 +10,7 @@
 // plate at the bottom puts out the narrow lamp over the vault door. He
 // climbs onto the last crate and steps across to the door.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,8 @@ constexpr uint16_t kDeepWater = 6;  // collision: water a falling block sinks in
 // The vault, row by row. Background: '.' wall, 'l' strip light, 'b'
 // safe-deposit boxes, 'p' the pen, 'o' an open pit, 'v' the vault door's
 // frame; foreground and collision: '#' concrete, '=' steel floor, '-' the
-// shelf under the first lamp; 'w' the trench's deep water. The first crate
+// ledge by the entrance (where the hero starts) and the shelf under the
+// first lamp; 'w' the trench's deep water. The first crate
 // stands at columns 4 and 5 before the trench (7, 8); the first lamp hangs
 // over column 17; the hanging crate fills the top of the pit at 20 and 21;
 // the trolley waits at 24 and 25 over the pen; the tall crate stands at 32
@@ -63,7 +65,7 @@ const char* const kVault[kMapRows] = {
     "#..l.....b....l........b.l.....l....vv.#",
     "#........b.............b............vv.#",
     "#..........b....................b...vv.#",
-    "#...............---.........b.......vv.#",
+    "#--.............---.........b.......vv.#",
     "#....b.....................l........vv##",
     "#..................b................vv##",
     "=======oo===========oo==oooooo====oo====",
@@ -102,8 +104,46 @@ enum : int16_t {
   kDoorBeamId,
   kLastCrateId,
   kCheckpointId,
+  // The hints: each a trigger and the hint it opens.
+  kCrateHintTriggerId,
+  kCrateHintId,
+  kLampHintTriggerId,
+  kLampHintId,
+  kPenHintTriggerId,
+  kPenHintId,
+  kPlateHintTriggerId,
+  kPlateHintId,
+  kClimbHintTriggerId,
+  kClimbHintId,
   kActorCount
 };
+
+// The level texts: the hints' titles, and their bodies five on.
+enum : int16_t { kCrateHintText = 0, kLampHintText, kPenHintText, kPlateHintText, kClimbHintText, kHintBodies = 5 };
+
+std::vector<std::string> vaultTexts() {
+  std::vector<std::string> t(kHintBodies + kClimbHintText + 1);
+  t[kCrateHintText] = "Crates";
+  t[kHintBodies + kCrateHintText] =
+      "Walk up against the crate and tap Act to grip it; then the stick pulls or pushes it a tile at a time. "
+      "At the trench's edge hold Act to kick it in, and climb over on it.";
+  t[kLampHintText] = "Lamps";
+  t[kHintBodies + kLampHintText] =
+      "The lamp's beam sweeps the hall: if it falls on you, the alarm sounds. Wait until it swings away, then "
+      "keep to the shadow under the shelf.";
+  t[kPenHintText] = "The pen";
+  t[kHintBodies + kPenHintText] =
+      "The strongbox over the pit gives way soon after you step onto it: keep going. On the trolley tap Act: "
+      "it carries you over the dog's pen. The dog barks, but cannot reach you.";
+  t[kPlateHintText] = "Plates";
+  t[kHintBodies + kPlateHintText] =
+      "Grip the tall crate and push it into the pit: its weight on the plate at the bottom puts out the lamp "
+      "over the vault door.";
+  t[kClimbHintText] = "Climbing";
+  t[kHintBodies + kClimbHintText] =
+      "Grip the last strongbox and push the stick up to climb onto it, then walk across to the vault door.";
+  return t;
+}
 
 Bytes vaultLevel() {
   testdata::LevelData l;
@@ -121,7 +161,10 @@ Bytes vaultLevel() {
     return actorRecord(kBlockType, at(8, slot, anim, static_cast<int16_t>(col * kTile), y, zone), {1, -1, 0});
   };
   std::vector<testdata::ActorRecord> r(kActorCount);
-  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(1), floor, standing), std::vector<int16_t>(8, 0));
+  // The hero starts up on the ledge by the entrance (clear of the on-screen
+  // stick drawn over the floor's west end) and drops to the floor.
+  const int16_t ledge = 4 * kTile - 1;
+  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(1), ledge, standing), std::vector<int16_t>(8, 0));
   // The first crate (size class 1) on columns 4 and 5.
   r[kCrateId] = block(kCrateSlot, 0, 5, floor, 80);
   // The first lamp under the ceiling over column 17: 40 degrees either way
@@ -155,6 +198,18 @@ Bytes vaultLevel() {
   // The checkpoint, over the trolley's far end and the floor beyond it: it
   // waits until the hero has stepped off the trolley.
   r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, 1, column(30), floor, {-60, -120, 60, 0}), {});
+  // The hints, each where its obstacle first stands in the hero's way: the
+  // crate by the entrance, the hall before the lamp's reach, the pit with
+  // the hanging strongbox, the tall crate, the last strongbox.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  // (The crate's zone lies on the floor only: it opens once the hero is
+  // down from the ledge.)
+  hintZone(r, kCrateHintTriggerId, kCrateHintId, kHeroId, column(2), floor, {-40, -100, 20, 0},
+           levelTextId(3, kCrateHintText));
+  hintZone(r, kLampHintTriggerId, kLampHintId, kHeroId, column(10), floor, step, levelTextId(3, kLampHintText));
+  hintZone(r, kPenHintTriggerId, kPenHintId, kHeroId, column(20), floor, step, levelTextId(3, kPenHintText));
+  hintZone(r, kPlateHintTriggerId, kPlateHintId, kHeroId, column(31), floor, step, levelTextId(3, kPlateHintText));
+  hintZone(r, kClimbHintTriggerId, kClimbHintId, kHeroId, column(35), floor, step, levelTextId(3, kClimbHintText));
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 40 frames to the far side.
@@ -512,7 +567,8 @@ const Night& vaultNight() {
                            "The hanging strongbox will not hold you long.|"
                            "Ride the trolley over the dog pen. Let him bark.|"
                            "The tall crate fills the pit; its weight kills|"
-                           "the door's lamp. Climb the last box to the door."};
+                           "the door's lamp. Climb the last box to the door.",
+                           vaultTexts};
   return night;
 }
 

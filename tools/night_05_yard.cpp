@@ -10,6 +10,7 @@
 // gantry, and leaves by the east gate. The yard is three screens wide: the
 // guards of each act only once the hero's view reaches them.
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,7 @@ Bytes yardMap() {
 namespace yard {
 enum : int16_t {
   kHeroId = 0,
-  kSentryId,      // kind 0, walks his beat away from the hero: the attack sequence
+  kSentryId,      // kind 0, walks away from the hero to his watch: the attack sequence
   kGunmanId,      // kind 1, keeps the gate's watch facing the hero's way: the fight
   kCrateId,       // the crate on the ground east of the gantry
   kDrumId,        // the fuel drum on the gantry's deck
@@ -100,7 +101,7 @@ enum : int16_t {
   kRocket3Id,
   kBurstId,       // where a rocket strikes
   kGateId,        // the level's end
-  kCheckpointId,  // past the sentry's beat
+  kCheckpointId,  // past the sentry's watch
   kReliefId,      // kind 9, comes on watch once he is in view: finds the sentry
   kCanId,         // an empty can to throw
   kShellsId,      // a box of shells: the spread gun
@@ -108,16 +109,45 @@ enum : int16_t {
   kPostId,        // kind 5, keeps his post at the gate
   kCardId,        // a key card: the second view
   kPeepholeId,    // a slot in a container to look through (a passage)
+  // The hints: each a trigger and the hint it opens.
+  kTakedownHintTriggerId,
+  kTakedownHintId,
+  kViewHintTriggerId,
+  kViewHintId,
+  kShellsHintTriggerId,
+  kShellsHintId,
+  kScannerHintTriggerId,
+  kScannerHintId,
+  kCanHintTriggerId,
+  kCanHintId,
+  kCrouchHintTriggerId,
+  kCrouchHintId,
+  kDroneHintTriggerId,
+  kDroneHintId,
+  kLastId = kDroneHintId,
 };
-constexpr int kSentryColumn = 5;
-constexpr int kGunmanColumn = 33;
+// The level texts: the hints' titles, each with its body five on (the
+// sixth and seventh titles after the first five bodies).
+enum : int16_t {
+  kTakedownHintText = 0,
+  kViewHintText,
+  kShellsHintText,
+  kScannerHintText,
+  kCanHintText,
+  kCrouchHintText = 10,
+  kDroneHintText,
+  kHintBodies = 5
+};
+constexpr int kSentryColumn = 9;
+constexpr int kSentryWatchColumn = 10;  // where he keeps watch, facing east
+constexpr int kGunmanColumn = 36;  // beyond his sight of the hero at the can
 constexpr int kCrateColumn = 32;
 constexpr int kDrumColumn = 27;
 constexpr int kDroneColumn = 38;
 constexpr int kGateColumn = 38;
 constexpr int kCheckpointColumn = 13;
 constexpr int kReliefColumn = 25;
-constexpr int kCanColumn = 17;
+constexpr int kCanColumn = 15;
 constexpr int kShellsColumn = 12;
 constexpr int kPostColumn = 30;
 constexpr int kCardColumn = 8;
@@ -131,16 +161,52 @@ namespace {
 
 using namespace yard;
 
+std::vector<std::string> yardTexts() {
+  std::vector<std::string> t(kDroneHintText + kHintBodies + 1);
+  t[kTakedownHintText] = "Takedowns";
+  t[kHintBodies + kTakedownHintText] =
+      "The sentry walks away to his watch. Come up behind him and tap Act, then tap Act again at each "
+      "prompt to take him down.";
+  t[kViewHintText] = "The second view";
+  t[kHintBodies + kViewHintText] =
+      "With the key card you can look through the slot in the container: choose the view button at the top, "
+      "then tap Act at the slot. The stick pans the view; Act closes it.";
+  t[kShellsHintText] = "Weapons";
+  t[kHintBodies + kShellsHintText] =
+      "Walk over the box of shells to take the spread gun. The gun button raises and lowers your weapon, Act "
+      "fires it, and the weapon button at the top chooses another.";
+  t[kScannerHintText] = "The scanner";
+  t[kHintBodies + kScannerHintText] =
+      "Choose the scanner at the top and tap Act: for a while no guard sees you. The guard beyond will find "
+      "the sentry and wake him.";
+  t[kCanHintText] = "Throwing";
+  t[kHintBodies + kCanHintText] =
+      "Walk over the can to carry it. The hand button at the top puts it in your hand; aim with the stick, "
+      "then tap Act to throw it. Its noise draws the guards.";
+  t[kCrouchHintText] = "Crouching";
+  t[kHintBodies + kCrouchHintText] =
+      "The gate is guarded. Push the stick down to crouch: you are harder to hit. Raise your gun with the gun "
+      "button and tap Act to fire.";
+  t[kDroneHintText] = "The drone";
+  t[kHintBodies + kDroneHintText] =
+      "The drone's rockets hurt. Raise your gun, aim up with the stick and tap Act to wear it down. A shot at "
+      "the crate beside the fuel drum sets off a blast that brings it down.";
+  return t;
+}
+
 Bytes yardLevel() {
   testdata::LevelData l;
   const std::array<int16_t, 4> standing{-20, -80, 20, 0};
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kPeepholeId + 1);
-  // The hero starts standing, his pistol holstered.
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, kGround, standing), std::vector<int16_t>(8, 0));
-  // The sentry: kind 0 on path 0, walking east away from the hero and back.
+  std::vector<testdata::ActorRecord> r(kLastId + 1);
+  // The hero starts standing, his pistol holstered, at column 7: clear of
+  // the on-screen stick drawn over the yard's west end.
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 7, kGround, standing), std::vector<int16_t>(8, 0));
+  // The sentry: kind 0 on path 0, walking east away from the hero to his
+  // watch, where he stays facing east (a hero who waits at the start is
+  // never in his sight).
   r[kSentryId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, kSentryColumn, kGround, standing), {0, 0, 0, 0});
   // The gunman: kind 1 on path 1, standing watch facing west.
   r[kGunmanId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kGunmanColumn, kGround, standing), {1, 1, 0, 0});
@@ -158,7 +224,7 @@ Bytes yardLevel() {
   }
   r[kBurstId] = actorRecord(kExplosiveType, fixed(0, kBurstSlot, 2, kDroneColumn, kGround, {-20, -40, 20, 0}), {});
   r[kGateId] = actorRecord(type::kZone, fixed(0, -1, 4, kGateColumn, kGround, {-20, -120, 60, 0}), {});
-  // The checkpoint, a step east of the sentry's beat.
+  // The checkpoint, a little east of the sentry's watch.
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, kCheckpointColumn, kGround, {-20, -120, 20, 0}), {});
   // The relief: kind 9 on path 2, waiting until he is in view with the
   // hero, then walking west along the fence to the sentry's beat.
@@ -177,18 +243,43 @@ Bytes yardLevel() {
   // with the key card's second view; fire works it (parameter 0).
   r[kPeepholeId] = actorRecord(kPassageType, fixed(8, kPeepholeSlot, 0, kPeepholeColumn, kGround, {-20, -80, 20, 0}),
                                {0, kPostId, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  // The hints, each where the hero first meets what it explains: the
+  // sentry ahead, a step before the slot, the shells, just before the
+  // checkpoint (the scanner), the can, the gate's watch; the drone's once
+  // the gunman is down and the hero falls back west from it.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kTakedownHintTriggerId, kTakedownHintId, kHeroId, column(8), kGround, step,
+           levelTextId(4, kTakedownHintText));
+  hintZone(r, kViewHintTriggerId, kViewHintId, kHeroId, column(kPeepholeColumn - 1), kGround, step,
+           levelTextId(4, kViewHintText));
+  hintZone(r, kShellsHintTriggerId, kShellsHintId, kHeroId, column(kShellsColumn), kGround, step,
+           levelTextId(4, kShellsHintText));
+  hintZone(r, kScannerHintTriggerId, kScannerHintId, kHeroId, column(kCheckpointColumn - 1) + kTile / 2, kGround, step,
+           levelTextId(4, kScannerHintText));
+  hintZone(r, kCanHintTriggerId, kCanHintId, kHeroId, column(kCanColumn), kGround, step,
+           levelTextId(4, kCanHintText));
+  hintZone(r, kCrouchHintTriggerId, kCrouchHintId, kHeroId, column(27), kGround, step,
+           levelTextId(4, kCrouchHintText));
+  hintZone(r, kDroneHintTriggerId, kDroneHintId, kHeroId, column(26), kGround, step, levelTextId(4, kDroneHintText));
+  // The drone's hint waits for the gunman to be down (condition A: the
+  // gunman done; B: the hero in the zone).
+  r[kDroneHintTriggerId].params[0] = kGunmanId;
+  r[kDroneHintTriggerId].params[1] = 3;
+  r[kDroneHintTriggerId].params[2] = kHeroId;
+  r[kDroneHintTriggerId].params[3] = 1;
   l.actors.records = r;
-  // Path 0, the sentry's beat: east to column 13, a wait, west back, a wait.
+  // Path 0, the sentry's beat: east to his watch, where he stands for good
+  // (the path loops on its last node).
   // Path 1, the gunman's post: he stands there (action 4) and waits.
   // Path 2, the relief's round: west to column 10, a wait, and back.
   // Path 3, the gatekeeper's post.
-  l.paths = {{pathNode(column(kSentryColumn), kGround, 0, 0), pathNode(column(13), kGround, 4, 40),
-              pathNode(column(13), kGround, 0, 0), pathNode(column(kSentryColumn), kGround, 4, 40)},
+  l.paths = {{pathNode(column(kSentryColumn), kGround, 0, 0), pathNode(column(kSentryWatchColumn), kGround, 4, 120)},
              {pathNode(column(kGunmanColumn), kGround, 4, 120), pathNode(column(kGunmanColumn), kGround, 4, 120)},
              {pathNode(column(kReliefColumn), kGround, 0, 0), pathNode(column(10), kGround, 4, 60),
               pathNode(column(10), kGround, 0, 0), pathNode(column(kReliefColumn), kGround, 4, 60)},
              {pathNode(column(kPostColumn), kGround, 4, 120), pathNode(column(kPostColumn), kGround, 4, 120)}};
   l.endByte = 0;
+  l.pathEndBytes = {1, 0, 0, 0};
   return testdata::levelData(l);
 }
 
@@ -482,7 +573,8 @@ const Night& yardNight() {
                            "Take down the sentry,|outgun the yard's watch|and bring down the drone.",
                            "The freight yard, two hours before dawn.|A sentry walks the fence; a gunman keeps the gate.|"
                            "Tap the gun button to raise your pistol, Act to fire.|A drone guards the gantry: the fuel drum up there|"
-                           "will bring it down if the crate beside it breaks."};
+                           "will bring it down if the crate beside it breaks.",
+                           yardTexts};
   return night;
 }
 

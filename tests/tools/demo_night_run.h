@@ -66,6 +66,12 @@ class DemoNightRun : public DemoFrameTest {
     const int32_t text = openHintText();
     if (text >= 0) hintsSeen.push_back({text, hero()->x});
   }
+  // A hint that is open noted and closed with a tap, as a player does.
+  void closeHint() {
+    if (g().screens.hintPopupTimer == 0) return;
+    noteHint();
+    for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) tap(400, 240);
+  }
 
   // Frames of an attack sequence on the guard. In every frame in which the
   // hero's sequence holds him, the guard faces as the hero does (the blows
@@ -206,14 +212,14 @@ class DemoNightRun : public DemoFrameTest {
   // The office's hints, by their level text (the title; the body is five
   // on): the cupboard, the vent, the terminal, the lift.
   enum OfficeHint { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText };
-  // The hint of the office's level text (slot 2) opened, with hints on, at
-  // the column where its zone lies (within a step): on the way here, or
+  // The hint of the night's level text opened, with hints on, at the
+  // column where its zone lies (within a step): on the way here, or
   // earlier in the run (a hint opens once).
   void expectHint(int32_t text, int column) {
     SCOPED_TRACE(text);
     EXPECT_EQ(g().tables.saveData->elements()[51], 0) << "hints on";
-    const auto seen = std::find_if(hintsSeen.begin(), hintsSeen.end(),
-                                   [&](const HintSeen& s) { return s.text == ((2 << 10) | text); });
+    const int32_t id = demo::levelTextId(g().loading.currentLevel, static_cast<int16_t>(text));
+    const auto seen = std::find_if(hintsSeen.begin(), hintsSeen.end(), [&](const HintSeen& s) { return s.text == id; });
     ASSERT_NE(seen, hintsSeen.end()) << "the hint never opened";
     EXPECT_NEAR(seen->x, demo::column(column), 40);
   }

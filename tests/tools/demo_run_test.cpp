@@ -18,6 +18,7 @@
 #include "game/actors/CEnemy.h"
 #include "game/hero/CHero.h"
 #include "tests/tools/demo_frames.h"
+#include "tools/demo_nights.h"
 
 namespace {
 
@@ -282,14 +283,14 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   walkEastWhile([&] { return guard->x - hero->x > 36; });
   ASSERT_LE(guard->x - hero->x, 36) << "the hero never came up behind the guard";
   // With hints on (Easy), two hints open on the way, each where its zone
-  // lies: the guard's a step from the start (column 4), then the key
-  // card's (column 6); the ledger page's message is the third to close.
+  // lies: the guard's a step from the start (column 8), then the key
+  // card's (column 10); the ledger page's message is the third to close.
   EXPECT_EQ(g.tables.saveData->elements()[51], 0) << "hints on";
   ASSERT_EQ(hintsSeen.size(), 2u);
   EXPECT_EQ(hintsSeen[0].first, 1024 + 4) << "the guards' hint first";
-  EXPECT_NEAR(hintsSeen[0].second, demo::kTile * 4 + demo::kTile / 2, 40);
+  EXPECT_NEAR(hintsSeen[0].second, demo::column(8), 40);
   EXPECT_EQ(hintsSeen[1].first, 1024 + 5) << "then the key card's";
-  EXPECT_NEAR(hintsSeen[1].second, demo::kTile * 6 + demo::kTile / 2, 40);
+  EXPECT_NEAR(hintsSeen[1].second, demo::column(10), 40);
   EXPECT_EQ(messagesClosed, 3);
   EXPECT_EQ(actor(6)->done, 1);
   EXPECT_EQ(actor(7)->done, 0) << "the page behind the start is not on the way";
@@ -642,7 +643,7 @@ TEST_F(DemoRun, TheActionKeyReachesOnlyAGuardAtHand) {
   EXPECT_EQ(guard->hitPoints, health);
   EXPECT_EQ(guard->alertMode, 0);
   EXPECT_EQ(g.ingame.alertMeter, 0);
-  EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
+  EXPECT_EQ(hero->x, demo::column(7));
   walkEastWhile([&] { return guard->x - hero->x > 100; });
   runFrames(2);
   press('5');
@@ -685,7 +686,7 @@ TEST_F(DemoRun, SeenByTheGuardTheHeroIsShotDownAndTriesAgain) {
   hero = static_cast<CHero*>(actor(0));
   guard = static_cast<CEnemy*>(actor(1));
   EXPECT_GT(hero->hitPoints, 0);
-  EXPECT_EQ(hero->x, demo::kTile * 2 + demo::kTile / 2);
+  EXPECT_EQ(hero->x, demo::column(7));
   EXPECT_EQ(guard->alertMode, 0);
   EXPECT_EQ(actor(2)->done, 0);
   // The alarm is over and the HUD shows play again from the first frame

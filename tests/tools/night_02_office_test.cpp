@@ -167,11 +167,11 @@ TEST_F(DemoNightOffice, EverySpotDuctCabinetAndDoorOffTheMainWay) {
   ASSERT_TRUE(enterPlay());
   CHero* h = hero();
 
-  // The ground floor's hiding spots: walked into, walked behind, and the
-  // boxes that shift as he slips behind them.
-  ASSERT_TRUE(walkTo('6', 3));
+  // The ground floor's hiding spots: walked into, walked behind (both west
+  // of the start), and the boxes that shift as he slips behind them.
+  ASSERT_TRUE(walkTo('4', 3));
   hideAndLeave(kWardrobe, 136);
-  ASSERT_TRUE(walkTo('6', 7));
+  ASSERT_TRUE(walkTo('6', 5));
   hideAndLeave(kRubberPlant, 204);
   ASSERT_TRUE(walkTo('6', 17));
   hideAndLeave(kBoxes, 94, "office_10_behind_the_archive_boxes");

@@ -2,7 +2,8 @@
 // porter's roof that hurts, the ladder, the pipe, the cistern and the air
 // it costs, the climb out over its rim (the checkpoint), the well rope over
 // the spiked dry well and the coal ramp down to the archive's door; then
-// the results and the next night's briefing. The careless run falls into
+// the results and the next night's briefing. With hints on, each of these
+// is explained by a hint that opens where the hero first meets it. The careless run falls into
 // the well and starts again on the cistern's rim.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ class DemoNightCourtyard : public DemoNightRun {
  protected:
   // The courtyard's actors, by id, and the heights its feet stand at.
   enum Actor { kWater = 1, kRope, kRamp, kCheckpoint, kWell, kExit };
+  // The hints, by their level text (the title; the body is five on).
+  enum Hint { kDropHint = 0, kLadderHint, kPipeHint, kSwimHint, kRopeHint, kRampHint = 10 };
   static constexpr int32_t kRoof = 3 * demo::kTile - 1;
   static constexpr int32_t kGallery = 5 * demo::kTile - 1;
   static constexpr int32_t kRim = 7 * demo::kTile - 1;
@@ -26,10 +29,13 @@ class DemoNightCourtyard : public DemoNightRun {
     if (frames) checkFrame(name);
   }
   // Frames run until the condition holds (at most limit); whether it came
-  // to hold.
+  // to hold. A hint that opens meanwhile is closed with a tap.
   template <class Until>
   bool waitUntil(Until until, int limit) {
-    for (int i = 0; i < limit && !until(); ++i) frame();
+    for (int i = 0; i < limit && !until(); ++i) {
+      frame();
+      closeHint();
+    }
     return until();
   }
 
@@ -45,6 +51,7 @@ class DemoNightCourtyard : public DemoNightRun {
     // 80 hit points and ends in a hard landing.
     bool hardLanding = false;
     ASSERT_TRUE(stickUntil(70, 0, [&] { return h->anim == 31; }, 60)) << "off the roof";
+    expectHint(kDropHint, 2);
     ASSERT_TRUE(waitUntil([&] { return (hardLanding = h->anim == 72); }, 40)) << "no hard landing";
     EXPECT_EQ(h->y, kYard);
     EXPECT_EQ(h->hitPoints, 20) << "the fall's damage";
@@ -55,6 +62,7 @@ class DemoNightCourtyard : public DemoNightRun {
 
     // To the ladder; up it to the gallery.
     ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= demo::column(9) - 8; }, 60)) << "to the ladder";
+    expectHint(kLadderHint, 8);
     runFrames(3);
     bool climbing = false;
     bool shown = false;
@@ -75,6 +83,7 @@ class DemoNightCourtyard : public DemoNightRun {
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 13 * demo::kTile; }, 60));
     runFrames(4);
     EXPECT_EQ(h->y, kGallery) << "stopped at the gallery's end";
+    expectHint(kPipeHint, 12);
     bool reached = false;
     ASSERT_TRUE(holdUntil('2', [&] {
       reached = reached || h->anim == 62;
@@ -95,6 +104,7 @@ class DemoNightCourtyard : public DemoNightRun {
     }, 100)) << "to the pipe's end";
     EXPECT_TRUE(along);
     EXPECT_LT(h->x, 20 * demo::kTile) << "the pipe ends at column 19";
+    expectHint(kSwimHint, 18);
 
     // Down: the hero drops into the cistern and dives; under the water his
     // air runs out slowly (the HUD's gauge shows it).
@@ -136,6 +146,7 @@ class DemoNightCourtyard : public DemoNightRun {
     ASSERT_EQ(rope->state, 0) << "the rope hangs still";
     const int32_t home = rope->x;
     ASSERT_TRUE(holdUntil('2', [&] { return h->anim == 200; }, 30)) << "the rope never caught";
+    expectHint(kRopeHint, 23);
     EXPECT_EQ(h->airGrabActor, rope);
     EXPECT_EQ(rope->state, 1) << "swinging";
     int32_t west = h->x;
@@ -182,6 +193,7 @@ class DemoNightCourtyard : public DemoNightRun {
       return subState() == 6;
     }, 200)) << "never reached the archive";
     EXPECT_TRUE(onRamp);
+    expectHint(kRampHint, 31);
     EXPECT_EQ(h->y, kYard);
   }
 };

@@ -35,6 +35,8 @@ class VaultRun : public DemoNightRun {
     kLastCrate,
     kCheckpoint
   };
+  // The hints, by their level text (the title; the body is five on).
+  enum Hint { kCrateHint = 0, kLampHint, kPenHint, kPlateHint, kClimbHint };
   static constexpr int32_t kFloor = 7 * demo::kTile - 1;
   static constexpr int32_t kSunk = 0x100;
 
@@ -81,8 +83,23 @@ class VaultRun : public DemoNightRun {
     EXPECT_EQ(cell(5, 5), 64);
     EXPECT_EQ(cell(6, 6), 0);
 
-    // East against it: it links itself to the hero; fire grips it.
+    // Off the ledge by the entrance, down to the floor.
+    ASSERT_LT(h->y, kFloor) << "the hero starts up on the ledge";
+    ASSERT_TRUE(holdUntil('6', [&] { return h->y == kFloor; }, 60)) << "down off the ledge";
+    for (int i = 0; i < 20 && h->anim != 54; ++i) {
+      frame();
+      closeHint();
+    }
+    ASSERT_EQ(h->anim, 54) << "standing on the floor";
+    EXPECT_EQ(h->hitPoints, 100) << "hurt by the drop";
+    // A step back west under the ledge, to walk up to the crate.
+    ASSERT_TRUE(holdUntil('4', [&] { return h->x <= demo::column(2); }, 30));
+    runFrames(4);
+
+    // East against it: it links itself to the hero; fire grips it. Its
+    // hint has opened by the crate.
     ASSERT_TRUE(holdUntil('6', [&] { return h->grabbedBody == crate; }, 60));
+    expectHint(kCrateHint, 2);
     runFrames(3);
     EXPECT_EQ(h->grabState, 1);
     grip();
@@ -159,6 +176,7 @@ class VaultRun : public DemoNightRun {
     CActor* beam = actor(kBeam);
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 440; }, 60)) << "out of the trench";
     EXPECT_EQ(h->y, kFloor);
+    expectHint(kLampHint, 10);
     runFrames(4);
     for (int i = 0; i < 200 && !(beam->sweepSpeed > 0 && beam->sweepAngle > -25 * 16); ++i) frame();
     EXPECT_EQ(g().ingame.alertMeter, 0);
@@ -190,6 +208,7 @@ class VaultRun : public DemoNightRun {
       return h->grabbedBody == trolley && h->grabState == 6;
     }, 80));
     EXPECT_TRUE(sawCountdown) << "the hanging strongbox never counted down";
+    expectHint(kPenHint, 20);
     EXPECT_EQ(g().ingame.alertMeter, 0);
     bool sawDrop = false;
     for (int i = 0; i < 40 && !(sawDrop && hanging->state == 0); ++i) {
@@ -250,6 +269,7 @@ class VaultRun : public DemoNightRun {
     EXPECT_EQ(cell(33, 6), 64);
     EXPECT_EQ(doorBeam->state, 0);
     ASSERT_TRUE(holdUntil('6', [&] { return h->grabbedBody == tall; }, 60));
+    expectHint(kPlateHint, 31);
     runFrames(3);
     grip();
     EXPECT_TRUE(push('6', tall));
@@ -286,6 +306,7 @@ class VaultRun : public DemoNightRun {
     CHero* h = hero();
     CActor* last = actor(kLastCrate);
     ASSERT_TRUE(holdUntil('6', [&] { return h->grabbedBody == last; }, 60)) << "over the filled pit";
+    expectHint(kClimbHint, 35);
     EXPECT_EQ(h->y, kFloor);
     runFrames(3);
     grip();
@@ -333,7 +354,11 @@ TEST_F(VaultRun, WalkingIntoTheBeamRaisesTheAlarm) {
   CHero* h = hero();
   crateIntoTheTrench(false);
   ASSERT_FALSE(HasFatalFailure());
-  // Wait till the lamp sweeps the near side, then walk into it.
+  // A step on, where the lamp's hint opens (closed as a player closes it);
+  // then wait till the lamp sweeps the near side, and walk into it.
+  ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 420; }, 40));
+  expectHint(kLampHint, 10);
+  runFrames(10);
   CActor* beam = actor(kBeam);
   for (int i = 0; i < 200 && !(beam->sweepSpeed < 0 && beam->sweepAngle < -30 * 16); ++i) frame();
   EXPECT_FALSE(g().screens.alarmOn);

@@ -44,6 +44,8 @@ enum {
   kCard,
   kPeephole
 };
+// The hints, by their level text (the title; the body is five on).
+enum Hint { kTakedownHint = 0, kViewHint, kShellsHint, kScannerHint, kCanHint, kCrouchHint = 10, kDroneHint };
 
 // The touch controls of the play screen (view points).
 constexpr int32_t kGunButtonX = 745, kGunButtonY = 322;      // '0': raise or lower the weapon
@@ -82,6 +84,7 @@ class DemoNightYard : public DemoNightRun {
     EXPECT_EQ(h->weapon, 1) << "the yard starts with the pistol";
     EXPECT_EQ(h->itemValue(8, 0), 1) << "and one charge of the scanner";
     ASSERT_TRUE(holdUntil('6', [&] { return sentry->x - h->x <= 36; }, 300)) << where();
+    expectHint(kTakedownHint, 8);
     EXPECT_EQ(sentry->alertMode, 0) << "the sentry saw the hero come";
     bool sequence = false;
     for (int i = 0; i < 40 && sentry->state != CEnemy::kStateNeutralised; ++i) {
@@ -111,6 +114,8 @@ class DemoNightYard : public DemoNightRun {
       return false;
     }, 100)) << where();
     checkpointX = before;
+    expectHint(kShellsHint, 12);
+    expectHint(kScannerHint, 12);
     EXPECT_EQ(actor(kShells)->state, 1) << "the shells lie where they were";
     EXPECT_EQ(h->weapon, 5);
     EXPECT_EQ(h->itemValue(5, 0), 8);
@@ -139,9 +144,10 @@ class DemoNightYard : public DemoNightRun {
     bool sawRun = false;
     ASSERT_TRUE(holdUntil('6', [&] {
       if (!sawRun && relief->state == 83) sawRun = true;
-      return h->x >= 700;
+      return h->x >= demo::column(15) + 10;
     }, 100)) << where();
     EXPECT_EQ(actor(kCan)->state, 1) << "the can is carried; " << where();
+    expectHint(kCanHint, 15);
     EXPECT_EQ(h->itemValue(3, 0), 1);
     EXPECT_EQ(h->itemValue(3, 3), kCan);
     for (int i = 0; i < 40 && relief->state != 83; ++i) frame();
@@ -170,8 +176,8 @@ class DemoNightYard : public DemoNightRun {
   }
 
   // The gun button raises the spread gun; a step west turns the hero in
-  // his stance; once the sentry walks within reach of the relief, one shot
-  // takes both down.
+  // his stance; once the sentry is back on his feet beside the relief, one
+  // shot takes both down.
   void spreadShot(bool frames) {
     CHero* h = hero();
     CEnemy* relief = guard(kRelief);
@@ -184,8 +190,8 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 0; ++i) frame();
     ASSERT_TRUE(h->facingLeft) << where();
     ASSERT_EQ(h->anim, 0) << "turned in the stance; " << where();
-    for (int i = 0; i < 60 && sentry->x < 412; ++i) frame();
-    ASSERT_GE(sentry->x, 412) << where();
+    for (int i = 0; i < 60 && sentry->state != 0; ++i) frame();
+    ASSERT_EQ(sentry->state, 0) << "the sentry never went back to his watch; " << where();
     ASSERT_EQ(g().screens.renderMode, 1) << "the scanner ran out; " << where();
     tapActButton();
     EXPECT_EQ(h->anim, 43) << "the firing pose; " << where();
@@ -245,7 +251,11 @@ class DemoNightYard : public DemoNightRun {
     CGame_ScreenStatics& screens = g().screens;
     EXPECT_EQ(actor(kCard)->done, 1) << "the key card lies where it was";
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(11) - 8; }, 80)) << where();
-    runFrames(4);
+    expectHint(kViewHint, 10);
+    for (int i = 0; i < 4; ++i) {
+      frame();
+      closeHint();  // the shells' hint, a step on
+    }
     EXPECT_EQ(h->itemValue(9, 0), 1);
     tap(kViewButtonX, kViewButtonY);
     EXPECT_EQ(h->gadget, 9) << where();
@@ -283,8 +293,14 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= 1130; }, 200)) << where();
+    expectHint(kCrouchHint, 27);
     EXPECT_EQ(post->alertMode, 2) << "the gatekeeper saw the hero; " << where();
-    ASSERT_TRUE(stickUntil(0, 70, [&] { return h->anim == -3 || h->anim == 49; }, 10)) << "the stick crouches";
+    // The stick crouches him (a shot that strikes him there jolts him, and
+    // he settles back into the crouch).
+    bool crouched = false;
+    stickUntil(0, 70, [&] { return crouched = crouched || h->anim == -3 || h->anim == 49; }, 10);
+    ASSERT_TRUE(crouched) << "the stick crouches; " << where();
+    for (int i = 0; i < 20 && h->anim != -3 && h->anim != 49; ++i) frame();
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 74; ++i) frame();
     ASSERT_EQ(h->anim, 74) << "the crouched stance; " << where();
@@ -306,7 +322,7 @@ class DemoNightYard : public DemoNightRun {
     ASSERT_TRUE(post->isDead()) << where();
     ASSERT_TRUE(gunman->isDead()) << where();
     EXPECT_NEAR(post->x, demo::column(30), 12) << "the gatekeeper left his post (his body lies where he fell)";
-    EXPECT_LT(gunman->x, demo::column(33)) << "the gunman never came at the hero";
+    EXPECT_LT(gunman->x, demo::column(36)) << "the gunman never came at the hero";
     EXPECT_GT(h->hitPoints, 0);
     EXPECT_LE(h->hitPoints, health);
   }
@@ -328,6 +344,7 @@ class DemoNightYard : public DemoNightRun {
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "standing up; " << where();
     ASSERT_TRUE(holdUntil('4', [&] { return h->x <= over - 120; }, 60)) << where();
+    expectHint(kDroneHint, 26);
     ASSERT_TRUE(holdUntil('6', [&] { return !h->facingLeft; }, 10));
     for (int i = 0; i < 10 && h->anim != 54; ++i) frame();
     tapGunButton();
