@@ -69,7 +69,8 @@ constexpr uint16_t kSolid = 1;  // collision: a cell one cannot pass
 // The Blue Lantern, row by row. Background: '.' wallpaper, 'w' window, 'b'
 // bottle shelf, 'l' lamp, 'c' the corridor, 'a' the archway; foreground
 // and collision: '#' brick, '=' boards, 'k' the counter under the shelf.
-// The lobby is columns 1 to 12, the archway 13, the bar 14 to 28 (the
+// The lobby is columns 1 to 12 (the hero comes in at 7, clear of the
+// on-screen stick; the hint at 9, the doorman at 10), the archway 13, the bar 14 to 28 (the
 // corner table at 20, the informant at 21), the corridor 29 to 38 with the
 // service door at 33.
 const char* const kBar[kMapRows] = {
@@ -187,6 +188,8 @@ std::array<uint8_t, 8> sceneKey(uint8_t time, uint8_t anim, int16_t x, int16_t y
 }
 
 constexpr int16_t kFeet = 9 * kTile - 1;  // feet on the floor
+constexpr int kStartColumn = 7;
+constexpr int kHintColumn = 9;
 
 Bytes meetingLevel() {
   testdata::LevelData l;
@@ -197,18 +200,19 @@ Bytes meetingLevel() {
   const int16_t tableX = column(21);
   const int16_t doorX = column(33);
   std::vector<testdata::ActorRecord> r(kActorCount);
-  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(2), kFeet, standing), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, at(8, kHeroSlot, 54, column(kStartColumn), kFeet, standing),
+                           std::vector<int16_t>(8, 0));
 
   // The lobby. A step on, the hint about conversations opens (it waits,
   // disabled, for the trigger's command); then the doorman's line.
-  r[kHintId] = actorRecord(kIndicatorType, at(2, -1, 0, column(6), 5 * kTile, {-20, -20, 20, 20}),
+  r[kHintId] = actorRecord(kIndicatorType, at(2, -1, 0, column(kHintColumn), 5 * kTile, {-20, -20, 20, 20}),
                            {kHint, wholeTextId(kHintTitleText), 0, 0, 0, 0, -1});
-  r[kHintTriggerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(5), kFeet, {-20, -120, 20, 0}),
+  r[kHintTriggerId] = actorRecord(type::kTrigger, at(0, -1, 0, column(kHintColumn), kFeet, {-20, -120, 20, 0}),
                                   {kHeroId, 1, kHeroId, 0, 0, kHintId, 0, -1, 0, 0});
   // The bar's name over the archway, as long as the night lasts.
   r[kNameId] = actorRecord(kFloatingTextType, at(8, -1, 0, column(16), 3 * kTile, {0, 0, 160, 24}),
                            {wholeTextId(kNameText), 30000});
-  r[kDoormanId] = actorRecord(kConversationType, at(0, -1, 0, column(8), kFeet, {-20, -80, 20, 0}),
+  r[kDoormanId] = actorRecord(kConversationType, at(0, -1, 0, column(10), kFeet, {-20, -80, 20, 0}),
                               conversation(kDoorman, kHeroSpeaker, kDoormanText, {}, kLastLine));
   r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, kCheckpointZone, column(11), kFeet, {-20, -120, 20, 0}), {});
   // The bar (camera blocks 1 and 2 across, one down): inside it the

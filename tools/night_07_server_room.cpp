@@ -49,20 +49,21 @@ constexpr uint16_t kSolid = 1;
 
 // The hall, row by row. Background: '.' wall, 'r' and 'R' racks (their
 // lights dark and lit), 't' trunking, 'm' the cage's mesh, 'b' the bay;
-// foreground and collision: '#' concrete, '=' the raised floor. The keypad
-// stands at column 5 before the cage door (8); the modules lie at 10 to
-// 12, the checkpoint at 14; the aisle's door at 18 hides the technician's
-// beat (21 to 30); the patch panel at 33, the bay door at 35.
+// foreground and collision: '#' concrete, '=' the raised floor. The hero
+// comes in at column 7 (clear of the on-screen stick); the keypad stands
+// at 9 before the cage door (11); the modules lie at 13 to 15, the
+// checkpoint at 16; the aisle's door at 18 hides the technician's beat
+// (21 to 30); the patch panel at 33, the bay door at 35.
 const char* const kServerRoom[kMapRows] = {
     "########################################",
     "#tttttttttttttttttttttttttttttttttttttt#",
     "#......................................#",
     "#......................................#",
     "#...................rRr.rRr.rRr........#",
-    "#mmm..mmm...........RrR.RrR.RrR.....bbb#",
-    "#mmm..mmm...rR......rRr.rRr.rRr.....bbb#",
-    "#mmm..mmm...Rr.....rRrR.RrR.RrRr....bbb#",
-    "#mmm..mmm...rR.....RrRr.rRr.rRrR....bbb#",
+    "#mmm......mm........RrR.RrR.RrR.....bbb#",
+    "#mmm......mm.rR.....rRr.rRr.rRr.....bbb#",
+    "#mmm......mm.Rr....rRrR.RrR.RrRr....bbb#",
+    "#mmm......mm.rR....RrRr.rRr.rRrR....bbb#",
     "========================================",
     "########################################",
     "########################################",
@@ -100,8 +101,19 @@ enum : int16_t {
   kServerBayDoor,
   kServerBayOpener,
   kServerExit,
+  // The hints: each a trigger and the hint it opens.
+  kKeypadHintTriggerId,
+  kKeypadHintId,
+  kModulesHintTriggerId,
+  kModulesHintId,
+  kPanelHintTriggerId,
+  kPanelHintId,
   kServerActorCount
 };
+
+// The level texts: the four lines of the hall's own, then the hints'
+// titles, and their bodies five on.
+enum : int16_t { kKeypadHintText = 4, kModulesHintText, kPanelHintText, kHintBodies = 5 };
 
 Bytes serverRoomLevel() {
   testdata::LevelData l;
@@ -114,25 +126,25 @@ Bytes serverRoomLevel() {
   std::vector<testdata::ActorRecord> r(kServerActorCount);
   // The hero starts standing (54), where the act button works what is in
   // front of him.
-  r[kServerHero] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, standing), std::vector<int16_t>(8, 0));
+  r[kServerHero] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 7, standing), std::vector<int16_t>(8, 0));
   // The keypad: act at it starts the code lock; once it is done the cage
   // door (style 0, animations 4..7) opens (condition 3: the keypad done;
   // condition B, kind 0, always holds).
-  r[kServerKeypad] = actorRecord(kTerminalType, fixed(8, kKeypadSlot, 0, 5, standing), {kCodeLock, 0});
-  r[kServerCageDoor] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 4, 8, doorway), {});
-  r[kServerCageOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 6, {-120, -120, 120, 0}),
+  r[kServerKeypad] = actorRecord(kTerminalType, fixed(8, kKeypadSlot, 0, 9, standing), {kCodeLock, 0});
+  r[kServerCageDoor] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 4, 11, doorway), {});
+  r[kServerCageOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 10, {-120, -120, 120, 0}),
                                      {kServerKeypad, 3, kServerHero, 0, 0, kServerCageDoor, 0, -1, 2, 0});
   // Three patch modules on the floor beyond the cage, taken by walking
   // over them; then the checkpoint.
   for (int i = 0; i < 3; ++i) {
     r[static_cast<size_t>(kServerModuleA + i)] =
-        actorRecord(kSupplyType, fixed(8, kModuleSlot, 1, 10 + i, {-14, -24, 14, 0}), {-1, -1});
+        actorRecord(kSupplyType, fixed(8, kModuleSlot, 1, 13 + i, {-14, -24, 14, 0}), {-1, -1});
   }
-  r[kServerCheckpoint] = actorRecord(type::kZone, fixed(0, -1, 1, 14, {-20, -120, 20, 0}), {});
+  r[kServerCheckpoint] = actorRecord(type::kZone, fixed(0, -1, 1, 16, {-20, -120, 20, 0}), {});
   // The aisle's door (style 1, 8..11) slides open when the hero walks up
   // to it; shut, it hides him from the technician.
   r[kServerAisleDoor] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 8, 18, doorway), {});
-  r[kServerAisleOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 16, {-20, -120, 40, 0}),
+  r[kServerAisleOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 17, {-20, -120, 20, 0}),
                                       {kServerHero, 1, kServerHero, 0, 0, kServerAisleDoor, 0, -1, 2, 0});
   // The technician on guard: kind 0, path slot 1 = path 0, taken down at
   // once, walking the aisle between the racks. His zone reaches a beat's
@@ -147,6 +159,13 @@ Bytes serverRoomLevel() {
   r[kServerBayOpener] = actorRecord(type::kTrigger, fixed(0, -1, 0, 33, {-120, -120, 40, 0}),
                                     {kServerPanel, 3, kServerHero, 0, 0, kServerBayDoor, 0, -1, 2, 0});
   r[kServerExit] = actorRecord(type::kZone, fixed(0, -1, 4, 37, {-20, -120, 40, 0}), {});
+  // The hints: the keypad a step before it, the modules as the hero comes
+  // through the cage door, the patch panel a step before it.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kKeypadHintTriggerId, kKeypadHintId, kServerHero, column(8), floor, step, levelTextId(6, kKeypadHintText));
+  hintZone(r, kModulesHintTriggerId, kModulesHintId, kServerHero, column(12), floor, step,
+           levelTextId(6, kModulesHintText));
+  hintZone(r, kPanelHintTriggerId, kPanelHintId, kServerHero, column(32), floor, step, levelTextId(6, kPanelHintText));
   l.actors.records = r;
   // The technician's beat: east from column 21 to 30 (action 0: walk),
   // a stand there (action 4, 30 frames), back west, a longer stand at the
@@ -444,12 +463,25 @@ std::vector<std::pair<int32_t, Bytes>> serverRoomSprites() {
 
 // The level's own texts (the general texts hold the minigames').
 std::vector<std::string> serverRoomTexts() {
-  return {
+  std::vector<std::string> t{
       "The hall hums. Nobody looks at the racks at night.",
       "The keypad shows one sign at a time: find it in its column.",
       "Three patch modules: enough for the panel.",
       "The bay door is open. Out, quickly.",
   };
+  t.resize(kHintBodies + kPanelHintText + 1);
+  t[kKeypadHintText] = "Keypads";
+  t[kHintBodies + kKeypadHintText] =
+      "Stand at the keypad and tap Act. It shows one sign: tap the stick right to reach its column, up or "
+      "down to put the cursor on it, then tap Act. Three signs open the cage; a wrong one seals it.";
+  t[kModulesHintText] = "Patch modules";
+  t[kHintBodies + kModulesHintText] =
+      "Walk over the patch modules to take them: the patch panel at the hall's end needs them.";
+  t[kPanelHintText] = "Patch panels";
+  t[kHintBodies + kPanelHintText] =
+      "Stand at the panel and tap Act. Tap an empty socket, then a module in the tray to put it there, "
+      "until every row and column adds up to fifteen.";
+  return t;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Night eight, the docks: a quay at dusk, the smugglers' boat moored at
 // its east end and leaving on the tide. Stepping onto the quay starts the
-// mission clock; the hero picks up the ledger page by the warehouse, comes
-// up behind the dockhand walking his beat and takes him down, takes the key
-// card he dropped on his round, hides in the cargo net, passes the
-// checkpoint, and the gate to the gangway opens for the card.
+// mission clock; the hero picks up the ledger page by the warehouse, passes
+// the checkpoint, hides in the cargo net under the crane, comes up behind
+// the dockhand walking his beat and takes him down, takes the key card he
+// dropped on his round, and the gate to the gangway opens for the card.
 #include <array>
 #include <string>
 #include <utility>
@@ -82,16 +82,34 @@ enum : int16_t {
   kGateId,       // the gate to the gangway (a door)
   kOpenerId,     // opens it for the hero holding the card
   kGangwayId,    // the level's end
+  // The hints: each a trigger and the hint it opens.
+  kClockHintTriggerId,
+  kClockHintId,
+  kDockhandHintTriggerId,
+  kDockhandHintId,
 };
-constexpr int kClockColumn = 4;
-constexpr int kPageColumn = 6;
-constexpr int kDockhandColumn = 11;
-constexpr int kBeatEnd = 20;
-constexpr int kKeyCardColumn = 22;
-constexpr int kNetColumn = 25;
-constexpr int kCheckpointColumn = 27;
-constexpr int kGateColumn = 31;
-constexpr int kGangwayColumn = 36;
+// The hero comes in at column 7, clear of the on-screen stick. The
+// checkpoint lies on the way to the dockhand, before the net hung under
+// the crane's jib; the west end of the dockhand's beat lies further from
+// the start and from the checkpoint than a guard sees, so a hero who waits
+// at either is safe.
+constexpr int kStartColumn = 7;
+constexpr int kClockColumn = 8;
+constexpr int kClockHintColumn = 9;
+constexpr int kPageColumn = 10;
+constexpr int kCheckpointColumn = 12;
+constexpr int kDockhandHintColumn = 13;
+constexpr int kNetColumn = 17;
+constexpr int kDockhandColumn = 28;
+constexpr int kBeatEnd = 34;
+constexpr int kKeyCardColumn = 32;
+constexpr int kGateColumn = 36;
+constexpr int kGangwayColumn = 38;
+// The level texts: the four lines of the docks' own, then the hints'
+// titles, and their bodies five on.
+constexpr int16_t kClockHintText = 4;
+constexpr int16_t kDockhandHintText = 5;
+constexpr int16_t kHintBodies = 5;
 constexpr int16_t kClockSeconds = 150;
 constexpr int16_t kGround = 9 * kTile - 1;
 }  // namespace docks
@@ -106,10 +124,10 @@ Bytes docksLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), kGround, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kGangwayId + 1);
+  std::vector<testdata::ActorRecord> r(kDockhandHintId + 1);
   // The hero starts standing (animation 54): the action key takes a guard
   // down at hand and fires nothing.
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, standing), std::vector<int16_t>(8, 0));
+  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, kStartColumn, standing), std::vector<int16_t>(8, 0));
   // A zone of animation 10: the mission clock of params[0] seconds starts
   // when the hero steps onto the quay.
   r[kClockId] = actorRecord(type::kZone, fixed(0, -1, 10, kClockColumn, {-20, -120, 20, 0}), {kClockSeconds});
@@ -124,6 +142,13 @@ Bytes docksLevel() {
   r[kOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, kGateColumn - 3, {-120, -120, 40, 0}),
                              {kKeyCardId, 3, kHeroId, 1, 0, kGateId, 0, -1, 2, 0});
   r[kGangwayId] = actorRecord(type::kZone, fixed(0, -1, 4, kGangwayColumn, {-60, -120, 60, 0}), {});
+  // The hints: the clock a step onto the quay, the dockhand past the
+  // warehouse.
+  const std::array<int16_t, 4> step{-20, -120, 20, 0};
+  hintZone(r, kClockHintTriggerId, kClockHintId, kHeroId, column(kClockHintColumn), kGround, step,
+           levelTextId(7, kClockHintText));
+  hintZone(r, kDockhandHintTriggerId, kDockhandHintId, kHeroId, column(kDockhandHintColumn), kGround, step,
+           levelTextId(7, kDockhandHintText));
   l.actors.records = r;
   // The dockhand's beat: east to its end, a wait, west back, a wait.
   l.paths = {{pathNode(column(kDockhandColumn), kGround, 0, 0), pathNode(column(kBeatEnd), kGround, 4, 40),
@@ -237,12 +262,22 @@ Bytes netSprite() {
 std::vector<std::pair<int32_t, Bytes>> docksSprites() { return {{kNetSlot, netSprite()}}; }
 
 std::vector<std::string> docksTexts() {
-  return {
+  std::vector<std::string> t{
       "The boat leaves on the tide. Keep moving.",
       "The dockhand carries the gate's card.",
       "Hide in the net if anyone looks your way.",
       "The gangway. Go.",
   };
+  t.resize(kHintBodies + kDockhandHintText + 1);
+  t[kClockHintText] = "The clock";
+  t[kHintBodies + kClockHintText] =
+      "The clock at the top counts down to the boat's leaving. Reach the gangway at the quay's end before "
+      "it runs out.";
+  t[kDockhandHintText] = "The dockhand";
+  t[kHintBodies + kDockhandHintText] =
+      "A dockhand walks the quay ahead. Follow him while his back is turned, and when you are close, tap "
+      "Act to take him down.";
+  return t;
 }
 
 }  // namespace

@@ -89,9 +89,15 @@ enum : int16_t {
   kShutterOpenerId,
   kWatchmanId,
   kStairId,  // the level's end
+  // The hint at the terminal: a trigger and the hint it opens.
+  kTerminalHintTriggerId,
+  kTerminalHintId,
 };
-constexpr int kFirstPageColumn = 5;
-constexpr int kTerminalColumn = 9;
+// The hero comes in at column 7, clear of the on-screen stick.
+constexpr int kStartColumn = 7;
+constexpr int kFirstPageColumn = 8;
+constexpr int kTerminalHintColumn = 9;
+constexpr int kTerminalColumn = 10;
 constexpr int kGlassDoorColumn = 13;
 constexpr int kSecondPageColumn = 20;
 constexpr int kLiftColumn = 36;
@@ -102,6 +108,10 @@ constexpr int kStairColumn = 20;
 constexpr int kShutterColumn = 29;
 constexpr int16_t kGround = 9 * kTile - 1;  // feet on the hall's floor
 constexpr int16_t kUpper = 4 * kTile - 1;   // feet on the gallery
+// The level texts: the four lines of the tower's own, then the hint's
+// title, and its body five on.
+constexpr int16_t kTerminalHintText = 4;
+constexpr int16_t kHintBodies = 5;
 }  // namespace tower
 
 namespace {
@@ -114,8 +124,9 @@ Bytes towerLevel() {
   auto fixed = [&](int16_t flags, int32_t slot, int16_t anim, int c, int16_t y, std::array<int16_t, 4> zone) {
     return std::array<int16_t, 9>{flags, static_cast<int16_t>(slot), anim, column(c), y, zone[0], zone[1], zone[2], zone[3]};
   };
-  std::vector<testdata::ActorRecord> r(kStairId + 1);
-  r[kHeroId] = actorRecord(type::kHero, fixed(8, kHeroSlot, 54, 2, kGround, standing), std::vector<int16_t>(8, 0));
+  std::vector<testdata::ActorRecord> r(kTerminalHintId + 1);
+  r[kHeroId] =
+      actorRecord(type::kHero, fixed(8, kHeroSlot, 54, kStartColumn, kGround, standing), std::vector<int16_t>(8, 0));
   r[kFirstPageId] = actorRecord(type::kCollectable, fixed(8, kPropsSlot, 0, kFirstPageColumn, kGround, {-20, -40, 20, 0}), {});
   // The terminal: the action key works it; it counts down and is done.
   r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, kTerminalColumn, kGround, standing), {0, 0});
@@ -138,6 +149,10 @@ Bytes towerLevel() {
   r[kShutterId] = actorRecord(type::kDoor, fixed(8, kDoorsSlot, 0, kShutterColumn, kUpper, {-40, -120, 40, 0}), {});
   r[kShutterOpenerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, kShutterColumn + 2, kUpper, {-60, -120, 40, 0}),
                                     {kHeroId, 1, kHeroId, 0, 0, kShutterId, 0, -1, 2, 0});
+  // The hint at the terminal, a step before it: the way on is shut until
+  // it is worked.
+  hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(kTerminalHintColumn), kGround, {-20, -120, 20, 0},
+           levelTextId(8, kTerminalHintText));
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; the watchman
   // walks the gallery (action 0) and stands at each end (action 4), longer
@@ -209,12 +224,18 @@ TileSet towerTiles(bool foreground) {
 std::vector<std::pair<int32_t, Bytes>> towerSprites() { return {}; }
 
 std::vector<std::string> towerTexts() {
-  return {
+  std::vector<std::string> t{
       "The bells ring at dawn. Be gone by then.",
       "The terminal unlocks the glass door.",
       "The watchman walks the gallery. Wait for his back.",
       "The stair to the bells. The last page is yours.",
   };
+  t.resize(kHintBodies + kTerminalHintText + 1);
+  t[kTerminalHintText] = "The glass door";
+  t[kHintBodies + kTerminalHintText] =
+      "The glass door ahead is locked. Stand at the terminal and tap Act to work it: once it is done, the "
+      "door opens.";
+  return t;
 }
 
 }  // namespace

@@ -210,6 +210,10 @@ const SafeStart kNights[] = {
     {2, 0}, {2, 3},  // the courtyard
     {3, 0}, {3, 3},  // the vault
     {4, 0}, {4, 3},  // the yard
+    {5, 0}, {5, 3},  // the meeting
+    {6, 0}, {6, 3},  // the server room
+    {7, 0}, {7, 3},  // the docks
+    {8, 0}, {8, 3},  // the tower
 };
 
 INSTANTIATE_TEST_SUITE_P(Nights, DemoSafeStart, ::testing::ValuesIn(kNights),

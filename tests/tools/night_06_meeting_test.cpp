@@ -11,14 +11,19 @@
 
 #include <string>
 
-#include "tests/tools/demo_night_run.h"
+#include "tests/tools/demo_last_nights_run.h"
 
 namespace {
 
-class DemoNightMeeting : public DemoNightRun {
+class DemoNightMeeting : public DemoLastNightsRun {
  protected:
   static constexpr int32_t kLevel = 5;
   static constexpr int32_t kFeet = 9 * demo::kTile - 1;
+  // The hero comes in at column 7; the hint about conversations (its level
+  // text, the title) opens at 9.
+  static constexpr int kStartColumn = 7;
+  static constexpr int kHintColumn = 9;
+  static constexpr int16_t kHintTitleText = 13;
   // The meeting's actors, by id (the level's records).
   enum {
     kHintTrigger = 1,
@@ -140,6 +145,7 @@ class DemoNightMeeting : public DemoNightRun {
   // where the camera region holds.
   void lobby(bool frames) {
     CHero* h = hero();
+    EXPECT_EQ(h->x, demo::column(kStartColumn));
     EXPECT_EQ(actor(kCue)->done, 1) << "the sound cue played";
     EXPECT_TRUE(framePosts(kGaugeBar)) << "the jukebox's song";
     EXPECT_EQ(actor(kName)->activity, 1);
@@ -152,6 +158,8 @@ class DemoNightMeeting : public DemoNightRun {
     // level stands still while it is open; a tap closes it.
     ASSERT_TRUE(walkUntil('6', [&] { return hintKind() != 0; }, 60)) << "the hint never opened";
     EXPECT_EQ(hintKind(), 1) << "a tutorial hint";
+    noteHint();
+    expectNightHint(kLevel, kHintTitleText, kHintColumn);
     EXPECT_EQ(actor(kHint)->state, 1);
     for (int i = 0; i < 12 && g().screens.hintTimer < 120; ++i) frame();
     const int32_t x = h->x;

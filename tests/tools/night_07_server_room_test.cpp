@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/tools/demo_night_run.h"
+#include "tests/tools/demo_last_nights_run.h"
 
 namespace {
 
 constexpr int32_t kLevel = 6;
 
-class DemoNightServerRoom : public DemoNightRun {
+class DemoNightServerRoom : public DemoLastNightsRun {
  protected:
   // The server room's actors, by id.
   enum Actor {
@@ -40,6 +40,15 @@ class DemoNightServerRoom : public DemoNightRun {
     kBayOpener,
     kExit
   };
+  // The columns the hero comes in at and of the checkpoint.
+  static constexpr int kStartColumn = 7;
+  static constexpr int kCheckpointColumn = 16;
+  // The hints, by their level text (the title; the body is five on), and
+  // the columns where their zones lie.
+  enum : int16_t { kKeypadHint = 4, kModulesHint, kPanelHint };
+  static constexpr int kKeypadHintColumn = 8;
+  static constexpr int kModulesHintColumn = 12;
+  static constexpr int kPanelHintColumn = 32;
   // Door animations: style 0 shut 4, open 7; style 1 shut 8, open 11.
   static constexpr int32_t kCageShut = 4, kCageOpen = 7, kSlidingShut = 8, kSlidingOpen = 11;
 
@@ -189,10 +198,13 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   CHero* h = hero();
   CActor* keypad = actor(kKeypad);
   const int32_t startX = h->x;
+  EXPECT_EQ(startX, demo::column(kStartColumn));
 
-  // The keypad: the code lock, lost the first time by a wrong sign.
+  // The keypad, its hint opening a step before it: the code lock, lost the
+  // first time by a wrong sign.
   workTerminal(keypad, 2);
   ASSERT_FALSE(HasFatalFailure());
+  expectNightHint(kLevel, kKeypadHint, kKeypadHintColumn);
   EXPECT_EQ(mini().minigameState, 1);
   EXPECT_EQ(mini().minigameTimer, 800 - 1);
   checkFrame("server_01_code_lock");
@@ -230,8 +242,10 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   EXPECT_EQ(keypad->done, 1);
   checkFrame("server_04_cage_open");
 
-  // Through the cage, over the three modules, to the checkpoint.
+  // Through the cage (the modules' hint), over the three modules, to the
+  // checkpoint.
   ASSERT_TRUE(holdUntil('6', [&] { return actor(kCheckpoint)->done == 1; })) << "the checkpoint";
+  expectNightHint(kLevel, kModulesHint, kModulesHintColumn);
   EXPECT_EQ(mini().puzzlePieces, 3);
   for (int id : {kModuleA, kModuleB, kModuleC}) EXPECT_EQ(actor(id)->activity, 4) << "module " << id;
   runFrames(4);
@@ -250,11 +264,12 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   EXPECT_EQ(g().ingame.alertMeter, 0);
   EXPECT_FALSE(g().screens.alarmOn);
 
-  // The patch panel: the grid puzzle, won with taps and keys; the bay door
-  // opens.
+  // The patch panel, its hint opening a step before it: the grid puzzle,
+  // won with taps and keys; the bay door opens.
   CActor* panel = actor(kPanel);
   workTerminal(panel, 1);
   ASSERT_FALSE(HasFatalFailure());
+  expectNightHint(kLevel, kPanelHint, kPanelHintColumn);
   EXPECT_EQ(mini().minigameState, 1);
   EXPECT_EQ(mini().minigameParam, kPiecesToPlace);
   solveGrid(true);
@@ -305,7 +320,7 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   for (int i = 0; i < 3 && !playing(); ++i) frame();
   ASSERT_TRUE(playing()) << "a tap on the message tries again";
   EXPECT_EQ(actor(kKeypad)->state, 0);
-  EXPECT_EQ(h->x, demo::column(2));
+  EXPECT_EQ(h->x, demo::column(kStartColumn));
 
   workTerminal(actor(kKeypad), 2);
   ASSERT_FALSE(HasFatalFailure());
@@ -315,7 +330,7 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
 
   // Up to the checkpoint's edge; onto it while the technician walks east,
   // halfway along his beat.
-  ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(13) - 8; }));
+  ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(kCheckpointColumn - 1) - 8; }));
   auto* guard = static_cast<CEnemy*>(actor(kGuard));
   const int32_t middle = (demo::column(21) + demo::column(30)) / 2;
   int32_t before = guard->x;
@@ -361,7 +376,7 @@ TEST_F(DemoNightServerRoom, ServerRoomShotDownBeyondTheCheckpointStartsAgainAsIt
   // Everything as the checkpoint saved it. The restart lets the restored
   // objects run two frames before the picture is shown.
   EXPECT_GT(h->hitPoints, 0);
-  EXPECT_NEAR(h->x, demo::column(14), 40) << "at the checkpoint";
+  EXPECT_NEAR(h->x, demo::column(kCheckpointColumn), 40) << "at the checkpoint";
   guard = static_cast<CEnemy*>(actor(kGuard));
   EXPECT_EQ(guard->path, 0);
   EXPECT_EQ(guard->pathNode, savedNode);

@@ -20,6 +20,12 @@ namespace {
 // The tower's actors by id (its level records' order).
 enum { kTowerFirstPage = 1, kTowerTerminal, kTowerGlassDoor, kTowerOpener, kTowerSecondPage, kTowerLift, kTowerCheckpoint, kTowerShutter, kTowerShutterOpener, kTowerWatchman, kTowerStair };
 constexpr int32_t kTowerLevel = 8;
+// The columns the hero comes in at, of the terminal and of the hint before
+// it (its level text: the title; the body is five on).
+constexpr int kStartColumn = 7;
+constexpr int kTerminalColumn = 10;
+constexpr int kTerminalHintColumn = 9;
+constexpr int16_t kTerminalHint = 4;
 constexpr int32_t kGround = 9 * demo::kTile - 1;
 constexpr int32_t kUpper = 4 * demo::kTile - 1;
 
@@ -73,7 +79,9 @@ class DemoNightTower : public DemoLastNightsRun {
       if (frames) checkFrame(name);
     };
     CHero* h = hero();
-    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(9) - 10; }, 200)) << where();
+    EXPECT_EQ(h->x, demo::column(kStartColumn));
+    ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(kTerminalColumn) - 10; }, 200)) << where();
+    expectNightHint(kTowerLevel, kTerminalHint, kTerminalHintColumn);
     EXPECT_EQ(actor(kTowerFirstPage)->done, 1);
     EXPECT_EQ(g().ingame.itemsCollected, 1);
     runFrames(3);
