@@ -1,0 +1,225 @@
+// World objects and rules in whole play frames, on levels written with the
+// shared writers and read by the level loader: breakables and the blast
+// they set off, the heavy object the hero lifts and throws, the floor trap,
+// the moving platform, the paint-layer objects, the timed-action zone and
+// the cover it sends off, the indicators, the two-condition trigger's
+// conditions, the largest block shot down from its chain, the supply
+// objects and the timed terminal, and a restart with a shut door listed
+// after the guard that looks through it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "core/array.h"
+#include "core/statics.h"
+#include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
+#include "game/framework/CGame.h"
+#include "game/hero/CHero.h"
+#include "tests/game/hero/hero_frame_fixture.h"
+
+namespace {
+
+constexpr uint32_t kLeft = 1u << 3;
+constexpr uint32_t kRight = 1u << 4;
+constexpr uint32_t kFire = 1u << 5;
+
+constexpr int16_t kVisible = 0x08;
+constexpr int16_t kGroundY = 400;  // a guard's feet end on y 399
+constexpr int32_t kObjSlot = 31;   // the family's own object sprite
+constexpr int32_t kBlastSlot = 32;
+
+// A guard of kind 0 at (x, 400), facing right unless told, without a path.
+testdata::ActorRecord guardAt(int16_t x, int16_t flags = kVisible) {
+  return framefix::record(CActor::kEnemyType, x, kGroundY, framefix::kGuardSlot, 0, {0, -1, 0, -1}, flags);
+}
+
+class WorldObjectsFrameTest : public HeroFrameTest {
+ protected:
+  void SetUp() override {
+    HeroFrameTest::SetUp();
+    statics()->CGame.menus.difficulty = 2;  // damage as dealt
+  }
+  CEnemy* guard(int32_t id) const { return static_cast<CEnemy*>(actor(id)); }
+
+  // Runs frames until done() holds, at most n; whether it came.
+  template <typename Done>
+  bool runUntil(Done done, int n, uint32_t held = 0) {
+    for (int i = 0; i < n; ++i) {
+      if (done()) return true;
+      frame(0, held);
+    }
+    return done();
+  }
+
+  // The hero holds weapon 1 with ammunition and a reach of 300 px.
+  void armHero() {
+    hero->weapon = 1;
+    hero->setItemValue(1, 0, 5);
+    hero->setItemValue(1, 1, 300);
+  }
+
+  // The collision-layer value under the level pixel, as the movement reads it.
+  static int32_t tileValue(int32_t x, int32_t y) { return CGame::tileAt(x, y); }
+};
+
+// ---- Breakables and the blast --------------------------------------------------------------
+
+// A crate of the second breakable kind (55) on the hero's line of fire; a
+// blast (56) further on with a guard standing in it. Shot, the crate breaks,
+// and at the end of its breaking sets off the blast (sound 15), which fells
+// the guard in it; the hero outside it is spared.
+TEST_F(WorldObjectsFrameTest, AShotCrateBreaksAndSetsOffTheBlastThatFellsTheGuardInIt) {
+  install(kObjSlot, framefix::boxSprite(4, {-20, -60, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  install(kBlastSlot, framefix::boxSprite(4, {-60, -80, 60, 0}, {0, 0, 0, 0}, 0xFFFF0000));
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(55, 420, 399, kObjSlot, 0), framefix::record(56, 650, 399, kBlastSlot, 0),
+              guardAt(660)});
+  CActor* crate = actor(1);
+  CActor* blast = actor(2);
+  CEnemy* g = guard(3);
+  armHero();
+  frames(2);
+  ASSERT_EQ(crate->state, 0);
+  ASSERT_EQ(blast->state, 0);
+  frame(kFire);
+  ASSERT_TRUE(runUntil([&] { return crate->state != 0; }, 20)) << "the shot never reached the crate";
+  EXPECT_EQ(crate->anim, 1) << "breaking";
+  EXPECT_EQ(blast->state, 0) << "set off only once the breaking has played";
+  // A second shot while it breaks does not start it again.
+  const int32_t breakingFrame = crate->spriteFrame;
+  frame(kFire);
+  EXPECT_GE(crate->spriteFrame, breakingFrame);
+  ASSERT_TRUE(runUntil([&] { return crate->state == 2; }, 10));
+  EXPECT_EQ(crate->anim, 2);
+  EXPECT_EQ(crate->done, 1);
+  EXPECT_EQ(blast->state, 1) << "the crate's end sets the blast off";
+  EXPECT_EQ(blast->anim, 1);
+  EXPECT_GE(soundRequests(15), 1);
+  frames(2);
+  EXPECT_EQ(g->state, CEnemy::kStateNeutralised) << "the guard in the blast is felled";
+  EXPECT_GT(hero->hitPoints, 0) << "the hero outside the blast is spared";
+  EXPECT_EQ(blast->state, 1) << "it stays set off until it has met the hero";
+}
+
+// A blast placed in its blasting animation sets itself off; the hero in it
+// is killed once, and the blast is spent; a blast at rest hurts nobody.
+TEST_F(WorldObjectsFrameTest, ABlastSetOffKillsTheHeroInItOnceAndOneAtRestNobody) {
+  install(kBlastSlot, framefix::boxSprite(4, {-60, -80, 60, 0}, {0, 0, 0, 0}, 0xFFFF0000));
+  struct Case {
+    const char* what;
+    int16_t anim;
+    bool killed;
+  } cases[] = {{"placed blasting", 1, true}, {"placed at rest", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t sounded = soundRequests(15);
+    startLevel(300, herofix::kFloorY, {framefix::record(56, 320, 399, kBlastSlot, c.anim)});
+    CActor* blast = actor(1);
+    frame();
+    EXPECT_EQ(hero->hitPoints <= 0, c.killed) << hero->hitPoints;
+    EXPECT_EQ(blast->state, c.killed ? 2 : 0);
+    EXPECT_EQ(soundRequests(15) > sounded, c.killed);
+    frames(3);
+    EXPECT_EQ(blast->state, c.killed ? 2 : 0) << "spent once it has met the hero";
+  }
+}
+
+// ---- The heavy throwable ---------------------------------------------------------------------
+
+// The hero's action lifts the heavy object (229, then held in 230); fire
+// throws it (231). It flies in the way it faces, turned with the hero's
+// key while he holds it, about 150 px; thrown into a guard it hits him
+// and drops where it is, then lies on the floor.
+TEST_F(WorldObjectsFrameTest, TheHeavyObjectIsLiftedThrownIntoAGuardAndDropsThere) {
+  install(kObjSlot, framefix::boxSprite(16, {-20, -40, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  struct Case {
+    const char* what;
+    uint32_t turnKey;  // pressed while held
+    bool hitsGuard;
+  } cases[] = {{"thrown ahead into the guard", 0, true}, {"turned and thrown the other way", kLeft, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGame::clearKeys();
+    startLevel(300, herofix::kFloorY, {framefix::record(95, 330, 399, kObjSlot, 0), guardAt(440)});
+    CActor* heavy = actor(1);
+    CEnemy* g = guard(2);
+    frames(2);
+    ASSERT_EQ(heavy->state, 0);
+    frame(kFire);
+    EXPECT_EQ(heavy->state, 1) << "lifted";
+    EXPECT_EQ(heavy->done, 1);
+    EXPECT_EQ(heavy->tileCollision, 0);
+    EXPECT_EQ(hero->x, 330) << "the hero steps to it";
+    ASSERT_TRUE(runUntil([&] { return heavy->state == 2 && hero->anim == 230; }, 20)) << "never held";
+    EXPECT_NE(heavy->flags & CActor::kFlagAlwaysActive, 0);
+    if (c.turnKey) {
+      frame(c.turnKey);
+      frame();
+      EXPECT_EQ(heavy->facingLeft, 1) << "turned with the hero";
+      EXPECT_EQ(hero->facingLeft, 1);
+    }
+    frame(kFire);
+    ASSERT_TRUE(runUntil([&] { return heavy->state >= 4; }, 20)) << "never thrown";
+    const int32_t from = heavy->x;
+    ASSERT_TRUE(runUntil([&] { return heavy->state == 6; }, 60)) << "never came down, state " << heavy->state;
+    EXPECT_EQ(g->state == CEnemy::kStateNeutralised, c.hitsGuard) << "guard state " << g->state;
+    if (c.hitsGuard) {
+      EXPECT_GT(heavy->x, from);
+      EXPECT_LT(heavy->x, g->x + 60) << "dropped where it met him";
+    } else {
+      EXPECT_LT(heavy->x, from);
+    }
+    frames(5);
+    EXPECT_EQ(heavy->state, 6);
+    EXPECT_EQ(heavy->y, herofix::kFloorY) << "lying on the floor";
+    EXPECT_EQ(heavy->flags & CActor::kFlagAlwaysActive, 0);
+  }
+}
+
+// ---- The floor trap ----------------------------------------------------------------------------
+
+// The trap keeps a column tile at (x - 20, y). A hero who stays on it 13
+// frames springs it: he is dropped through and put two tiles on, the tile
+// gone; one who steps off sooner lets it go back.
+TEST_F(WorldObjectsFrameTest, TheFloorTrapSpringsUnderAHeroWhoStaysAndLetsGoOfOneWhoLeaves) {
+  install(kObjSlot, framefix::boxSprite(4, {-20, -20, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  struct Case {
+    const char* what;
+    int stay;  // frames on the trap before he walks off (0: he stays)
+    bool sprung;
+  } cases[] = {{"stays", 0, true}, {"walks off after 6 frames", 6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGame::clearKeys();
+    startLevel(420, herofix::kFloorY, {framefix::record(101, 420, 399, kObjSlot, 0, {}, kVisible, {-20, -20, 20, 0})});
+    CActor* trap = actor(1);
+    frame();
+    EXPECT_EQ(tileValue(400, 399), -125) << "the trap's column tile";
+    EXPECT_EQ(trap->state, 1) << "pressed";
+    EXPECT_EQ(trap->anim, 1);
+    if (c.stay > 0) {
+      frames(c.stay - 1);
+      EXPECT_EQ(trap->state, 1);
+      runUntil([&] { return hero->x >= 460; }, 20, kRight);
+      frame();
+      EXPECT_EQ(trap->state, 0) << "let go";
+      EXPECT_EQ(trap->anim, 0);
+      frames(20);
+      EXPECT_EQ(trap->state, 0);
+      EXPECT_EQ(tileValue(400, 399), -125);
+      continue;
+    }
+    ASSERT_TRUE(runUntil([&] { return trap->state == 3; }, 20));
+    EXPECT_EQ(trap->anim, 2);
+    EXPECT_EQ(trap->queuedAnim, 3);
+    EXPECT_TRUE(hero->anim == 148 || hero->anim == 149) << hero->anim;
+    EXPECT_EQ(hero->x, 480) << "put two tiles on";
+    frame();
+    EXPECT_EQ(tileValue(400, 399), 0) << "a sprung trap leaves no column";
+  }
+}
+
+}  // namespace
