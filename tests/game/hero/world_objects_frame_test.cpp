@@ -222,4 +222,43 @@ TEST_F(WorldObjectsFrameTest, TheFloorTrapSpringsUnderAHeroWhoStaysAndLetsGoOfOn
   }
 }
 
+// ---- The update order through a restart ----------------------------------------------------
+
+// A guard (id 1) looks right at a shut door (id 2, listed after him); the
+// hero waits behind it. The checkpoint is the level start. The guard turns
+// away and the door opens; then the level restarts: the guard faces the
+// door again and the door is restored shut. The restart's first update pass
+// runs the guard before the door, so the door's wall must stand from its
+// restore on, else the guard sees the hero through it.
+TEST_F(WorldObjectsFrameTest, ADoorShutAgainByARestartHidesTheHeroFromTheGuardListedBeforeIt) {
+  install(kObjSlot, framefix::boxSprite(12, {-20, -120, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  constexpr int16_t kClosedAnim = 4;
+  constexpr int16_t kOpenAnim = 7;
+  startLevel(660, herofix::kFloorY, {guardAt(420), framefix::record(89, 540, 399, kObjSlot, kClosedAnim)});
+  CEnemy* g = guard(1);
+  CActor* door = actor(2);
+  frames(3);
+  ASSERT_EQ(door->x, 540);
+  ASSERT_LT(tileValue(540, 399 - 45), 0) << "the shut door's wall";
+  ASSERT_EQ(g->alertMode, CEnemy::kUnaware) << "the shut door hides the hero";
+
+  // The guard looks the other way while the door opens.
+  g->facingLeft = 1;
+  door->onCommand(2, nullptr);
+  ASSERT_TRUE(runUntil([&] { return door->anim == kOpenAnim; }, 30));
+  frame();
+  ASSERT_EQ(tileValue(540, 399 - 45), 0) << "the open door leaves the way free";
+  ASSERT_EQ(g->facingLeft, 1);
+  ASSERT_EQ(g->alertMode, CEnemy::kUnaware);
+
+  CActor::restartFromCheckpoint();
+  EXPECT_EQ(door->anim, kClosedAnim);
+  EXPECT_EQ(g->facingLeft, 0);
+  EXPECT_LT(tileValue(540, 399 - 45), 0);
+  EXPECT_EQ(g->alertMode, CEnemy::kUnaware) << "the guard saw the hero through the restored door";
+  EXPECT_NE(g->state, CEnemy::kStateStartled);
+  frames(5);
+  EXPECT_EQ(g->alertMode, CEnemy::kUnaware);
+}
+
 }  // namespace
