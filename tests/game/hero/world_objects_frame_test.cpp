@@ -222,6 +222,76 @@ TEST_F(WorldObjectsFrameTest, TheFloorTrapSpringsUnderAHeroWhoStaysAndLetsGoOfOn
   }
 }
 
+// ---- The two-condition trigger -----------------------------------------------------------------
+
+// Conditions 4 to 11 of the trigger, each once holding and once not, paired
+// with condition 1 (the hero in its zone, which he walks into): when the
+// condition holds the trigger sends its command (2) to a shut door, which
+// opens, and finishes; when it does not, both countdowns stay at -1 and the
+// door stays shut.
+TEST_F(WorldObjectsFrameTest, TheTriggerSendsItsCommandExactlyWhenItsConditionHolds) {
+  install(kObjSlot, framefix::boxSprite(12, {-20, -120, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  install(kBlastSlot, framefix::boxSprite(4, {-100, -20, 100, 0}, {0, 0, 0, 0}, 0xFF0000FF));
+  constexpr int16_t kNear = 4, kFar = 5;  // ids of a plain object in view and one beyond it
+  struct Case {
+    const char* what;
+    int16_t kind;
+    int16_t tested;  // actor id the condition looks at
+    bool water;      // a pool round the trigger's zone
+    int weapon;
+    int viewMode;
+    uint32_t keys;  // pressed in each frame in the zone
+    bool fires;
+  };
+  const Case cases[] = {
+      {"4: an object in view is listed", 4, kNear, false, 0, 0, 0, true},
+      {"4: one beyond the view is not", 4, kFar, false, 0, 0, 0, false},
+      {"5: the hero in the zone presses fire", 5, 0, false, 0, 0, kFire, true},
+      {"5: the hero in the zone without fire", 5, 0, false, 0, 0, 0, false},
+      {"6: the hero in water is unseen", 6, 0, true, 0, 0, 0, true},
+      {"6: the hero on dry floor is seen", 6, 0, false, 0, 0, 0, false},
+      {"7: the hero on dry floor", 7, 0, false, 0, 0, 0, true},
+      {"7: the hero in water", 7, 0, true, 0, 0, 0, false},
+      {"8: the hero holds a weapon", 8, 0, false, 1, 0, 0, true},
+      {"8: the hero holds none", 8, 0, false, 0, 0, 0, false},
+      {"9: the hero holds none", 9, 0, false, 0, 0, 0, true},
+      {"9: the hero holds a weapon", 9, 0, false, 1, 0, 0, false},
+      {"10: the scan-line view", 10, 0, false, 0, 1, 0, true},
+      {"10: the normal view", 10, 0, false, 0, 0, 0, false},
+      {"11: the normal view", 11, 0, false, 0, 0, 0, true},
+      {"11: the scan-line view", 11, 0, false, 0, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGame::clearKeys();
+    // Water (type 47, animation 3) 200 px wide with its surface at 300 over
+    // the zone, or a plain object where it would be.
+    const testdata::ActorRecord pool = framefix::record(c.water ? 47 : 40, 520, 300, kBlastSlot, 3);
+    startLevel(300, herofix::kFloorY,
+               {framefix::record(71, 520, 399, -1, 0, {c.tested, c.kind, 0, 1, 0, 2, 0, -1, 2, 0}, 0,
+                                 {-60, -80, 60, 0}),
+                framefix::record(89, 760, 399, kObjSlot, 4), pool, framefix::record(40, 400, 399, kObjSlot, 0),
+                framefix::record(40, 1150, 399, kObjSlot, 0)});
+    CActor* trigger = actor(1);
+    CActor* door = actor(2);
+    hero->weapon = c.weapon;
+    if (c.viewMode != 0) CGame::setRenderMode(c.viewMode);
+    frames(2);
+    ASSERT_EQ(door->anim, 4) << "fired before the hero came";
+    ASSERT_TRUE(runUntil([&] { return hero->x >= 480; }, 80, kRight)) << "the hero never reached the zone";
+    for (int i = 0; i < 3; ++i) frame(c.keys);
+    EXPECT_EQ(door->anim != 4, c.fires) << "door animation " << door->anim;
+    if (c.fires) {
+      EXPECT_EQ(trigger->countdownA, -2);
+      EXPECT_EQ(trigger->countdownB, -2);
+      EXPECT_EQ(trigger->activity, 4) << "finished";
+    } else {
+      EXPECT_EQ(trigger->countdownA, -1);
+      EXPECT_EQ(trigger->countdownB, -1);
+    }
+  }
+}
+
 // ---- The update order through a restart ----------------------------------------------------
 
 // A guard (id 1) looks right at a shut door (id 2, listed after him); the
