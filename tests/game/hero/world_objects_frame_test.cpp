@@ -8,6 +8,7 @@
 // after the guard that looks through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -59,6 +60,27 @@ class WorldObjectsFrameTest : public HeroFrameTest {
     hero->weapon = 1;
     hero->setItemValue(1, 0, 5);
     hero->setItemValue(1, 1, 300);
+  }
+
+  // The screen elements of a type posted in the frame just run (their life
+  // may have run out since), each as its nine values.
+  std::vector<std::vector<int32_t>> elementsOfType(int32_t type) {
+    std::vector<std::vector<int32_t>> found;
+    ObjectArray* list = statics()->CGame.tables.elements;
+    for (int32_t i = 0; list && i < list->length; ++i) {
+      auto* e = static_cast<IntArray*>(list->elements()[i]);
+      if (!e || e->length < 9 || e->elements()[0] != type) continue;
+      found.emplace_back(e->elements(), e->elements() + e->length);
+    }
+    return found;
+  }
+  // Forgets every screen element, so that the next frame shows only its own.
+  void clearElements() {
+    ObjectArray* list = statics()->CGame.tables.elements;
+    for (int32_t i = 0; list && i < list->length; ++i) {
+      auto* e = static_cast<IntArray*>(list->elements()[i]);
+      if (e) std::fill(e->elements(), e->elements() + e->length, 0);
+    }
   }
 
   // The collision-layer value under the level pixel, as the movement reads it.
@@ -220,6 +242,130 @@ TEST_F(WorldObjectsFrameTest, TheFloorTrapSpringsUnderAHeroWhoStaysAndLetsGoOfOn
     frame();
     EXPECT_EQ(tileValue(400, 399), 0) << "a sprung trap leaves no column";
   }
+}
+
+// ---- Paint-layer objects and indicators ------------------------------------------------------
+
+// Objects of types 113 and 114 are drawn on layer 70 for good, whatever
+// their type's own layer (30 here): under an object of layer 50 that
+// overlaps them, frame after frame. An object of layer 30 in their place
+// is drawn over it.
+TEST_F(WorldObjectsFrameTest, LayerSeventyObjectsAreDrawnUnderTheLayerFiftyOneOverThem) {
+  constexpr int16_t kCoverType = 40;
+  statics()->CActor.typeLayer->elements()[kCoverType] = 50;
+  install(kObjSlot, framefix::boxSprite(1, {-2, -2, 2, 2}, {0, 0, 0, 0}, 0xFF00FF00));  // a green 4 x 4 square
+  struct Case {
+    int16_t type;
+    bool under;
+  } cases[] = {{113, true}, {114, true}, {41, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    // The blue 20 x 20 square over (490..509, 379..398); the green square at (500..503, 385..388).
+    startLevel(200, herofix::kFloorY,
+               {framefix::record(c.type, 500, 399, framefix::kObjectSlot, 0),
+                framefix::record(kCoverType, 500, 385, kObjSlot, 0)});
+    for (int i = 0; i < 3; ++i) {
+      const int32_t cx = camera().cameraX, cy = camera().cameraY;
+      frame();
+      EXPECT_EQ(pixel(viewX(501, cx), viewY(386, cy)), c.under ? mapfix::kGreen : framefix::kBlue) << "frame " << i;
+      EXPECT_EQ(pixel(viewX(495, cx), viewY(395, cy)), framefix::kBlue);
+    }
+  }
+}
+
+// The indicator kinds with no update of their own beyond their display
+// time: 1 (a text box over its place), 5 (a message that draws nothing) and
+// 7 (a sign in the message bar, pinned to the view's edge when asked, with
+// sound 23 as it opens). Each waits disabled until its command to show
+// (as a trigger sends it), is posted every frame while it shows and hides
+// for good once its time is up.
+TEST_F(WorldObjectsFrameTest, IndicatorsOfKindsOneFiveAndSevenShowForTheirTimeWhereTheyBelong) {
+  constexpr int32_t kText = 7;
+  constexpr int32_t kShown = 10;  // display frames
+  struct Case {
+    const char* what;
+    int16_t kind;
+    int16_t y;
+    int16_t pinned;     // params[3] of a sign
+    int32_t element;    // the element type posted, -1 none
+    bool sound;
+    int16_t flags;
+  } cases[] = {
+      {"1 in view", 1, 300, 0, 4, false, 0},
+      // Always active, so updated and painted while out of the view.
+      {"1 above the view", 1, 40, 0, -1, false, 0x04},
+      {"5", 5, 300, 0, 13, false, 0},
+      {"7 at its place", 7, 300, 0, 8, true, 0},
+      {"7 pinned to the edge", 7, 300, 1, 8, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t sounded = soundRequests(23);
+    startLevel(200, herofix::kFloorY,
+               {framefix::record(121, 500, c.y, -1, 0, {c.kind, kText, kShown, c.pinned, 0, 0, -1},
+                                 static_cast<int16_t>(kVisible | 0x02 | c.flags))});
+    CActor* indicator = actor(1);
+    frame();
+    if (c.flags == 0) {
+      ASSERT_FALSE(indicator->listed) << "shown before its command";
+    }
+    indicator->onCommand(0, nullptr);
+    clearElements();
+    frame();
+    const int32_t cx = camera().cameraX, cy = camera().cameraY;
+    std::vector<std::vector<int32_t>> posted = elementsOfType(c.element);
+    if (c.element < 0) {
+      EXPECT_TRUE(elementsOfType(4).empty()) << "an arrow drawn above the view";
+    } else {
+      ASSERT_EQ(posted.size(), 1u);
+      const std::vector<int32_t>& e = posted[0];
+      EXPECT_EQ(e[1], kText);
+      switch (c.kind) {
+        case 1:
+          EXPECT_EQ(e[2], 500 - cx);
+          EXPECT_EQ(e[3], c.y - cy + 60);
+          EXPECT_EQ(e[4], 97);
+          EXPECT_EQ(e[5], 1);
+          break;
+        case 5:
+          EXPECT_EQ(e[2], 230);
+          EXPECT_EQ(e[3], 252);
+          break;
+        case 7:
+          EXPECT_EQ(e[2], c.pinned ? (500 > cx + 400 ? 785 : 15) : 500 - cx);
+          EXPECT_EQ(e[3], c.y - cy);
+          EXPECT_EQ(e[6], 3) << "the sign's animation";
+          break;
+        default:
+          break;
+      }
+    }
+    EXPECT_EQ(soundRequests(23) - sounded, c.sound ? 1 : 0);
+    ASSERT_TRUE(runUntil([&] { return (indicator->flags & CActor::kFlagVisible) == 0; }, kShown + 5))
+        << "never hid";
+    EXPECT_EQ(indicator->activity, 4);
+    EXPECT_NE(indicator->flags & CActor::kFlagDisabled, 0);
+    clearElements();
+    frames(2);
+    if (c.element >= 0) {
+      EXPECT_TRUE(elementsOfType(c.element).empty()) << "posted after it hid";
+    }
+    EXPECT_EQ(soundRequests(23) - sounded, c.sound ? 1 : 0) << "the sign sounds once";
+  }
+}
+
+// A sign that names a guard shows only while that guard waits on screen
+// (state 259): with the guard doing anything else it hides at once.
+TEST_F(WorldObjectsFrameTest, ASignForAGuardThatIsNotWaitingHidesAtOnce) {
+  startLevel(200, herofix::kFloorY,
+             {guardAt(600), framefix::record(121, 500, 300, -1, 0, {7, 7, 10, 0, 0, 0, 1}, kVisible | 0x04)});
+  CActor* indicator = actor(2);
+  ASSERT_NE(guard(1)->state, 259);
+  clearElements();
+  frame();
+  EXPECT_EQ(indicator->flags & CActor::kFlagVisible, 0);
+  EXPECT_EQ(indicator->activity, 4);
+  EXPECT_TRUE(elementsOfType(8).empty());
 }
 
 // ---- The two-condition trigger -----------------------------------------------------------------
