@@ -424,6 +424,82 @@ TEST_F(WorldObjectsFrameTest, ASignForAGuardThatIsNotWaitingHidesAtOnce) {
   EXPECT_TRUE(elementsOfType(8).empty());
 }
 
+// ---- The largest block, hanging --------------------------------------------------------------
+
+// A block of size class 4 (animation 20, 160 x 120) hangs over the floor
+// with nothing under it. Shot, it drops at once; with the hero standing on
+// it, it counts down 30 frames (the countdown drawn over it) and drops.
+// Shot down it shows its anchor at its home point and plays 21 then 19.
+// Either way it lands on the floor: 22 then 19, the view shaken, its 4 x 3
+// footprint set.
+TEST_F(WorldObjectsFrameTest, AHangingLargeBlockShotOrStoodOnDropsAndLandsOnItsFootprint) {
+  install(kObjSlot, framefix::boxSprite(23, {-80, -120, 80, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  constexpr int32_t kAnchorSlot = 63;
+  struct Case {
+    const char* what;
+    bool standsOnIt;
+  } cases[] = {{"shot", false}, {"stood on", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGame::clearKeys();
+    // The block at (599, 359): its box 519..679 across, 239..359 down; its
+    // footprint set at load, so that the hero can stand on it.
+    startLevel(c.standsOnIt ? 599 : 300, c.standsOnIt ? 239 : herofix::kFloorY,
+               {framefix::record(68, 600, 359, kObjSlot, 20, {1, -1, 0})});
+    CActor* block = actor(1);
+    ASSERT_EQ(block->x, 599);
+    ASSERT_EQ(block->y, 359);
+    ASSERT_EQ(block->hitPoints & 0xFF, 4);
+    if (c.standsOnIt) {
+      hero->setPosition(599, 239);
+      ASSERT_TRUE(runUntil([&] { return block->state == 4; }, 10)) << "no countdown, state " << block->state;
+      clearElements();
+      frame();
+      std::vector<std::vector<int32_t>> shown = elementsOfType(6);
+      ASSERT_EQ(shown.size(), 1u) << "the countdown";
+      EXPECT_EQ(shown[0][1], 599 - camera().cameraX);
+      EXPECT_EQ(shown[0][3], 30);
+      int n = 0;
+      for (; n < 40 && block->state == 4; ++n) frame();
+      EXPECT_NEAR(n, 28, 1) << "frames of the countdown left";
+    } else {
+      armHero();
+      frames(2);
+      ASSERT_EQ(block->state, 0);
+      frame(kFire);
+      ASSERT_TRUE(runUntil([&] { return block->state != 0; }, 20)) << "the shot never brought it down";
+      EXPECT_EQ(block->anim, 21);
+      EXPECT_EQ(block->queuedAnim, 19);
+    }
+    EXPECT_EQ(block->state, 5) << "falling";
+    // Only a block brought down by a hit shows its broken anchor.
+    EXPECT_EQ((block->effectCounter & 0x100) != 0, !c.standsOnIt) << "the anchor";
+    clearElements();
+    frame();
+    bool anchor = false;
+    for (const std::vector<int32_t>& e : elementsOfType(19)) {
+      anchor = anchor || (e[1] == kAnchorSlot && e[2] == 9 && e[3] == 599 - camera().cameraX);
+    }
+    EXPECT_EQ(anchor, !c.standsOnIt) << "the anchor at the home point";
+    int32_t shaken = 0;
+    for (int i = 0; i < 20 && block->state == 5; ++i) {
+      frame();
+      shaken = std::min(shaken, shake());
+    }
+    EXPECT_EQ(block->state, 0) << "landed and settled";
+    EXPECT_EQ(block->y, herofix::kFloorY);
+    EXPECT_EQ(block->anim, 22);
+    EXPECT_EQ(block->queuedAnim, 19);
+    EXPECT_LT(shaken, 0) << "the landing shakes the view";
+    for (int32_t px : {599 - 79, 599 + 79}) {
+      for (int32_t py : {399 - 119, 399}) {
+        EXPECT_NE(tileValue(px, py) & 0x40, 0) << "footprint at " << px << ", " << py;
+      }
+    }
+    EXPECT_EQ(tileValue(599 + 81, 399) & 0x40, 0) << "the footprint is four tiles wide";
+  }
+}
+
 // ---- The two-condition trigger -----------------------------------------------------------------
 
 // Conditions 4 to 11 of the trigger, each once holding and once not, paired
