@@ -500,6 +500,102 @@ TEST_F(WorldObjectsFrameTest, AHangingLargeBlockShotOrStoodOnDropsAndLandsOnItsF
   }
 }
 
+// ---- Supply objects and the timed terminal ------------------------------------------------------
+
+// Ammunition and weapon supplies walked into: each gives its weapon and
+// its rounds with the notice of a first or a further supply (sound 17),
+// never above 99 rounds, and is taken (animation 2, finished). Weapon 2's
+// supply also hands the hero the projectile it names.
+TEST_F(WorldObjectsFrameTest, SuppliesGiveTheirWeaponAndRoundsWithTheirNotice) {
+  install(kObjSlot, framefix::boxSprite(12, {-10, -20, 10, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  struct Case {
+    const char* what;
+    int16_t anim;
+    int32_t item;
+    int32_t had;  // rounds before
+    int32_t rounds;
+    int32_t range;
+    int32_t notice;
+  } cases[] = {
+      {"weapon 1, first", 0, 1, 0, 10, 800, 81},  {"weapon 1, more", 0, 1, 95, 99, 800, 87},
+      {"weapon 6, first", 9, 6, 0, 30, 800, 82},  {"weapon 6, more", 9, 6, 5, 35, 800, 88},
+      {"weapon 2", 5, 2, 0, 10, 800, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGame::clearKeys();
+    const int32_t sounded = soundRequests(17);
+    // Weapon 2's supply names the projectile (id 2) as the hero's shot.
+    startLevel(300, herofix::kFloorY,
+               {framefix::record(73, 400, 399, kObjSlot, c.anim, {static_cast<int16_t>(c.anim == 5 ? 2 : -1), -1}),
+                framefix::record(103, 100, 300, kObjSlot, 0)});
+    CActor* supply = actor(1);
+    hero->setItemValue(c.item, 0, c.had);
+    frames(2);
+    ASSERT_EQ(supply->state, 0);
+    clearElements();
+    ASSERT_TRUE(runUntil([&] { return supply->state == 1; }, 40, kRight)) << "never taken";
+    EXPECT_EQ(hero->itemValue(c.item, 0), c.rounds);
+    EXPECT_EQ(hero->itemValue(c.item, 1), c.range);
+    EXPECT_EQ(hero->weapon, c.had > 0 && c.anim != 5 ? 0 : c.item) << "the weapon in hand";
+    EXPECT_EQ(supply->anim, 2);
+    EXPECT_EQ(supply->activity, 4) << "finished";
+    std::vector<std::vector<int32_t>> notices = elementsOfType(14);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0][1], c.notice);
+    EXPECT_EQ(soundRequests(17) - sounded, 1);
+    if (c.anim == 5) {
+      EXPECT_EQ(hero->shotProjectile, actor(2));
+    }
+    frames(5, kLeft);
+    EXPECT_EQ(hero->itemValue(c.item, 0), c.rounds) << "taken once";
+  }
+}
+
+// The timed terminal counts 200 frames down, its gauge drawn over it.
+// The hero who operates it in time starts the code lock, and once that
+// closes the terminal is done (animation 4); left alone it fails the
+// mission with text 70 and music 8.
+TEST_F(WorldObjectsFrameTest, TheTimedTerminalFailsTheMissionUnlessOperatedInTime) {
+  install(kObjSlot, framefix::boxSprite(5, {-20, -60, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  for (bool operated : {true, false}) {
+    SCOPED_TRACE(operated ? "operated" : "left alone");
+    CGame::clearKeys();
+    startLevel(operated ? 420 : 200, herofix::kFloorY, {framefix::record(73, 420, 399, kObjSlot, 3, {-1, -1})});
+    CActor* terminal = actor(1);
+    // The level start's two update passes have counted already.
+    ASSERT_EQ(terminal->stateTimer, 198);
+    // The gauge's blue outline, 31 x 6, at the terminal's level point taken
+    // as a view point (without the play area's offset).
+    auto gaugeShown = [&] {
+      const int32_t gx = terminal->x - camera().cameraX - 15, gy = terminal->y - camera().cameraY;
+      return pixel(gx, gy) == framefix::kBlue && pixel(gx + 30, gy + 5) == framefix::kBlue;
+    };
+    frame();
+    EXPECT_TRUE(gaugeShown());
+    if (operated) {
+      frames(60);
+      frame(kFire);
+      ASSERT_TRUE(runUntil([&] { return terminal->state == 2; }, 20)) << "never operated, hero in " << hero->anim;
+      EXPECT_EQ(statics()->CGame.ingame.minigame, 2) << "the code lock";
+      EXPECT_EQ(terminal->done, 0);
+      statics()->CGame.ingame.minigame = 0;  // the code lock closes
+      frames(2);
+      EXPECT_EQ(terminal->done, 1);
+      EXPECT_EQ(terminal->anim, 4);
+      EXPECT_FALSE(gaugeShown());
+      frames(200);
+      EXPECT_EQ(statics()->CGame.frame.gameSubState, 1) << "no failure once operated";
+    } else {
+      int n = 1;
+      for (; n < 300 && statics()->CGame.frame.gameSubState == 1; ++n) frame();
+      EXPECT_EQ(n, 198) << "frames of play until the failure";
+      EXPECT_EQ(statics()->CGame.frame.gameSubState, 5);
+      EXPECT_EQ(statics()->CGame.ingame.failTextId, 70);
+    }
+  }
+}
+
 // ---- The two-condition trigger -----------------------------------------------------------------
 
 // Conditions 4 to 11 of the trigger, each once holding and once not, paired
