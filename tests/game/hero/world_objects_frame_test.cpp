@@ -300,6 +300,78 @@ TEST_F(WorldObjectsFrameTest, AShotInTheTimedActionZoneSendsTheCoverOffAndEndsTh
   }
 }
 
+// ---- The moving platform ------------------------------------------------------------------------
+
+// A platform on a path of three stops (363, 163, 363) with the hero on it.
+// At rest its top is a strip of 4 tiles marked for walking; the hero's
+// action on it links him, plays 180 and sends it to its next stop, carrying
+// him at its own pace over a 6-tile strip that moves with it; at the stop
+// he is set down and unlinked. A second action takes them back down.
+TEST_F(WorldObjectsFrameTest, TheHeroWorksTheMovingPlatformUpAndDownStandingOnIt) {
+  install(kObjSlot, framefix::boxSprite(2, {-80, -60, 80, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  // Walls beside the platform's left end at both stops make the action
+  // start it where he stands.
+  tile(7, 7) = herofix::kSolid;
+  tile(7, 2) = herofix::kSolid;
+  framefix::loadPaths({{{400, 363, 0, 10}, {400, 163, 0, 10}, {400, 363, 0, 0}}});
+  startLevel(345, 319, {framefix::record(99, 400, 363, kObjSlot, 0, {0}, kVisible)});
+  CActor* platform = actor(1);
+  hero->setPosition(345, 319);
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 54 || hero->anim == 58; }, 20));
+  ASSERT_EQ(hero->y, 319) << "the hero stands on the platform";
+  // The resting strip: tiles 8..11 of row 8.
+  auto marked = [&](int32_t column, int32_t row) { return (tileValue(column * 40 + 20, row * 40 + 20) & 0x40) != 0; };
+  for (int32_t column = 8; column <= 11; ++column) EXPECT_TRUE(marked(column, 8)) << column;
+  EXPECT_FALSE(marked(12, 8));
+
+  struct Trip {
+    int32_t to;
+    int32_t row;  // the strip's row at the stop
+  } trips[] = {{163, 3}, {363, 8}};
+  for (const Trip& t : trips) {
+    SCOPED_TRACE(t.to);
+    const int32_t from = platform->y;
+    frame(kFire);
+    ASSERT_EQ(hero->boundingObject, platform) << "not linked, hero in " << hero->anim;
+    ASSERT_EQ(platform->state, 1);
+    EXPECT_EQ(hero->anim, 180);
+    int n = 0;
+    for (; n < 40 && platform->state == 1; ++n) {
+      frame();
+      if (platform->state != 1) break;
+      EXPECT_EQ(platform->y - hero->y, 44) << "carried";
+      EXPECT_TRUE(marked(10, (platform->y - 43) / 40)) << "the moving strip at y " << platform->y;
+    }
+    EXPECT_EQ(platform->state, 0);
+    EXPECT_EQ(platform->y, t.to);
+    EXPECT_NEAR(n, 10, 1) << "the stop's wait in frames";
+    EXPECT_EQ(hero->boundingObject, nullptr) << "set down";
+    frames(3);
+    EXPECT_EQ(hero->y, t.to - 44);
+    for (int32_t column = 8; column <= 11; ++column) EXPECT_TRUE(marked(column, t.row)) << column;
+    EXPECT_FALSE(marked(10, (from - 43) / 40)) << "the strip left behind";
+  }
+}
+
+// A platform without a path (parameter 0 below 0) is not worked: the
+// hero's action leaves it resting where it is.
+TEST_F(WorldObjectsFrameTest, APlatformWithoutAPathStaysWhereItIs) {
+  install(kObjSlot, framefix::boxSprite(2, {-80, -60, 80, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  tile(7, 7) = herofix::kSolid;
+  framefix::loadPaths({{{400, 363, 0, 10}, {400, 163, 0, 0}}});
+  startLevel(345, 319, {framefix::record(99, 400, 363, kObjSlot, 0, {-1}, kVisible)});
+  CActor* platform = actor(1);
+  hero->setPosition(345, 319);
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 54 || hero->anim == 58; }, 20));
+  ASSERT_EQ(hero->y, 319);
+  frame(kFire);
+  frames(20);
+  EXPECT_EQ(hero->boundingObject, nullptr);
+  EXPECT_EQ(platform->state, 0);
+  EXPECT_EQ(platform->y, 363);
+  EXPECT_EQ(hero->y, 319);
+}
+
 // ---- Paint-layer objects and indicators ------------------------------------------------------
 
 // Objects of types 113 and 114 are drawn on layer 70 for good, whatever
