@@ -261,6 +261,7 @@ TEST_F(WorldObjectsFrameTest, AShotInTheTimedActionZoneSendsTheCoverOffAndEndsTh
     SCOPED_TRACE(c.what);
     CGame::clearKeys();
     framefix::loadPaths({{{560, 399, 0, 0}}});
+    ASSERT_EQ(getPendingException(), nullptr);
     startLevel(300, herofix::kFloorY,
                {framefix::record(5, 300, 399, -1, 6, {}, 0, {-120, -80, 300, 0}),
                 framefix::record(10, 560, 399, kObjSlot, 0, {0, 0})});
@@ -314,6 +315,7 @@ TEST_F(WorldObjectsFrameTest, TheHeroWorksTheMovingPlatformUpAndDownStandingOnIt
   tile(7, 7) = herofix::kSolid;
   tile(7, 2) = herofix::kSolid;
   framefix::loadPaths({{{400, 363, 0, 10}, {400, 163, 0, 10}, {400, 363, 0, 0}}});
+  ASSERT_EQ(getPendingException(), nullptr);
   startLevel(345, 319, {framefix::record(99, 400, 363, kObjSlot, 0, {0}, kVisible)});
   CActor* platform = actor(1);
   hero->setPosition(345, 319);
@@ -359,6 +361,7 @@ TEST_F(WorldObjectsFrameTest, APlatformWithoutAPathStaysWhereItIs) {
   install(kObjSlot, framefix::boxSprite(2, {-80, -60, 80, 0}, {0, 0, 0, 0}, 0xFF00FF00));
   tile(7, 7) = herofix::kSolid;
   framefix::loadPaths({{{400, 363, 0, 10}, {400, 163, 0, 0}}});
+  ASSERT_EQ(getPendingException(), nullptr);
   startLevel(345, 319, {framefix::record(99, 400, 363, kObjSlot, 0, {-1}, kVisible)});
   CActor* platform = actor(1);
   hero->setPosition(345, 319);
