@@ -249,47 +249,38 @@ TEST_F(WorldObjectsFrameTest, TheFloorTrapSpringsUnderAHeroWhoStaysAndLetsGoOfOn
 // The hero standing in a timed-action zone starts his timed action (115,
 // then held in 116). A shot he fires there ends it: the moving cover in the
 // zone drives off at about 14 px a frame and hides once past the view, his
-// timed action stops (119) and the zone is spent. A hero who walks out of
-// the zone stops his timed action and leaves the cover on its path.
-TEST_F(WorldObjectsFrameTest, AShotInTheTimedActionZoneSendsTheCoverOffAndEndsTheAction) {
+// timed action stops (119) and the zone is spent. A guard who sees him
+// raises the alert, which ends it the same way. A hero who walks out of the
+// zone stops his timed action and leaves the cover on its path.
+TEST_F(WorldObjectsFrameTest, AShotOrTheAlertInTheTimedActionZoneSendsTheCoverOffAndEndsTheAction) {
   install(kObjSlot, framefix::boxSprite(4, {-40, -60, 40, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  enum How { kShot, kSeen, kWalkOut };
   struct Case {
     const char* what;
-    bool shoots;
-  } cases[] = {{"a shot", true}, {"walking out", false}};
+    How how;
+  } cases[] = {{"a shot", kShot}, {"seen by a guard", kSeen}, {"walking out", kWalkOut}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CGame::clearKeys();
     framefix::loadPaths({{{560, 399, 0, 0}}});
     ASSERT_EQ(getPendingException(), nullptr);
-    startLevel(300, herofix::kFloorY,
-               {framefix::record(5, 300, 399, -1, 6, {}, 0, {-120, -80, 300, 0}),
-                framefix::record(10, 560, 399, kObjSlot, 0, {0, 0})});
+    std::vector<testdata::ActorRecord> objects = {framefix::record(5, 300, 399, -1, 6, {}, 0, {-120, -80, 300, 0}),
+                                                  framefix::record(10, 560, 399, kObjSlot, 0, {0, 0})};
+    // A guard beyond the zone, facing the hero.
+    if (c.how == kSeen) objects.push_back(guardAt(760, kVisible | 0x01));
+    startLevel(300, herofix::kFloorY, objects);
     CActor* zone = actor(1);
     CActor* cover = actor(2);
     armHero();
-    ASSERT_TRUE(runUntil([&] { return hero->anim == 116; }, 10)) << "no timed action, hero in " << hero->anim;
-    EXPECT_NE(hero->timedAction, -1);
-    EXPECT_NE(zone->flags & CActor::kFlagAlwaysActive, 0);
-    frames(5);
-    EXPECT_EQ(hero->anim, 116) << "held in the timed action";
-    EXPECT_EQ(cover->x, 560);
-    if (c.shoots) {
-      frame(kFire);
-      EXPECT_EQ(cover->state, 2) << "sent off";
-      EXPECT_EQ(zone->done, 1);
-      EXPECT_NE(zone->flags & CActor::kFlagDisabled, 0);
-      EXPECT_EQ(zone->activity, 4);
-      const int32_t from = cover->x;
-      frame();
-      EXPECT_NEAR(cover->x - from, 14, 1) << "drives off";
-      ASSERT_TRUE(runUntil([&] { return (cover->flags & CActor::kFlagVisible) == 0; }, 60)) << "never hid";
-      EXPECT_GT(cover->x, camera().cameraX + 800);
-      EXPECT_EQ(cover->done, 1);
-      EXPECT_EQ(hero->timedAction, -1);
+    if (c.how != kSeen) {
+      ASSERT_TRUE(runUntil([&] { return hero->anim == 116; }, 10)) << "no timed action, hero in " << hero->anim;
+      EXPECT_NE(hero->timedAction, -1);
+      EXPECT_NE(zone->flags & CActor::kFlagAlwaysActive, 0);
       frames(5);
-      EXPECT_NE(hero->anim, 116) << "still in the timed action";
-    } else {
+      EXPECT_EQ(hero->anim, 116) << "held in the timed action";
+      EXPECT_EQ(cover->x, 560);
+    }
+    if (c.how == kWalkOut) {
       ASSERT_TRUE(runUntil([&] { return hero->x < 160; }, 80, kLeft)) << "never left the zone";
       frames(3);
       EXPECT_EQ(hero->timedAction, -1);
@@ -297,7 +288,27 @@ TEST_F(WorldObjectsFrameTest, AShotInTheTimedActionZoneSendsTheCoverOffAndEndsTh
       EXPECT_EQ(zone->done, 0) << "a zone left is not spent";
       EXPECT_NE(cover->state, 2);
       EXPECT_EQ(cover->x, 560);
+      continue;
     }
+    if (c.how == kShot) {
+      frame(kFire);
+      EXPECT_EQ(cover->state, 2) << "sent off in the frame of the shot";
+    } else {
+      ASSERT_TRUE(runUntil([&] { return cover->state == 2; }, 10)) << "the alert did not end it";
+      EXPECT_TRUE(CGame::isAlerted());
+    }
+    EXPECT_EQ(zone->done, 1);
+    EXPECT_NE(zone->flags & CActor::kFlagDisabled, 0);
+    EXPECT_EQ(zone->activity, 4);
+    const int32_t from = cover->x;
+    frame();
+    EXPECT_NEAR(cover->x - from, 14, 1) << "drives off";
+    ASSERT_TRUE(runUntil([&] { return (cover->flags & CActor::kFlagVisible) == 0; }, 60)) << "never hid";
+    EXPECT_GT(cover->x, camera().cameraX + 800);
+    EXPECT_EQ(cover->done, 1);
+    EXPECT_EQ(hero->timedAction, -1);
+    frames(5);
+    EXPECT_NE(hero->anim, 116) << "still in the timed action";
   }
 }
 
