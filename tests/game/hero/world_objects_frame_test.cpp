@@ -586,6 +586,24 @@ TEST_F(WorldObjectsFrameTest, AHangingLargeBlockShotOrStoodOnDropsAndLandsOnItsF
   }
 }
 
+// The same block resting on the floor does not answer a shot: only a
+// hanging block is brought down.
+TEST_F(WorldObjectsFrameTest, ALargeBlockOnTheFloorIsNotMovedByAShot) {
+  install(kObjSlot, framefix::boxSprite(23, {-80, -120, 80, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  startLevel(300, herofix::kFloorY, {framefix::record(68, 600, 399, kObjSlot, 20, {1, -1, 0})});
+  CActor* block = actor(1);
+  ASSERT_EQ(block->y, herofix::kFloorY);
+  armHero();
+  frames(2);
+  frame(kFire);
+  ASSERT_EQ(hero->shotTarget, block->actorId) << "the shot meets the block";
+  frames(10);
+  EXPECT_EQ(block->state, 0);
+  EXPECT_EQ(block->anim, 20);
+  EXPECT_EQ(block->effectCounter & 0x100, 0);
+  EXPECT_EQ(block->y, herofix::kFloorY);
+}
+
 // ---- Supply objects and the timed terminal ------------------------------------------------------
 
 // Ammunition and weapon supplies walked into: each gives its weapon and
