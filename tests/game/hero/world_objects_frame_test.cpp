@@ -483,8 +483,19 @@ TEST_F(WorldObjectsFrameTest, IndicatorsOfKindsOneFiveAndSevenShowForTheirTimeWh
       }
     }
     EXPECT_EQ(soundRequests(23) - sounded, c.sound ? 1 : 0);
-    ASSERT_TRUE(runUntil([&] { return (indicator->flags & CActor::kFlagVisible) == 0; }, kShown + 5))
-        << "never hid";
+    // Frame by frame until it hides; a sign's bar opens over its first
+    // steps and closes over its last four (its step runs 1..6, then -4..0).
+    std::vector<int32_t> steps;
+    if (c.kind == 7) steps.push_back(posted[0][4]);
+    for (int i = 0; i < kShown + 5 && (indicator->flags & CActor::kFlagVisible) != 0; ++i) {
+      clearElements();
+      frame();
+      if (c.kind == 7 && !elementsOfType(8).empty()) steps.push_back(elementsOfType(8)[0][4]);
+    }
+    ASSERT_EQ(indicator->flags & CActor::kFlagVisible, 0) << "never hid";
+    if (c.kind == 7) {
+      EXPECT_EQ(steps, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, -4, -3, -2, -1, 0}));
+    }
     EXPECT_EQ(indicator->activity, 4);
     EXPECT_NE(indicator->flags & CActor::kFlagDisabled, 0);
     clearElements();
