@@ -201,6 +201,30 @@ TEST_F(WorldObjectsFrameTest, TheHeavyObjectIsLiftedThrownIntoAGuardAndDropsTher
   }
 }
 
+// The hero killed while he holds the heavy object lets it fall: it drops
+// where he stood and lies there.
+TEST_F(WorldObjectsFrameTest, TheHeavyObjectFallsFromTheHandsOfAHeroWhoIsKilled) {
+  install(kObjSlot, framefix::boxSprite(16, {-20, -40, 20, 0}, {0, 0, 0, 0}, 0xFF00FF00));
+  install(kBlastSlot, framefix::boxSprite(4, {-60, -80, 60, 0}, {0, 0, 0, 0}, 0xFFFF0000));
+  // A blast in its blasting animation over the hero, held back (disabled)
+  // until it is sent its command.
+  startLevel(300, herofix::kFloorY,
+             {framefix::record(95, 330, 399, kObjSlot, 0), framefix::record(56, 330, 399, kBlastSlot, 1, {}, 0x02)});
+  CActor* heavy = actor(1);
+  CActor* blast = actor(2);
+  frames(2);
+  ASSERT_EQ(blast->state, 0);
+  frame(kFire);
+  ASSERT_TRUE(runUntil([&] { return heavy->state == 2 && hero->anim == 230; }, 20)) << "never held";
+  blast->onCommand(0, nullptr);
+  ASSERT_TRUE(runUntil([&] { return hero->hitPoints <= 0; }, 5)) << "the blast never reached the hero";
+  ASSERT_TRUE(runUntil([&] { return heavy->state == 6; }, 5)) << "still held, state " << heavy->state;
+  frames(10);
+  EXPECT_EQ(heavy->state, 6);
+  EXPECT_EQ(heavy->x, 330);
+  EXPECT_EQ(heavy->y, herofix::kFloorY) << "lying on the floor";
+}
+
 // ---- The floor trap ----------------------------------------------------------------------------
 
 // The trap keeps a column tile at (x - 20, y). A hero who stays on it 13
