@@ -11,6 +11,7 @@ using namespace actors;
 namespace {
 
 constexpr int32_t kTrigger71 = 71;
+constexpr int32_t kDoorType = 89;
 // Entries of the CActor snapshot; a subclass's own entries follow them.
 constexpr int32_t kSnapshotEntries = 21;
 
@@ -67,6 +68,11 @@ int32_t CActor::restoreState() {
   stateTimer = intAt(s, 13);
   setAnim(a);
   spriteFrame = f;
+  // A door puts its wall back as it is restored: the restart's first update
+  // pass runs the actors listed before it (a guard looking through its
+  // doorway) while the collision layer still holds the doorway as the door
+  // left it.
+  if (actorType == kDoorType) applyDoorCollision();
   if (actorType == kTrigger71) {
     countdownA = intAt(s, 14);
     countdownB = intAt(s, 15);

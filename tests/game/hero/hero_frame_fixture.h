@@ -232,3 +232,32 @@ class HeroFrameTest : public HeroTest {
   CGame* game = nullptr;
   java_io_ByteArrayOutputStream* out = nullptr;
 };
+
+namespace framefix {
+
+// Reads a level's path section as the level loading does: each path's
+// nodes {x, y, action, wait}, ending without a loop; no cinematics.
+inline void loadPaths(const std::vector<std::vector<std::array<int16_t, 4>>>& paths) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(paths.size())};
+  for (const auto& nodes : paths) {
+    bytes.push_back(static_cast<uint8_t>(nodes.size()));
+    for (const auto& n : nodes) {
+      const uint8_t node[8] = {static_cast<uint8_t>(n[0] >> 8), static_cast<uint8_t>(n[0]),
+                               static_cast<uint8_t>(n[1] >> 8), static_cast<uint8_t>(n[1]),
+                               static_cast<uint8_t>(n[2]),      static_cast<uint8_t>(n[3]),
+                               0,                               0xFF};
+      bytes.insert(bytes.end(), node, node + 8);
+    }
+    bytes.push_back(0xFF);
+  }
+  bytes.push_back(0);
+  CGame_Statics::DataBuffer& d = getStaticClass()->CGame.data;
+  ByteArray* array = newByteArray(static_cast<int32_t>(bytes.size()));
+  std::memcpy(array->elements(), bytes.data(), bytes.size());
+  d.dataBytes = array;
+  d.dataLength = array->length;
+  d.dataPos = 0;
+  CGame::readPathsAndCinematics();
+}
+
+}  // namespace framefix
