@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 #include "core/array.h"
@@ -400,10 +399,48 @@ TEST_F(WeaponTwoFrameTest, TheAimedProjectileStrikesAWallEitherWay) {
     for (int i = 0; i < 60 && shot->state == 2; ++i) frame();
     ASSERT_EQ(shot->state, 3) << "never struck, at " << shot->x;
     EXPECT_EQ(shot->anim, 1);
-    EXPECT_LE(std::abs(shot->x - wallFace), 40) << "at the wall";
+    // Its 8 x 8 box stops against the wall's face.
+    EXPECT_EQ(shot->x, c.left ? wallFace + 4 : wallFace - 5) << "at the wall";
     EXPECT_TRUE(runUntil([&] { return shot->state == 0; }, 10)) << "gone";
     for (int row = 0; row < herofix::kFloorRow; ++row) tile(c.column, row) = 0;
   }
+}
+
+// A guard who is down does not stop the projectile: it flies over him on
+// to the wall behind.
+TEST_F(WeaponTwoFrameTest, TheAimedProjectilePassesAGuardWhoIsDown) {
+  for (int row = 0; row < herofix::kFloorRow; ++row) tile(20, row) = herofix::kSolid;
+  startArmed({framefix::guard(640, 399)}, false);
+  CActor* shot = actor(1);
+  CEnemy* down = guard(3);
+  down->hitPoints = 0;
+  raise();
+  frames(20, kDown);
+  frame(kFire);
+  ASSERT_EQ(shot->state, 2);
+  for (int i = 0; i < 60 && shot->state == 2; ++i) frame();
+  ASSERT_EQ(shot->state, 3);
+  EXPECT_EQ(shot->x, 20 * 40 - 5) << "struck the wall, not the guard";
+}
+
+// Walking in the stance toward a drop, the hero is stopped at its edge
+// (219) each time his box passes it, and does not fall; let go, he stands
+// there.
+TEST_F(WeaponTwoFrameTest, TheStanceStopsAtAnEdge) {
+  for (int c = 12; c < herofix::kColumns; ++c) tile(c, herofix::kFloorRow) = 0;
+  startArmed({}, false);
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 219; }, 10));
+  int stops = 0;
+  for (int i = 0; i < 40; ++i) {
+    frame(0, kRight);
+    stops += hero->anim == 219 ? 1 : 0;
+    ASSERT_EQ(hero->y, herofix::kFloorY) << "fell at frame " << i;
+    ASSERT_LT(hero->x, 12 * 40) << "his feet over the drop at frame " << i;
+  }
+  EXPECT_GT(stops, 0) << "never stopped";
+  frame();
+  EXPECT_EQ(hero->anim, 219);
+  EXPECT_GT(hero->x, 12 * 40 - 60) << "at the edge";
 }
 
 // A second shot while the first projectile still flies uses the second
