@@ -48,15 +48,6 @@ class GuardKindsFrameTest : public HeroFrameTest {
     statics()->CGame.menus.difficulty = 2;  // damage as dealt
   }
   CEnemy* guard(int32_t id) const { return static_cast<CEnemy*>(actor(id)); }
-  // Runs frames until done() holds, at most n; whether it came.
-  template <typename Done>
-  bool runUntil(Done done, int n, uint32_t held = 0) {
-    for (int i = 0; i < n; ++i) {
-      if (done()) return true;
-      frame(0, held);
-    }
-    return done();
-  }
 };
 
 // The lookout stands in the level's pose (state 251, the record's

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -228,6 +229,37 @@ class HeroFrameTest : public HeroTest {
   static int32_t viewY(int32_t levelY, int32_t camY) { return levelY - camY + 60; }
 
   int32_t& shake() { return camera().shakeY; }
+
+  // Runs frames until done() holds, at most n; whether it came.
+  template <typename Done>
+  bool runUntil(Done done, int n, uint32_t held = 0) {
+    for (int i = 0; i < n; ++i) {
+      if (done()) return true;
+      frame(0, held);
+    }
+    return done();
+  }
+
+  // The screen elements of a type posted in the frame just run (their life
+  // may have run out since), each as its nine values.
+  std::vector<std::vector<int32_t>> elementsOfType(int32_t type) {
+    std::vector<std::vector<int32_t>> found;
+    ObjectArray* list = statics()->CGame.tables.elements;
+    for (int32_t i = 0; list && i < list->length; ++i) {
+      auto* e = static_cast<IntArray*>(list->elements()[i]);
+      if (!e || e->length < 9 || e->elements()[0] != type) continue;
+      found.emplace_back(e->elements(), e->elements() + e->length);
+    }
+    return found;
+  }
+  // Forgets every screen element, so that the next frame shows only its own.
+  void clearElements() {
+    ObjectArray* list = statics()->CGame.tables.elements;
+    for (int32_t i = 0; list && i < list->length; ++i) {
+      auto* e = static_cast<IntArray*>(list->elements()[i]);
+      if (e) std::fill(e->elements(), e->elements() + e->length, 0);
+    }
+  }
 
   CGame* game = nullptr;
   java_io_ByteArrayOutputStream* out = nullptr;

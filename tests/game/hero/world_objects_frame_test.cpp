@@ -45,42 +45,11 @@ class WorldObjectsFrameTest : public HeroFrameTest {
   }
   CEnemy* guard(int32_t id) const { return static_cast<CEnemy*>(actor(id)); }
 
-  // Runs frames until done() holds, at most n; whether it came.
-  template <typename Done>
-  bool runUntil(Done done, int n, uint32_t held = 0) {
-    for (int i = 0; i < n; ++i) {
-      if (done()) return true;
-      frame(0, held);
-    }
-    return done();
-  }
-
   // The hero holds weapon 1 with ammunition and a reach of 300 px.
   void armHero() {
     hero->weapon = 1;
     hero->setItemValue(1, 0, 5);
     hero->setItemValue(1, 1, 300);
-  }
-
-  // The screen elements of a type posted in the frame just run (their life
-  // may have run out since), each as its nine values.
-  std::vector<std::vector<int32_t>> elementsOfType(int32_t type) {
-    std::vector<std::vector<int32_t>> found;
-    ObjectArray* list = statics()->CGame.tables.elements;
-    for (int32_t i = 0; list && i < list->length; ++i) {
-      auto* e = static_cast<IntArray*>(list->elements()[i]);
-      if (!e || e->length < 9 || e->elements()[0] != type) continue;
-      found.emplace_back(e->elements(), e->elements() + e->length);
-    }
-    return found;
-  }
-  // Forgets every screen element, so that the next frame shows only its own.
-  void clearElements() {
-    ObjectArray* list = statics()->CGame.tables.elements;
-    for (int32_t i = 0; list && i < list->length; ++i) {
-      auto* e = static_cast<IntArray*>(list->elements()[i]);
-      if (e) std::fill(e->elements(), e->elements() + e->length, 0);
-    }
   }
 
   // The collision-layer value under the level pixel, as the movement reads it.
