@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -222,25 +223,147 @@ TEST_F(GuardOverLadderTest, AGuardOutOfReachIsNotGrabbed) {
   EXPECT_EQ(guard->x, 290);
 }
 
-TEST_F(ClimbFrameTest, Explore3) {
-  install(40, framefix::boxSprite(4, {-200, 0, 0, 200}, {0, 0, 0, 0}, 0xFF00FF00));
-  for (int c = 10; c <= 14; ++c) tile(c, 5) = herofix::kSolid;
-  startLevel(120, 399, {framefix::record(53, 400, 200, 40, 0, {}, 0x08, {-200, 0, 0, 200})});
-  trace(3);
-  trace(20, kRight);
-  trace(3);
-  frame(kLeft);
-  trace(3);
+// ---- Sliding down a slope ------------------------------------------------------------------
+
+// A slope object (type 53) at (400, 200) with the box {-200, 0, 0, 200},
+// facing right: its surface at x is 200 + (400 - x), from the floor
+// (y 399, reached at x 201) up to its top row (y 239). The hero walks up
+// it from the floor, then stops.
+class SlopeFrameTest : public ClimbFrameTest {
+ protected:
+  static constexpr int32_t kSlopeSlot = 40;
+
+  static int32_t surfaceAt(int32_t x) { return std::min(399, std::max(239, 200 + (400 - x))); }
+
+  void walkUpTheSlope() {
+    install(kSlopeSlot, framefix::boxSprite(4, {-200, 0, 0, 200}, {0, 0, 0, 0}, 0xFF00FF00));
+    startLevel(120, herofix::kFloorY,
+               {framefix::record(53, 400, 200, kSlopeSlot, 0, {}, 0x08, {-200, 0, 0, 200})});
+    frames(2);
+    frames(8, kRight);
+    ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+    ASSERT_NE(hero->slopeActor, nullptr);
+    ASSERT_GT(hero->x, 240);
+    ASSERT_NEAR(hero->y, surfaceAt(hero->x), 1) << "not on the slope";
+  }
+};
+
+// Facing down the slope, up starts the slide (174, then 175): the hero
+// goes down along the surface, never through it nor above it, and stands
+// (54) on the floor past the slope's foot.
+TEST_F(SlopeFrameTest, FacingDownTheSlopeUpSlidesTheHeroDownToItsFoot) {
+  walkUpTheSlope();
+  ASSERT_TRUE(until([&] { return hero->facingLeft != 0; }, 8, kLeft));
+  ASSERT_TRUE(until([&] { return hero->anim == 54; }, 12)) << hero->anim;
+  const int32_t startX = hero->x;
+  ASSERT_NEAR(hero->y, surfaceAt(hero->x), 1);
   frame(kUp);
-  trace(30);
+  EXPECT_EQ(hero->anim, 174);
+  EXPECT_EQ(hero->queuedAnim, 175);
+  bool slid = false;
+  int32_t lastX = hero->x;
+  for (int i = 0; i < 40 && !(slid && hero->anim == 54); ++i) {
+    frame();
+    if (hero->anim == 175) slid = true;
+    EXPECT_LE(hero->x, lastX) << "the slide goes up the slope";
+    EXPECT_NEAR(hero->y, surfaceAt(hero->x), 1) << "off the surface at x " << hero->x << " in " << hero->anim;
+    EXPECT_NE(hero->anim, 31) << "the slide falls";
+    lastX = hero->x;
+  }
+  EXPECT_TRUE(slid);
+  EXPECT_EQ(hero->anim, 54);
+  EXPECT_EQ(hero->y, herofix::kFloorY);
+  EXPECT_LT(hero->x, 201) << "the slide ends before the slope's foot";
+  EXPECT_LT(hero->x, startX);
+  EXPECT_EQ(hero->hitPoints, 100);
 }
 
-TEST_F(ClimbFrameTest, Explore4) {
+// Facing up the slope, up is a plain jump (194), not the slide.
+TEST_F(SlopeFrameTest, FacingUpTheSlopeUpJumpsInstead) {
+  walkUpTheSlope();
+  frame(kUp);
+  EXPECT_EQ(hero->anim, 194);
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    EXPECT_NE(hero->anim, 174);
+    EXPECT_NE(hero->anim, 175);
+  }
+}
+
+// ---- Climbable walls ------------------------------------------------------------------------
+
+// A climbable wall face in column 8 (x 320..359) from row 5 to the floor
+// (y 200..399). Walking right into it the hero takes hold (23, then -34)
+// with his box against it; held up climbs it (24) 10 px a frame. Over an
+// open top he goes over (22, 40 px up, then 81 px on and down the far
+// side); under a solid cap he holds on below it.
+TEST_F(ClimbFrameTest, AtAClimbableWallTheHeroTakesHoldClimbsAndGoesOverAnOpenTop) {
+  struct Case {
+    const char* name;
+    bool capped;
+  };
+  for (const Case& c : {Case{"open top", false}, Case{"solid cap", true}}) {
+    SCOPED_TRACE(c.name);
+    for (int r = 5; r <= 9; ++r) tile(8, r) = herofix::kSlide;
+    tile(8, 4) = c.capped ? herofix::kSolid : herofix::kEmpty;
+    startLevel(220, herofix::kFloorY);
+    frames(2);
+    ASSERT_TRUE(until([&] { return hero->anim == 23; }, 12, kRight)) << hero->anim;
+    EXPECT_EQ(hero->queuedAnim, -34);
+    EXPECT_EQ(hero->x, 299) << "the hero does not stand against the wall";
+    ASSERT_TRUE(until([&] { return hero->anim == -34; }, 6));
+    frames(3);
+    EXPECT_EQ(hero->y, herofix::kFloorY) << "holding on without a key moves the hero";
+
+    int32_t lastY = hero->y;
+    int climbed = 0;
+    for (int i = 0; i < 40 && hero->anim != 22; ++i) {
+      frame(0, kUp);
+      if (hero->anim == 24) {
+        EXPECT_EQ(hero->x, 299);
+        EXPECT_TRUE(hero->y == lastY - 10 || hero->y == lastY) << lastY << " to " << hero->y;
+        ++climbed;
+      }
+      if (hero->anim != 22) lastY = hero->y;
+    }
+    EXPECT_GE(climbed, 10);
+    if (c.capped) {
+      EXPECT_EQ(hero->anim, -34) << "he does not hold on under the cap";
+      EXPECT_EQ(hero->y, 279) << "he climbs into the cap";
+      continue;
+    }
+    ASSERT_EQ(hero->anim, 22);
+    EXPECT_EQ(hero->queuedAnim, 31);
+    EXPECT_EQ(hero->y, lastY - 40);
+    ASSERT_TRUE(until([&] { return hero->anim == 199; }, 30)) << hero->anim;
+    EXPECT_EQ(hero->x, 299 + 81) << "not over on the far side";
+    EXPECT_EQ(hero->y, herofix::kFloorY);
+  }
+}
+
+// Climbing down the wall with down held, the hero comes off it at the floor
+// (58) where he started.
+TEST_F(ClimbFrameTest, DownTheClimbableWallTheHeroStepsOffOntoTheFloor) {
   for (int r = 5; r <= 9; ++r) tile(8, r) = herofix::kSlide;
-  for (int c = 9; c <= 12; ++c) tile(c, 5) = herofix::kSolid;
   startLevel(220, herofix::kFloorY);
-  trace(30, kRight);
-  trace(30, kUp);
+  frames(2);
+  ASSERT_TRUE(until([&] { return hero->anim == -34; }, 20, kRight)) << hero->anim;
+  frames(6, kUp);
+  ASSERT_TRUE(until([&] { return hero->anim == -34; }, 6)) << "the climbing step does not end";
+  const int32_t high = hero->y;
+  ASSERT_LT(high, herofix::kFloorY - 30);
+  frames(4);
+  EXPECT_EQ(hero->y, high) << "the hero slips down the wall";
+  int32_t lastY = hero->y;
+  for (int i = 0; i < 30 && hero->anim != 58; ++i) {
+    frame(0, kDown);
+    EXPECT_GE(hero->y, lastY);
+    EXPECT_LE(hero->y, herofix::kFloorY) << "through the floor";
+    lastY = hero->y;
+  }
+  EXPECT_EQ(hero->anim, 58);
+  EXPECT_EQ(hero->y, herofix::kFloorY);
+  EXPECT_EQ(hero->x, 299);
 }
 
 }  // namespace
