@@ -366,4 +366,113 @@ TEST_F(ClimbFrameTest, DownTheClimbableWallTheHeroStepsOffOntoTheFloor) {
   EXPECT_EQ(hero->x, 299);
 }
 
+// ---- Poles -----------------------------------------------------------------------------------
+
+// A pole in column 5 (x 200..239) from row 3 to the floor. On the pole the
+// hero's box is {-24, -80, 24, 0}, wider than the pole, so its edges read
+// the columns beside it. He stands one tile before the pole, facing it.
+class PoleFrameTest : public ClimbFrameTest {
+ protected:
+  void SetUp() override {
+    ClimbFrameTest::SetUp();
+    testdata::SpriteFile f = framefix::heroSprite();
+    testdata::SpriteFrame wide = f.frames[0];
+    wide.rects[0] = {-12, -40, 24, 40};
+    f.frames.push_back(wide);
+    const auto w = static_cast<int16_t>(f.frames.size() - 1);
+    for (int a : {15, 16, 17, 18, 19, 20, 21, 79}) {
+      for (testdata::SpriteAFrame& af : f.anims[a].aframes) af.frame = w;
+    }
+    install(herofix::kHeroSlot, f);
+    for (int r = 3; r <= 9; ++r) tile(5, r) = herofix::kGrabPoint;
+  }
+
+  // Up takes hold of the pole ahead (21, then 18) with the hero on its middle.
+  void takeThePole() {
+    startLevel(180, herofix::kFloorY);
+    frames(2);
+    frame(kUp);
+    EXPECT_EQ(hero->anim, 21);
+    EXPECT_EQ(hero->queuedAnim, 18);
+    EXPECT_EQ(hero->x, 220) << "not on the pole's middle";
+    ASSERT_TRUE(until([&] { return hero->anim == 18; }, 8)) << hero->anim;
+  }
+};
+
+// Under a solid cap (row 2, y 80..119) held up climbs (19) a step at a time
+// until his head meets the cap; held down then slides (16) to the pole's
+// foot (17), and pressed down there steps off (15, then 54) unhurt.
+TEST_F(PoleFrameTest, TheHeroClimbsThePoleToItsCapAndSlidesDownToTheFloor) {
+  tile(5, 2) = herofix::kSolid;
+  takeThePole();
+  int32_t lastY = hero->y;
+  int steps = 0;
+  for (int i = 0; i < 60; ++i) {
+    frame(0, kUp);
+    EXPECT_EQ(hero->x, 220);
+    EXPECT_LE(hero->y, lastY) << "climbing up moves down";
+    EXPECT_TRUE(hero->anim == 19 || hero->anim == 18) << hero->anim;
+    if (hero->y < lastY) ++steps;
+    lastY = hero->y;
+  }
+  EXPECT_GE(steps, 3);
+  EXPECT_EQ(hero->anim, 18) << "still climbing under the cap";
+  EXPECT_GT(hero->y - 80, 80) << "the hero's head went through the cap";
+  EXPECT_LE(hero->y - 80, 119) << "he stopped short of the cap";
+
+  const int32_t top = hero->y;
+  bool slid = false;
+  for (int i = 0; i < 40 && hero->anim != 17; ++i) {
+    frame(0, kDown);
+    slid = slid || hero->anim == 16;
+    EXPECT_LE(hero->y, herofix::kFloorY) << "through the floor";
+    EXPECT_EQ(hero->x, 220);
+  }
+  EXPECT_TRUE(slid);
+  EXPECT_GT(herofix::kFloorY - top, 200);
+  // At the foot of the pole he holds on (17), 172 px over the floor as
+  // the pose is drawn, until down is pressed again.
+  ASSERT_EQ(hero->anim, 17);
+  EXPECT_EQ(hero->y, herofix::kFloorY - 172);
+  frames(5);
+  EXPECT_EQ(hero->anim, 17);
+  frame(kDown);
+  EXPECT_EQ(hero->anim, 15);
+  EXPECT_EQ(hero->queuedAnim, 54);
+  ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+  EXPECT_EQ(hero->y, herofix::kFloorY);
+  EXPECT_EQ(hero->x, 220);
+  EXPECT_EQ(hero->hitPoints, 100) << "stepping off the pole is not a fall";
+}
+
+// A pole tile beside the pole at head height marks its top: climbing up to
+// it the hero climbs off (79) on that side onto the ledge there (solid
+// row 4, its top at y 159); on the left he first turns round.
+TEST_F(PoleFrameTest, AtTheMarkedTopTheHeroClimbsOffOntoTheLedgeOnThatSide) {
+  struct Case {
+    const char* name;
+    int markColumn, ledgeFrom, ledgeTo;
+    bool facingLeft;
+    int32_t x;
+  };
+  const Case cases[] = {{"right", 6, 6, 9, false, 300}, {"left", 4, 0, 4, true, 140}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int col = 0; col <= 9; ++col) {
+      if (col != 5) tile(col, 3) = herofix::kEmpty;
+      if (col != 5) tile(col, 4) = col >= c.ledgeFrom && col <= c.ledgeTo ? herofix::kSolid : herofix::kEmpty;
+    }
+    tile(c.markColumn, 3) = herofix::kGrabPoint;
+    takeThePole();
+    ASSERT_TRUE(until([&] { return hero->anim == 79; }, 40, kUp)) << hero->anim;
+    EXPECT_EQ(hero->queuedAnim, 54);
+    EXPECT_EQ(hero->facingLeft != 0, c.facingLeft);
+    ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+    EXPECT_EQ(hero->x, c.x);
+    EXPECT_EQ(hero->y, 159) << "not standing on the ledge";
+    frames(10);
+    EXPECT_EQ(hero->y, 159) << "the hero does not stay on the ledge";
+  }
+}
+
 }  // namespace
