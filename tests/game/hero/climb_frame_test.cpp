@@ -1,13 +1,13 @@
 // The hero's climbing poses played through whole frames on levels written
-// with the shared writers: hanging from bars and moving along them,
-// climbing up over them and dropping off, the grab of a guard standing
-// over the hanging hero and its struggle, climbable walls, and the slide
-// down a slope.
+// with the shared writers: hanging from bars, moving along them, climbing
+// onto them and dropping off; the grab of a guard standing over the hero on
+// a ladder and its struggle; the slide down a slope; climbable walls;
+// poles; and the rope swing let down from an item-4 place of use.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "core/statics.h"
@@ -39,12 +39,6 @@ class ClimbFrameTest : public HeroFrameTest {
   // over the standing hero's head.
   void laysBars() {
     for (int c = 4; c <= 9; ++c) tile(c, 6) = herofix::kColumn;
-  }
-  void trace(int n, uint32_t held = 0) {
-    for (int i = 0; i < n; ++i) {
-      frame(0, held);
-      std::printf("anim %d q %d x %d y %d vy %d\n", hero->anim, hero->queuedAnim, hero->x, hero->y, hero->vy);
-    }
   }
 };
 
@@ -472,6 +466,142 @@ TEST_F(PoleFrameTest, AtTheMarkedTopTheHeroClimbsOffOntoTheLedgeOnThatSide) {
     EXPECT_EQ(hero->y, 159) << "not standing on the ledge";
     frames(10);
     EXPECT_EQ(hero->y, 159) << "the hero does not stay on the ledge";
+  }
+}
+
+// ---- The rope swing --------------------------------------------------------------------------
+
+// A ledge (row 4, its top at y 159) ends at x 320. On it the hero stands on
+// an item-4 pick-up (type 77, animation 0) and by the place of use at its
+// edge (type 77, animation 3, a rope of 3 tiles swinging at most 5). The
+// act key there lets him down the rope (126, 127, 128, 129) to hang still
+// from it (130), 140 px out and 120 px below the place.
+class RopeFrameTest : public ClimbFrameTest {
+ protected:
+  static constexpr uint32_t kUpLeft = 1u << 7;
+  static constexpr uint32_t kUpRight = 1u << 9;
+  CActor* place = nullptr;
+
+  void hangFromTheRope() {
+    for (int c = 0; c <= 7; ++c) tile(c, 4) = herofix::kSolid;
+    startLevel(270, 159, {framefix::record(77, 270, 159, framefix::kObjectSlot, 0, {0, 0, -1}),
+                          framefix::record(77, 290, 159, framefix::kObjectSlot, 3, {3, 5, -1})});
+    place = actor(2);
+    frames(3);
+    frame(kFire);
+    EXPECT_EQ(hero->anim, 126);
+    EXPECT_EQ(hero->x, 290) << "the hero is not at the place of use";
+    EXPECT_EQ(hero->gadgetObject, place);
+    ASSERT_TRUE(until([&] { return hero->anim == 130; }, 20)) << hero->anim;
+    frames(3);
+    ASSERT_EQ(hero->anim, 130);
+    EXPECT_EQ(hero->x, 290 + 140);
+    EXPECT_EQ(hero->y, 159 + 120) << "not at the rope's end";
+    EXPECT_EQ(hero->vx, 0);
+  }
+};
+
+// Pushing with the swing (right while it swings right, left while it swings
+// left) makes it wider by at most one a half swing, up to the rope's
+// largest (5); the hero moves to both sides of the rope and back, 187 and
+// 188 showing the way he swings. Let alone, the swing dies down, one step
+// at most every 31 frames, until he hangs still again (130).
+TEST_F(RopeFrameTest, PushedTheSwingGrowsToTheRopesLargestAndLeftAloneDiesDown) {
+  hangFromTheRope();
+  const int32_t rest = hero->x;
+  frame(0, kRight);
+  EXPECT_EQ(hero->anim, 188);
+  EXPECT_EQ(hero->swingAmplitude, 1) << "a swing from rest starts at 1";
+  EXPECT_EQ(hero->swingDirection, 1);
+
+  int32_t largest = 0, lowX = rest, highX = rest;
+  int32_t lastAmplitude = hero->swingAmplitude, lastDirection = hero->swingDirection, changes = 0;
+  for (int i = 0; i < 300; ++i) {
+    frame(0, hero->swingDirection < 0 ? kLeft : kRight);
+    const int32_t a = hero->swingAmplitude;
+    EXPECT_LE(a, 5) << "beyond the rope's largest";
+    EXPECT_LE(std::abs(a - lastAmplitude), 1);
+    if (a != lastAmplitude) ++changes;
+    if (hero->swingDirection != lastDirection) {
+      EXPECT_LE(changes, 1) << "the amplitude changed twice in one half swing";
+      changes = 0;
+    }
+    EXPECT_TRUE(hero->anim == 187 || hero->anim == 188) << hero->anim;
+    EXPECT_EQ(hero->y <= 279 && hero->y > 279 - 40, true) << hero->y;
+    largest = std::max(largest, a);
+    lowX = std::min(lowX, hero->x);
+    highX = std::max(highX, hero->x);
+    lastAmplitude = a;
+    lastDirection = hero->swingDirection;
+  }
+  EXPECT_EQ(largest, 5);
+  EXPECT_EQ(hero->swingAmplitude, 5) << "pushing does not keep the swing at its widest";
+  EXPECT_LT(lowX, rest - 20) << "the swing does not reach out on the left";
+  EXPECT_GT(highX, rest + 20) << "the swing does not reach out on the right";
+  EXPECT_EQ(hero->gadgetObject, place);
+
+  int32_t frames_ = 0, lastDrop = 0;
+  lastAmplitude = hero->swingAmplitude;
+  for (; frames_ < 600 && !(hero->anim == 130 && hero->vx == 0); ++frames_) {
+    frame();
+    if (hero->swingAmplitude < lastAmplitude) {
+      EXPECT_EQ(lastAmplitude - hero->swingAmplitude, 1);
+      if (lastAmplitude != 5) {
+        EXPECT_GE(frames_ - lastDrop, 31) << "the swing dies down too fast";
+      }
+      lastDrop = frames_;
+    }
+    EXPECT_GE(hero->swingAmplitude, 0);
+    lastAmplitude = hero->swingAmplitude;
+  }
+  EXPECT_EQ(hero->anim, 130) << "the swing never dies down";
+  EXPECT_EQ(hero->swingAmplitude, 0);
+  EXPECT_EQ(hero->vx, 0);
+  EXPECT_EQ(hero->swingDirection, 0);
+  EXPECT_GE(frames_, 4 * 31) << "five steps down in fewer than 4 x 31 frames";
+  EXPECT_NEAR(hero->y, 279, 1);
+}
+
+// Off the rope: down from hanging still lets go (133): the hero drops 60 px
+// back, turned round, and lands on the floor below; '3' while swinging
+// right jumps off to the right (132, then the jump's 195) down to the floor,
+// '1' while swinging left back onto the ledge; '1' while swinging right
+// only goes on swinging.
+TEST_F(RopeFrameTest, TheHeroLetsGoOrJumpsOffTheWayHeSwings) {
+  struct Case {
+    const char* name;
+    uint32_t push, key;
+    int32_t anim;
+    bool facingLeft;
+    int32_t landY;
+  };
+  const Case cases[] = {{"down at rest", 0, kDown, 133, false, herofix::kFloorY},
+                        {"'3' swinging right", kRight, kUpRight, 132, false, herofix::kFloorY},
+                        {"'1' swinging left", kLeft, kUpLeft, 132, true, 159},
+                        {"'1' swinging right", kRight, kUpLeft, 188, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hangFromTheRope();
+    if (c.push) frame(0, c.push);
+    frame(c.key);
+    EXPECT_EQ(hero->anim, c.anim);
+    EXPECT_EQ(hero->facingLeft != 0, c.facingLeft);
+    if (c.anim == 188) {
+      EXPECT_EQ(hero->gadgetObject, place);
+      continue;
+    }
+    EXPECT_EQ(hero->queuedAnim, c.anim == 133 ? 54 : 195);
+    ASSERT_TRUE(until([&] { return hero->anim == 199 || hero->anim == 72; }, 60)) << hero->anim;
+    EXPECT_EQ(hero->gadgetObject, nullptr) << "the rope is still held";
+    EXPECT_EQ(hero->y, c.landY);
+    if (c.anim == 133) {
+      EXPECT_EQ(hero->x, 430 - 60);
+      EXPECT_TRUE(hero->facingLeft) << "not turned round";
+    } else if (c.facingLeft) {
+      EXPECT_LT(hero->x, 320) << "not back on the ledge";
+    } else {
+      EXPECT_GT(hero->x, 430 + 40) << "the jump does not carry him off";
+    }
   }
 }
 
