@@ -137,20 +137,26 @@ class GuardOverLadderTest : public ClimbFrameTest {
     ASSERT_TRUE(until([&] { return hero->anim == -8; }, 10)) << hero->anim;
     ASSERT_EQ(hero->y, 359);
   }
+
+  // The act key pulls the guard into a struggle (65) at the hero's x, the
+  // meter at 10.
+  void grabTheGuard() {
+    frame(kFire);
+    ASSERT_EQ(hero->anim, 65);
+    EXPECT_EQ(hero->sequenceEnemy, guard);
+    EXPECT_EQ(hero->struggleMeter, 10);
+    EXPECT_EQ(guard->x, hero->x) << "the guard is not pulled to the hero";
+    EXPECT_EQ(guard->anim, 58);
+    EXPECT_EQ(hero->y, 359) << "the hero leaves the ladder";
+  }
 };
 
 // The act key pulls the guard whose feet are over 60 px above the hero's
 // into a struggle (65) at the hero's x; three presses before the meter
 // drains win it: 64, back to the ladder (-8), the guard hit and brought down.
 TEST_F(GuardOverLadderTest, TheActKeyGrabsTheGuardAboveAndThreePressesWinTheStruggle) {
-  hangBelowGuard(250);
-  frame(kFire);
-  ASSERT_EQ(hero->anim, 65);
-  EXPECT_EQ(hero->sequenceEnemy, guard);
-  EXPECT_EQ(hero->struggleMeter, 10);
-  EXPECT_EQ(guard->x, hero->x) << "the guard is not pulled to the hero";
-  EXPECT_EQ(guard->anim, 58);
-  EXPECT_EQ(hero->y, 359) << "the hero leaves the ladder";
+  ASSERT_NO_FATAL_FAILURE(hangBelowGuard(250));
+  ASSERT_NO_FATAL_FAILURE(grabTheGuard());
   for (int i = 0; i < 3; ++i) {
     frame(kFire);
     frame();
@@ -172,9 +178,8 @@ TEST_F(GuardOverLadderTest, TheActKeyGrabsTheGuardAboveAndThreePressesWinTheStru
 TEST_F(GuardOverLadderTest, AStruggleLeftAloneIsLostAndTheHeroHoldsOnOrFalls) {
   for (const bool up : {true, false}) {
     SCOPED_TRACE(up ? "up" : "down");
-    hangBelowGuard(250);
-    frame(kFire);
-    ASSERT_EQ(hero->anim, 65);
+    ASSERT_NO_FATAL_FAILURE(hangBelowGuard(250));
+    ASSERT_NO_FATAL_FAILURE(grabTheGuard());
     int lastMeter = hero->struggleMeter;
     int i = 0;
     for (; i < 40 && hero->anim == 65; ++i) {
@@ -210,7 +215,7 @@ TEST_F(GuardOverLadderTest, AStruggleLeftAloneIsLostAndTheHeroHoldsOnOrFalls) {
 // Only a guard overlapping the hero's box raised by 20 px and standing more
 // than 60 px above his feet is grabbed; a guard too far aside is not.
 TEST_F(GuardOverLadderTest, AGuardOutOfReachIsNotGrabbed) {
-  hangBelowGuard(290);
+  ASSERT_NO_FATAL_FAILURE(hangBelowGuard(290));
   frame(kFire);
   EXPECT_NE(hero->anim, 65);
   EXPECT_EQ(hero->sequenceEnemy, nullptr);
@@ -246,7 +251,7 @@ class SlopeFrameTest : public ClimbFrameTest {
 // goes down along the surface, never through it nor above it, and stands
 // (54) on the floor past the slope's foot.
 TEST_F(SlopeFrameTest, FacingDownTheSlopeUpSlidesTheHeroDownToItsFoot) {
-  walkUpTheSlope();
+  ASSERT_NO_FATAL_FAILURE(walkUpTheSlope());
   ASSERT_TRUE(until([&] { return hero->facingLeft != 0; }, 8, kLeft));
   ASSERT_TRUE(until([&] { return hero->anim == 54; }, 12)) << hero->anim;
   const int32_t startX = hero->x;
@@ -274,7 +279,7 @@ TEST_F(SlopeFrameTest, FacingDownTheSlopeUpSlidesTheHeroDownToItsFoot) {
 
 // Facing up the slope, up is a plain jump (194), not the slide.
 TEST_F(SlopeFrameTest, FacingUpTheSlopeUpJumpsInstead) {
-  walkUpTheSlope();
+  ASSERT_NO_FATAL_FAILURE(walkUpTheSlope());
   frame(kUp);
   EXPECT_EQ(hero->anim, 194);
   for (int i = 0; i < 30; ++i) {
@@ -398,7 +403,7 @@ class PoleFrameTest : public ClimbFrameTest {
 // foot (17), and pressed down there steps off (15, then 54) unhurt.
 TEST_F(PoleFrameTest, TheHeroClimbsThePoleToItsCapAndSlidesDownToTheFloor) {
   tile(5, 2) = herofix::kSolid;
-  takeThePole();
+  ASSERT_NO_FATAL_FAILURE(takeThePole());
   int32_t lastY = hero->y;
   int steps = 0;
   for (int i = 0; i < 60; ++i) {
@@ -457,7 +462,7 @@ TEST_F(PoleFrameTest, AtTheMarkedTopTheHeroClimbsOffOntoTheLedgeOnThatSide) {
       if (col != 5) tile(col, 4) = col >= c.ledgeFrom && col <= c.ledgeTo ? herofix::kSolid : herofix::kEmpty;
     }
     tile(c.markColumn, 3) = herofix::kGrabPoint;
-    takeThePole();
+    ASSERT_NO_FATAL_FAILURE(takeThePole());
     ASSERT_TRUE(until([&] { return hero->anim == 79; }, 40, kUp)) << hero->anim;
     EXPECT_EQ(hero->queuedAnim, 54);
     EXPECT_EQ(hero->facingLeft != 0, c.facingLeft);
@@ -507,7 +512,7 @@ class RopeFrameTest : public ClimbFrameTest {
 // 188 showing the way he swings. Let alone, the swing dies down, one step
 // at most every 31 frames, until he hangs still again (130).
 TEST_F(RopeFrameTest, PushedTheSwingGrowsToTheRopesLargestAndLeftAloneDiesDown) {
-  hangFromTheRope();
+  ASSERT_NO_FATAL_FAILURE(hangFromTheRope());
   const int32_t rest = hero->x;
   frame(0, kRight);
   EXPECT_EQ(hero->anim, 188);
@@ -581,7 +586,7 @@ TEST_F(RopeFrameTest, TheHeroLetsGoOrJumpsOffTheWayHeSwings) {
                         {"'1' swinging right", kRight, kUpLeft, 188, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hangFromTheRope();
+    ASSERT_NO_FATAL_FAILURE(hangFromTheRope());
     if (c.push) frame(0, c.push);
     frame(c.key);
     EXPECT_EQ(hero->anim, c.anim);
