@@ -47,15 +47,16 @@ class ClimbFrameTest : public HeroFrameTest {
 
 // Under the bars up takes the hero up to hang from them (62, or 169 in
 // the bars zone's posture), his feet at y 340 (the bar row at head height); held right
-// moves him along them (82) at most to their end, and up over them he
-// climbs (84, or 167 in the posture) to stand on them.
+// moves him along them (82) at most to their end, up over them he climbs
+// (84, or 167 in the posture) to stand on them, and down from there takes
+// him back under them (85, or 168 in the posture).
 TEST_F(ClimbFrameTest, UnderBarsTheHeroHangsMovesAlongToTheirEndAndClimbsOnto) {
   struct Case {
     const char* name;
     bool zone;
-    int32_t stand, reach, climb;
+    int32_t stand, reach, climb, down;
   };
-  const Case cases[] = {{"no posture", false, 54, 62, 84}, {"bars zone", true, 156, 169, 167}};
+  const Case cases[] = {{"no posture", false, 54, 62, 84, 85}, {"bars zone", true, 156, 169, 167, 168}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     laysBars();
@@ -94,6 +95,18 @@ TEST_F(ClimbFrameTest, UnderBarsTheHeroHangsMovesAlongToTheirEndAndClimbsOnto) {
     frames(8);
     EXPECT_EQ(hero->y, 239) << "he does not stay on the bars";
     EXPECT_NE(hero->anim, 31);
+
+    // Down from on top takes him back under them to hang, his head 4 px
+    // into the bar row.
+    ASSERT_TRUE(until([&] { return hero->anim == c.stand; }, 10)) << hero->anim;
+    frame(kDown);
+    EXPECT_EQ(hero->anim, c.down);
+    EXPECT_EQ(hero->queuedAnim, 83);
+    ASSERT_TRUE(until([&] { return hero->anim == 83; }, 10)) << hero->anim;
+    EXPECT_EQ(hero->y, 239 + 80 + 4) << "not hanging from the bars again";
+    frames(3);
+    EXPECT_EQ(hero->anim, 83);
+    EXPECT_EQ(hero->y, 323) << "the hanging hero sinks";
   }
 }
 
