@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "core/statics.h"
 #include "game/actors/CActor.h"
@@ -44,12 +45,11 @@ class ClimbFrameTest : public HeroFrameTest {
 
 // ---- Bars overhead ---------------------------------------------------------------------------
 
-
 // Under the bars up takes the hero up to hang from them (62, or 169 in
-// the bars zone's posture), his feet at y 340 (the bar row at head height); held right
-// moves him along them (82) at most to their end, up over them he climbs
-// (84, or 167 in the posture) to stand on them, and down from there takes
-// him back under them (85, or 168 in the posture).
+// the bars zone's posture), his feet at y 340 (the bar row at head
+// height); held right moves him along them (82) at most to their end, up
+// over them he climbs (84, or 167 in the posture) to stand on them, and
+// down from there takes him back under them (85, or 168 in the posture).
 TEST_F(ClimbFrameTest, UnderBarsTheHeroHangsMovesAlongToTheirEndAndClimbsOnto) {
   struct Case {
     const char* name;
