@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "core/statics.h"
@@ -20,22 +19,9 @@
 
 namespace {
 
-constexpr uint32_t kUp = 1u << 1;
-constexpr uint32_t kDown = 1u << 2;
-constexpr uint32_t kLeft = 1u << 3;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 
 class ClimbFrameTest : public HeroFrameTest {
  protected:
-  // Plays frames with the keys held until done() or the limit.
-  bool until(const std::function<bool()>& done, int limit, uint32_t held = 0) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      frame(0, held);
-    }
-    return done();
-  }
   // Bars along row 6 (y 240..279) over columns 4 to 9 (x 160..399), 40 px
   // over the standing hero's head.
   void laysBars() {
@@ -68,7 +54,7 @@ TEST_F(ClimbFrameTest, UnderBarsTheHeroHangsMovesAlongToTheirEndAndClimbsOnto) {
     frame(kUp);
     EXPECT_EQ(hero->anim, c.reach);
     EXPECT_EQ(hero->queuedAnim, 83);
-    ASSERT_TRUE(until([&] { return hero->anim == 83; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 83; }, 10)) << hero->anim;
     EXPECT_EQ(hero->y, 340) << "the hands are not on the bars";
     frames(5);
     EXPECT_EQ(hero->y, 340) << "the hanging hero sinks";
@@ -98,11 +84,11 @@ TEST_F(ClimbFrameTest, UnderBarsTheHeroHangsMovesAlongToTheirEndAndClimbsOnto) {
 
     // Down from on top takes him back under them to hang, his head 4 px
     // into the bar row.
-    ASSERT_TRUE(until([&] { return hero->anim == c.stand; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == c.stand; }, 10)) << hero->anim;
     frame(kDown);
     EXPECT_EQ(hero->anim, c.down);
     EXPECT_EQ(hero->queuedAnim, 83);
-    ASSERT_TRUE(until([&] { return hero->anim == 83; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 83; }, 10)) << hero->anim;
     EXPECT_EQ(hero->y, 239 + 80 + 4) << "not hanging from the bars again";
     frames(3);
     EXPECT_EQ(hero->anim, 83);
@@ -117,12 +103,12 @@ TEST_F(ClimbFrameTest, DownLetsGoOfTheBarsAndTheHeroLandsBelow) {
   startLevel(300, herofix::kFloorY);
   frames(2);
   frame(kUp);
-  ASSERT_TRUE(until([&] { return hero->anim == 83; }, 10));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 83; }, 10));
   const int32_t hp = hero->hitPoints;
   frame(kDown);
   EXPECT_TRUE(hero->anim == 31 || hero->anim == 199) << hero->anim;
   EXPECT_EQ(hero->fallStartY, 342);
-  ASSERT_TRUE(until([&] { return hero->anim == 199; }, 20)) << hero->anim;
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 199; }, 20)) << hero->anim;
   EXPECT_EQ(hero->queuedAnim, 54);
   EXPECT_EQ(hero->y, herofix::kFloorY);
   EXPECT_EQ(hero->x, 300);
@@ -147,7 +133,7 @@ class GuardOverLadderTest : public ClimbFrameTest {
     guard->facingLeft = 0;
     frames(2);
     frame(kDown);
-    ASSERT_TRUE(until([&] { return hero->anim == -8; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == -8; }, 10)) << hero->anim;
     ASSERT_EQ(hero->y, 359);
   }
 
@@ -179,7 +165,7 @@ TEST_F(GuardOverLadderTest, TheActKeyGrabsTheGuardAboveAndThreePressesWinTheStru
   EXPECT_EQ(hero->sequenceEnemy, nullptr);
   EXPECT_EQ(hero->struggleMeter, -1);
   EXPECT_LT(guard->hitPoints, 100) << "the guard is not hit";
-  ASSERT_TRUE(until([&] { return hero->anim == -8; }, 10)) << hero->anim;
+  ASSERT_TRUE(runUntil([&] { return hero->anim == -8; }, 10)) << hero->anim;
   EXPECT_EQ(hero->y, 359);
   EXPECT_EQ(hero->hitPoints, 100);
 }
@@ -193,16 +179,7 @@ TEST_F(GuardOverLadderTest, AStruggleLeftAloneIsLostAndTheHeroHoldsOnOrFalls) {
     SCOPED_TRACE(up ? "up" : "down");
     ASSERT_NO_FATAL_FAILURE(hangBelowGuard(250));
     ASSERT_NO_FATAL_FAILURE(grabTheGuard());
-    int lastMeter = hero->struggleMeter;
-    int i = 0;
-    for (; i < 40 && hero->anim == 65; ++i) {
-      frame();
-      if (hero->anim == 65) {
-        EXPECT_LE(lastMeter - hero->struggleMeter, 1);
-        lastMeter = hero->struggleMeter;
-      }
-    }
-    EXPECT_GE(i, 18) << "lost too soon: the meter of 10 drains by 1 every second frame";
+    EXPECT_GE(struggleLeftAlone(65), 18) << "lost too soon: the meter of 10 drains by 1 every second frame";
     EXPECT_EQ(hero->anim, 148);
     EXPECT_EQ(hero->queuedAnim, 149);
     EXPECT_LT(hero->hitPoints, 100) << "the hero is not hurt";
@@ -210,16 +187,16 @@ TEST_F(GuardOverLadderTest, AStruggleLeftAloneIsLostAndTheHeroHoldsOnOrFalls) {
     EXPECT_EQ(hero->struggleMeter, -1);
     EXPECT_EQ(guard->hitPoints, 100) << "the guard is hurt";
     EXPECT_EQ(guard->anim, 69) << "the guard is not let go";
-    ASSERT_TRUE(until([&] { return hero->anim == 149; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 149; }, 10)) << hero->anim;
     if (up) {
       frame(kUp);
       EXPECT_EQ(hero->anim, 150);
-      ASSERT_TRUE(until([&] { return hero->anim == -8; }, 12)) << hero->anim;
+      ASSERT_TRUE(runUntil([&] { return hero->anim == -8; }, 12)) << hero->anim;
       EXPECT_EQ(hero->x, 220);
     } else {
       frame(kDown);
       EXPECT_EQ(hero->anim, 31);
-      ASSERT_TRUE(until([&] { return hero->anim == 199; }, 20)) << hero->anim;
+      ASSERT_TRUE(runUntil([&] { return hero->anim == 199; }, 20)) << hero->anim;
       EXPECT_EQ(hero->y, herofix::kFloorY);
     }
   }
@@ -253,7 +230,7 @@ class SlopeFrameTest : public ClimbFrameTest {
                {framefix::record(53, 400, 200, kSlopeSlot, 0, {}, 0x08, {-200, 0, 0, 200})});
     frames(2);
     frames(8, kRight);
-    ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 10)) << hero->anim;
     ASSERT_NE(hero->slopeActor, nullptr);
     ASSERT_GT(hero->x, 240);
     ASSERT_NEAR(hero->y, surfaceAt(hero->x), 1) << "not on the slope";
@@ -265,8 +242,8 @@ class SlopeFrameTest : public ClimbFrameTest {
 // (54) on the floor past the slope's foot.
 TEST_F(SlopeFrameTest, FacingDownTheSlopeUpSlidesTheHeroDownToItsFoot) {
   ASSERT_NO_FATAL_FAILURE(walkUpTheSlope());
-  ASSERT_TRUE(until([&] { return hero->facingLeft != 0; }, 8, kLeft));
-  ASSERT_TRUE(until([&] { return hero->anim == 54; }, 12)) << hero->anim;
+  ASSERT_TRUE(runUntil([&] { return hero->facingLeft != 0; }, 8, kLeft));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 12)) << hero->anim;
   const int32_t startX = hero->x;
   ASSERT_NEAR(hero->y, surfaceAt(hero->x), 1);
   frame(kUp);
@@ -320,10 +297,10 @@ TEST_F(ClimbFrameTest, AtAClimbableWallTheHeroTakesHoldClimbsAndGoesOverAnOpenTo
     tile(8, 4) = c.capped ? herofix::kSolid : herofix::kEmpty;
     startLevel(220, herofix::kFloorY);
     frames(2);
-    ASSERT_TRUE(until([&] { return hero->anim == 23; }, 12, kRight)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 23; }, 12, kRight)) << hero->anim;
     EXPECT_EQ(hero->queuedAnim, -34);
     EXPECT_EQ(hero->x, 299) << "the hero does not stand against the wall";
-    ASSERT_TRUE(until([&] { return hero->anim == -34; }, 6));
+    ASSERT_TRUE(runUntil([&] { return hero->anim == -34; }, 6));
     frames(3);
     EXPECT_EQ(hero->y, herofix::kFloorY) << "holding on without a key moves the hero";
 
@@ -347,7 +324,7 @@ TEST_F(ClimbFrameTest, AtAClimbableWallTheHeroTakesHoldClimbsAndGoesOverAnOpenTo
     ASSERT_EQ(hero->anim, 22);
     EXPECT_EQ(hero->queuedAnim, 31);
     EXPECT_EQ(hero->y, lastY - 40);
-    ASSERT_TRUE(until([&] { return hero->anim == 199; }, 30)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 199; }, 30)) << hero->anim;
     EXPECT_EQ(hero->x, 299 + 81) << "not over on the far side";
     EXPECT_EQ(hero->y, herofix::kFloorY);
   }
@@ -359,9 +336,9 @@ TEST_F(ClimbFrameTest, DownTheClimbableWallTheHeroStepsOffOntoTheFloor) {
   for (int r = 5; r <= 9; ++r) tile(8, r) = herofix::kSlide;
   startLevel(220, herofix::kFloorY);
   frames(2);
-  ASSERT_TRUE(until([&] { return hero->anim == -34; }, 20, kRight)) << hero->anim;
+  ASSERT_TRUE(runUntil([&] { return hero->anim == -34; }, 20, kRight)) << hero->anim;
   frames(6, kUp);
-  ASSERT_TRUE(until([&] { return hero->anim == -34; }, 6)) << "the climbing step does not end";
+  ASSERT_TRUE(runUntil([&] { return hero->anim == -34; }, 6)) << "the climbing step does not end";
   const int32_t high = hero->y;
   ASSERT_LT(high, herofix::kFloorY - 30);
   frames(4);
@@ -407,7 +384,7 @@ class PoleFrameTest : public ClimbFrameTest {
     EXPECT_EQ(hero->anim, 21);
     EXPECT_EQ(hero->queuedAnim, 18);
     EXPECT_EQ(hero->x, 220) << "not on the pole's middle";
-    ASSERT_TRUE(until([&] { return hero->anim == 18; }, 8)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 18; }, 8)) << hero->anim;
   }
 };
 
@@ -451,7 +428,7 @@ TEST_F(PoleFrameTest, TheHeroClimbsThePoleToItsCapAndSlidesDownToTheFloor) {
   frame(kDown);
   EXPECT_EQ(hero->anim, 15);
   EXPECT_EQ(hero->queuedAnim, 54);
-  ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 10)) << hero->anim;
   EXPECT_EQ(hero->y, herofix::kFloorY);
   EXPECT_EQ(hero->x, 220);
   EXPECT_EQ(hero->hitPoints, 100) << "stepping off the pole is not a fall";
@@ -476,10 +453,10 @@ TEST_F(PoleFrameTest, AtTheMarkedTopTheHeroClimbsOffOntoTheLedgeOnThatSide) {
     }
     tile(c.markColumn, 3) = herofix::kGrabPoint;
     ASSERT_NO_FATAL_FAILURE(takeThePole());
-    ASSERT_TRUE(until([&] { return hero->anim == 79; }, 40, kUp)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 79; }, 40, kUp)) << hero->anim;
     EXPECT_EQ(hero->queuedAnim, 54);
     EXPECT_EQ(hero->facingLeft != 0, c.facingLeft);
-    ASSERT_TRUE(until([&] { return hero->anim == 54; }, 10)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 10)) << hero->anim;
     EXPECT_EQ(hero->x, c.x);
     EXPECT_EQ(hero->y, 159) << "not standing on the ledge";
     frames(10);
@@ -510,7 +487,7 @@ class RopeFrameTest : public ClimbFrameTest {
     EXPECT_EQ(hero->anim, 126);
     EXPECT_EQ(hero->x, 290) << "the hero is not at the place of use";
     EXPECT_EQ(hero->gadgetObject, place);
-    ASSERT_TRUE(until([&] { return hero->anim == 130; }, 20)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 130; }, 20)) << hero->anim;
     frames(3);
     ASSERT_EQ(hero->anim, 130);
     EXPECT_EQ(hero->x, 290 + 140);
@@ -609,7 +586,7 @@ TEST_F(RopeFrameTest, TheHeroLetsGoOrJumpsOffTheWayHeSwings) {
       continue;
     }
     EXPECT_EQ(hero->queuedAnim, c.anim == 133 ? 54 : 195);
-    ASSERT_TRUE(until([&] { return hero->anim == 199 || hero->anim == 72; }, 60)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 199 || hero->anim == 72; }, 60)) << hero->anim;
     EXPECT_EQ(hero->gadgetObject, nullptr) << "the rope is still held";
     EXPECT_EQ(hero->y, c.landY);
     if (c.anim == 133) {

@@ -132,6 +132,13 @@ inline testdata::ActorRecord guard(int16_t x, int16_t y, int16_t flags = 0x08) {
 class HeroFrameTest : public HeroTest {
  protected:
   static constexpr int32_t kTypes = 130;
+  // The direction keys and fire as bits of the frame's key masks (the
+  // hero's own code names the game keys by number: herokeys).
+  static constexpr uint32_t kUp = 1u << 1;
+  static constexpr uint32_t kDown = 1u << 2;
+  static constexpr uint32_t kLeft = 1u << 3;
+  static constexpr uint32_t kRight = 1u << 4;
+  static constexpr uint32_t kFire = 1u << 5;
 
   void SetUp() override {
     HeroTest::SetUp();
@@ -238,6 +245,22 @@ class HeroFrameTest : public HeroTest {
       frame(0, held);
     }
     return done();
+  }
+
+  // Leaves the hero's struggle (in animation anim) to run out with no
+  // presses: the meter may drop by at most 1 a frame; the frames it took
+  // (at most 40).
+  int struggleLeftAlone(int32_t anim) {
+    int lastMeter = hero->struggleMeter;
+    int i = 0;
+    for (; i < 40 && hero->anim == anim; ++i) {
+      frame();
+      if (hero->anim == anim) {
+        EXPECT_LE(lastMeter - hero->struggleMeter, 1);
+        lastMeter = hero->struggleMeter;
+      }
+    }
+    return i;
   }
 
   // The screen elements of a type posted in the frame just run (their life

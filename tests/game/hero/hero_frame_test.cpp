@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kUp = 1u << 1;
-constexpr uint32_t kDown = 1u << 2;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 
 TEST_F(HeroFrameTest, TheIndicatorOverTheHeadStandsAtTheHerosViewPointWhateverTheShake) {
   startLevel(300, herofix::kFloorY);

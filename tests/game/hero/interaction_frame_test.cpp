@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kUp = 1u << 1;
-constexpr uint32_t kDown = 1u << 2;
-constexpr uint32_t kLeft = 1u << 3;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 
 constexpr int16_t kZoneType = 5;
 constexpr int16_t kBarsZone = 7;
@@ -76,13 +71,6 @@ class InteractionFrameTest : public HeroFrameTest {
       if (row && row->elements()[0] == type && row->elements()[at] == value) return true;
     }
     return false;
-  }
-
-  // Frames (at most limit) until done() holds; whether it did.
-  template <typename Done>
-  bool until(Done done, int limit, uint32_t held = 0) {
-    for (int i = 0; i < limit && !done(); ++i) frame(0, held);
-    return done();
   }
 };
 
@@ -157,7 +145,7 @@ TEST_F(InteractionFrameTest, InPostureOneTheActKeyFlipsTheSwitchInReachAndRaises
     frame(kFire);
     EXPECT_EQ(hero->anim, 291);
     EXPECT_EQ(lever->anim, c.position) << "flipped before the hero's move has ended";
-    ASSERT_TRUE(until([&] { return hero->anim != 291; }, 10));
+    ASSERT_TRUE(runUntil([&] { return hero->anim != 291; }, 10));
     EXPECT_EQ(hero->anim, 156);
     EXPECT_EQ(lever->anim, c.flipping);
     EXPECT_EQ(lever->queuedAnim, c.flipped);
@@ -270,7 +258,7 @@ TEST_F(InteractionFrameTest, AMarkerBelowTheDropTurnsTheLandingAttackIntoItsLong
     frame();
     ASSERT_EQ(hero->anim, 83) << "the hero does not hang from the bars";
     frame(kDown);
-    ASSERT_TRUE(until([&] { return hero->anim != 31; }, 30)) << "never landed";
+    ASSERT_TRUE(runUntil([&] { return hero->anim != 31; }, 30)) << "never landed";
     ASSERT_EQ(hero->anim, 251) << "no drop attack";
     EXPECT_EQ(hero->sequenceEnemy, guard);
     EXPECT_EQ(hero->sequenceSteps, c.longForm ? 2 : 1);
@@ -335,7 +323,7 @@ TEST_F(InteractionFrameTest, HintPromptsTimedOutAndOffScreenPromptsLeaveTheHeroF
     SCOPED_TRACE("hint");
     startLevel(300, herofix::kFloorY, {framefix::record(49, 400, 300, kSwitchSlot, 8, {0, -1, -1})});
     CActor* prompt = actor(1);
-    EXPECT_TRUE(until([&] { return hero->x < 290; }, 15, kLeft)) << "the hint holds the hero";
+    EXPECT_TRUE(runUntil([&] { return hero->x < 290; }, 15, kLeft)) << "the hint holds the hero";
     EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, -1);
     EXPECT_EQ(prompt->state, 0);
     frame(kRight);
@@ -442,7 +430,7 @@ TEST_F(InteractionFrameTest, TheHeroHiddenAtAStandingSpotIsInTheOpenOnceHeWalksO
              {framefix::record(20, 300, 399, framefix::kObjectSlot, 1, {}, 0x08, {-40, -80, 40, 0})});
   CActor* spot = actor(1);
   frame(kUp);
-  ASSERT_TRUE(until([&] { return hero->anim == 54 && hidden(); }, 20));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 54 && hidden(); }, 20));
   ASSERT_EQ(hero->interactTarget, spot);
   ASSERT_EQ(hero->plane(), 1);
   // Still over the zone: hidden.
@@ -450,7 +438,7 @@ TEST_F(InteractionFrameTest, TheHeroHiddenAtAStandingSpotIsInTheOpenOnceHeWalksO
     frame(0, kRight);
     EXPECT_TRUE(hidden()) << "out of hiding at x " << hero->x;
   }
-  ASSERT_TRUE(until([&] { return hero->x - 20 > 340; }, 40, kRight));
+  ASSERT_TRUE(runUntil([&] { return hero->x - 20 > 340; }, 40, kRight));
   frame(0, kRight);
   EXPECT_FALSE(hidden());
   EXPECT_EQ(hero->plane(), 2);
@@ -496,7 +484,7 @@ TEST_F(InteractionFrameTest, TheCountingSpotShowsItsSignAndStartsItsCountAgainAf
   for (int use = 1; use <= 5; ++use) {
     SCOPED_TRACE(use);
     frame(kUp);
-    ASSERT_TRUE(until([&] { return hero->anim == 232; }, 40)) << hero->anim;
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 232; }, 40)) << hero->anim;
     EXPECT_EQ(hero->x, spot->x);
     EXPECT_EQ(hero->spotUseCount, use == 5 ? 1 : use);
     EXPECT_TRUE(hidden());
@@ -538,26 +526,26 @@ TEST_F(InteractionFrameTest, TheDisguiseSpotDisguisesTheHeroWhoThenWorksOnlyTerm
         SCOPED_TRACE(use);
         hero->gadget = 3;
         frame(kUp);
-        ASSERT_TRUE(until([&] { return hero->anim == 94; }, 40));
+        ASSERT_TRUE(runUntil([&] { return hero->anim == 94; }, 40));
         frames(4);
         frame(kUp);
-        ASSERT_TRUE(until([&] { return hero->anim == 54; }, 40));
+        ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 40));
         frames(2);
         EXPECT_EQ(hero->disguised, use % 2);
         EXPECT_EQ(hero->gadget, use % 2 ? 0 : 3);
       }
       EXPECT_TRUE(hidden()) << "a disguised hero counts as hidden while all is calm";
       // Disguised, he is refused the spot on his way.
-      ASSERT_TRUE(until([&] { return hero->x >= 450; }, 40, kRight));
-      ASSERT_TRUE(until([&] { return hero->anim == 54; }, 20));
+      ASSERT_TRUE(runUntil([&] { return hero->x >= 450; }, 40, kRight));
+      ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 20));
       frame(kUp);
       frames(6);
       EXPECT_EQ(hero->interactTarget, nullptr);
       EXPECT_EQ(spot->state, 0);
       EXPECT_EQ(hero->plane(), 2);
     }
-    ASSERT_TRUE(until([&] { return hero->x >= 590; }, 80, kRight));
-    ASSERT_TRUE(until([&] { return hero->anim == 54; }, 20));
+    ASSERT_TRUE(runUntil([&] { return hero->x >= 590; }, 80, kRight));
+    ASSERT_TRUE(runUntil([&] { return hero->anim == 54; }, 20));
     frame(kFire);
     if (disguise) {
       EXPECT_EQ(hero->mashObject, nullptr) << "the disguised hero opens the container";
@@ -666,16 +654,7 @@ TEST_F(InteractionFrameTest, InPostureOneAStruggleLeftAloneIsLost) {
   frames(2);
   frame(kFire);
   ASSERT_EQ(hero->anim, 285);
-  int lastMeter = hero->struggleMeter;
-  int i = 0;
-  for (; i < 40 && hero->anim == 285; ++i) {
-    frame();
-    if (hero->anim == 285) {
-      EXPECT_LE(lastMeter - hero->struggleMeter, 1);
-      lastMeter = hero->struggleMeter;
-    }
-  }
-  EXPECT_GE(i, 18) << "lost too soon: the meter of 10 drains by 1 every second frame";
+  EXPECT_GE(struggleLeftAlone(285), 18) << "lost too soon: the meter of 10 drains by 1 every second frame";
   EXPECT_EQ(hero->anim, 282);
   EXPECT_EQ(hero->queuedAnim, 283);
   EXPECT_LT(hero->hitPoints, 100);
@@ -683,10 +662,10 @@ TEST_F(InteractionFrameTest, InPostureOneAStruggleLeftAloneIsLost) {
   EXPECT_EQ(hero->struggleMeter, -1);
   EXPECT_EQ(guard->hitPoints, 100) << "the guard is not hurt";
   // Hanging on after the fall (283), up takes him back under the bars.
-  ASSERT_TRUE(until([&] { return hero->anim == 283; }, 10));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 283; }, 10));
   frame(kUp);
   EXPECT_EQ(hero->anim, 286);
-  EXPECT_TRUE(until([&] { return hero->anim == 156; }, 10)) << hero->anim;
+  EXPECT_TRUE(runUntil([&] { return hero->anim == 156; }, 10)) << hero->anim;
 }
 
 // A deadly zone sets off the switches in it (6, then 12, sound 12) and not
@@ -759,7 +738,7 @@ TEST_F(InteractionFrameTest, TheHitTargetFallsToABlastFromWithinItsBoxOnly) {
     hero->setItemValue(1, 1, 300);
     frames(2);
     frame(kFire);
-    ASSERT_TRUE(until([&] { return drum->state != 0; }, 12)) << "the shot missed the explosive";
+    ASSERT_TRUE(runUntil([&] { return drum->state != 0; }, 12)) << "the shot missed the explosive";
     EXPECT_EQ(hero->shotTarget, drum->actorId);
     frames(4);
     EXPECT_EQ(target->state, c.struck ? 1 : 0);
@@ -776,7 +755,7 @@ TEST_F(InteractionFrameTest, TheCoversOfAnEndedTimedActionDriveAwayAndHideOffScr
              {framefix::record(11, 300, 399, kWideSlot, 0, {-1, 1}, 0x08),
               zoneRecord(kTimedZone, 300, 399, {-100, -80, 100, 0})});
   CActor* cover = actor(1);
-  ASSERT_TRUE(until([&] { return hero->anim == 116; }, 40));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 116; }, 40));
   statics()->CGame.ingame.alertMeter = 60;
   frame();
   EXPECT_EQ(cover->state, 2);
@@ -784,7 +763,7 @@ TEST_F(InteractionFrameTest, TheCoversOfAnEndedTimedActionDriveAwayAndHideOffScr
   const int32_t from = cover->x;
   frame();
   EXPECT_EQ(cover->x - from, 14);
-  ASSERT_TRUE(until([&] { return (cover->flags & CActor::kFlagVisible) == 0; }, 100));
+  ASSERT_TRUE(runUntil([&] { return (cover->flags & CActor::kFlagVisible) == 0; }, 100));
   EXPECT_EQ(cover->done, 1);
   EXPECT_GT(cover->x, camera().cameraX + 800);
 }
@@ -797,7 +776,7 @@ TEST_F(InteractionFrameTest, TheCountingSpotEnteredInTheTimedActionLeavesHimInIt
              {zoneRecord(kTimedZone, 300, 399, {-200, -80, 200, 0}),
               framefix::record(29, 320, 399, framefix::kObjectSlot, 1, {}, 0x08)});
   CActor* spot = actor(2);
-  ASSERT_TRUE(until([&] { return hero->anim == 116; }, 40));
+  ASSERT_TRUE(runUntil([&] { return hero->anim == 116; }, 40));
   frame(kUp);
   std::vector<int32_t> poses = {hero->anim};
   for (int i = 0; i < 40 && hero->anim != 234; ++i) {
@@ -839,7 +818,7 @@ TEST_F(InteractionFrameTest, APromptEnabledByATriggerTakesTheHeroAtOnce) {
   CActor* prompt = actor(2);
   frames(2);
   EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, -1);
-  ASSERT_TRUE(until([&] { return statics()->CGame.levelObjects.keyPromptOwner != -1; }, 40, kRight));
+  ASSERT_TRUE(runUntil([&] { return statics()->CGame.levelObjects.keyPromptOwner != -1; }, 40, kRight));
   EXPECT_EQ(statics()->CGame.levelObjects.keyPromptOwner, prompt->actorId);
   EXPECT_EQ(prompt->flags & CActor::kFlagDisabled, 0);
   const int32_t held = hero->x;
@@ -866,7 +845,7 @@ TEST_F(InteractionFrameTest, AHitTakenWithASwitchInReachTurnsItBack) {
   frames(2);
   ASSERT_EQ(hero->anim, 156);
   const int32_t sounded = soundRequests(12);
-  ASSERT_TRUE(until([&] { return door->anim != 7; }, 40, kRight)) << "the plate never shut the door";
+  ASSERT_TRUE(runUntil([&] { return door->anim != 7; }, 40, kRight)) << "the plate never shut the door";
   frames(4);
   EXPECT_LT(hero->hitPoints, 100) << "the door did not hit the hero";
   EXPECT_EQ(lever->prevAnim, 10);

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kUp = 1u << 1;
-constexpr uint32_t kDown = 1u << 2;
-constexpr uint32_t kLeft = 1u << 3;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 constexpr uint32_t kWeaponKey = 1u << 6;  // '0'
 constexpr uint32_t kKey3 = 1u << 9;       // '3'
 constexpr uint32_t kKey9 = 1u << 15;      // '9'

@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kDown = 1u << 2;
-constexpr uint32_t kLeft = 1u << 3;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 constexpr uint32_t kLeftSoft = 1u << 18;
 
 constexpr int16_t kZoneType = 5;

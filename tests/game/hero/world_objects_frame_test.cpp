@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kLeft = 1u << 3;
-constexpr uint32_t kRight = 1u << 4;
-constexpr uint32_t kFire = 1u << 5;
 
 constexpr int16_t kVisible = 0x08;
 constexpr int16_t kGroundY = 400;  // a guard's feet end on y 399
