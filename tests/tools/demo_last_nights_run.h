@@ -34,18 +34,6 @@ class DemoLastNightsRun : public DemoNightRun {
     EXPECT_GT(heldFrames, held) << "no sequence ever held the guard";
     return asked;
   }
-  // The hint of the level's text `text` (its title; the body is five on)
-  // opened, with hints on, at the column where its zone lies (within a
-  // step): on the way here, or earlier in the run (a hint opens once).
-  void expectNightHint(int32_t level, int16_t text, int column) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(g().tables.saveData->elements()[51], 0) << "hints on";
-    const int32_t id = demo::levelTextId(level, text);
-    const auto seen =
-        std::find_if(hintsSeen.begin(), hintsSeen.end(), [&](const HintSeen& s) { return s.text == id; });
-    ASSERT_NE(seen, hintsSeen.end()) << "the hint never opened";
-    EXPECT_NEAR(seen->x, demo::column(column), 40);
-  }
   // The game started and booted to its main menu as a player reaches it:
   // the logo, the splash, no sound, the title passed.
   bool bootToMainMenu() {

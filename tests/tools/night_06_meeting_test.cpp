@@ -159,7 +159,7 @@ class DemoNightMeeting : public DemoLastNightsRun {
     ASSERT_TRUE(walkUntil('6', [&] { return hintKind() != 0; }, 60)) << "the hint never opened";
     EXPECT_EQ(hintKind(), 1) << "a tutorial hint";
     noteHint();
-    expectNightHint(kLevel, kHintTitleText, kHintColumn);
+    expectHint(kHintTitleText, kHintColumn);
     EXPECT_EQ(actor(kHint)->state, 1);
     for (int i = 0; i < 12 && g().screens.hintTimer < 120; ++i) frame();
     const int32_t x = h->x;

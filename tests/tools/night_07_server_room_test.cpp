@@ -204,7 +204,7 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   // first time by a wrong sign.
   workTerminal(keypad, 2);
   ASSERT_FALSE(HasFatalFailure());
-  expectNightHint(kLevel, kKeypadHint, kKeypadHintColumn);
+  expectHint(kKeypadHint, kKeypadHintColumn);
   EXPECT_EQ(mini().minigameState, 1);
   EXPECT_EQ(mini().minigameTimer, 800 - 1);
   checkFrame("server_01_code_lock");
@@ -245,7 +245,7 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   // Through the cage (the modules' hint), over the three modules, to the
   // checkpoint.
   ASSERT_TRUE(holdUntil('6', [&] { return actor(kCheckpoint)->done == 1; })) << "the checkpoint";
-  expectNightHint(kLevel, kModulesHint, kModulesHintColumn);
+  expectHint(kModulesHint, kModulesHintColumn);
   EXPECT_EQ(mini().puzzlePieces, 3);
   for (int id : {kModuleA, kModuleB, kModuleC}) EXPECT_EQ(actor(id)->activity, 4) << "module " << id;
   runFrames(4);
@@ -269,7 +269,7 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   CActor* panel = actor(kPanel);
   workTerminal(panel, 1);
   ASSERT_FALSE(HasFatalFailure());
-  expectNightHint(kLevel, kPanelHint, kPanelHintColumn);
+  expectHint(kPanelHint, kPanelHintColumn);
   EXPECT_EQ(mini().minigameState, 1);
   EXPECT_EQ(mini().minigameParam, kPiecesToPlace);
   solveGrid(true);

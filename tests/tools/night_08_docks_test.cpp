@@ -54,11 +54,11 @@ TEST_F(DemoNightDocks, DocksPlayedThroughToItsResultsAndTheLastNight) {
   // East past the warehouse: the clock's hint, the ledger page (its
   // message closed with Act), the checkpoint and the dockhand's hint.
   ASSERT_TRUE(holdUntil('6', [&] { return actor(kDocksCheckpoint)->done == 1; }, 200)) << where();
-  expectNightHint(kDocksLevel, kClockHint, 9);
+  expectHint(kClockHint, 9);
   EXPECT_EQ(g().ingame.itemsCollected, 1);
   EXPECT_EQ(actor(kDocksPage)->done, 1);
   ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(14); }, 100)) << where();
-  expectNightHint(kDocksLevel, kDockhandHint, 13);
+  expectHint(kDockhandHint, 13);
 
   // Into the cargo net under the crane: up slips in (hidden, drawn behind
   // it) and waits there until the dockhand walks east, away from it; up

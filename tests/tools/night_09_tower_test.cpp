@@ -81,7 +81,7 @@ class DemoNightTower : public DemoLastNightsRun {
     CHero* h = hero();
     EXPECT_EQ(h->x, demo::column(kStartColumn));
     ASSERT_TRUE(holdUntil('6', [&] { return h->x >= demo::column(kTerminalColumn) - 10; }, 200)) << where();
-    expectNightHint(kTowerLevel, kTerminalHint, kTerminalHintColumn);
+    expectHint(kTerminalHint, kTerminalHintColumn);
     EXPECT_EQ(actor(kTowerFirstPage)->done, 1);
     EXPECT_EQ(g().ingame.itemsCollected, 1);
     runFrames(3);
