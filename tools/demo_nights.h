@@ -75,6 +75,9 @@ inline testdata::ActorRecord actorRecord(int16_t kind, std::array<int16_t, 9> fi
 // when hints are on and the level waits until it is closed. The records
 // go at ids `triggerId` and `hintId` of the level's list.
 constexpr int16_t kIndicatorType = 121;
+// Where a hint's body stands among the level's texts: its title's number
+// plus this.
+constexpr int16_t kHintBodies = 5;
 constexpr int16_t kHintKind = 6;
 inline void hintZone(std::vector<testdata::ActorRecord>& records, int16_t triggerId, int16_t hintId, int16_t hero,
                      int16_t x, int16_t feet, std::array<int16_t, 4> zone, int16_t text) {

@@ -109,14 +109,15 @@ std::vector<std::string> rooftopTexts() {
       "The door is locked from this side. Find the key.",
       "Got it. Now, the stairway.",
   };
-  t.resize(kCardHintText + 6);
+  t.resize(kHintBodies + kCardHintText + 1);
   t[kGuardHintText] = "Guards";
-  t[kGuardHintText + 5] =
+  t[kHintBodies + kGuardHintText] =
       "A guard sees what lies ahead of him. Keep behind him while he walks away, "
       "and when you are close, tap Act to take him down.";
   t[kCardHintText] = "Key cards";
-  t[kCardHintText + 5] = "Walk over the key card to take it. The locked door at the roof's end opens "
-                         "when you come up to it with the card.";
+  t[kHintBodies + kCardHintText] =
+      "Walk over the key card to take it. The locked door at the roof's end opens "
+      "when you come up to it with the card.";
   return t;
 }
 

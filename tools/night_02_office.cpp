@@ -171,7 +171,7 @@ enum : int16_t {
 };
 
 // The level texts: the hints' titles, and their bodies five on.
-enum : int16_t { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText, kHintBodies = 5 };
+enum : int16_t { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText };
 
 std::vector<std::string> officeTexts() {
   std::vector<std::string> t(kHintBodies + kLiftHintText + 1);

@@ -128,8 +128,7 @@ enum : int16_t {
   kPipeHintText,
   kSwimHintText,
   kRopeHintText,
-  kRampHintText = 10,
-  kHintBodies = 5
+  kRampHintText = 10
 };
 
 std::vector<std::string> courtyardTexts() {

@@ -119,7 +119,7 @@ enum : int16_t {
 };
 
 // The level texts: the hints' titles, and their bodies five on.
-enum : int16_t { kCrateHintText = 0, kLampHintText, kPenHintText, kPlateHintText, kClimbHintText, kHintBodies = 5 };
+enum : int16_t { kCrateHintText = 0, kLampHintText, kPenHintText, kPlateHintText, kClimbHintText };
 
 std::vector<std::string> vaultTexts() {
   std::vector<std::string> t(kHintBodies + kClimbHintText + 1);

@@ -135,8 +135,7 @@ enum : int16_t {
   kScannerHintText,
   kCanHintText,
   kCrouchHintText = 10,
-  kDroneHintText,
-  kHintBodies = 5
+  kDroneHintText
 };
 constexpr int kSentryColumn = 9;
 constexpr int kSentryWatchColumn = 10;  // where he keeps watch, facing east

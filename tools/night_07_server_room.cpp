@@ -113,7 +113,7 @@ enum : int16_t {
 
 // The level texts: the four lines of the hall's own, then the hints'
 // titles, and their bodies five on.
-enum : int16_t { kKeypadHintText = 4, kModulesHintText, kPanelHintText, kHintBodies = 5 };
+enum : int16_t { kKeypadHintText = 4, kModulesHintText, kPanelHintText };
 
 Bytes serverRoomLevel() {
   testdata::LevelData l;

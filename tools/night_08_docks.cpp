@@ -109,7 +109,6 @@ constexpr int kGangwayColumn = 38;
 // titles, and their bodies five on.
 constexpr int16_t kClockHintText = 4;
 constexpr int16_t kDockhandHintText = 5;
-constexpr int16_t kHintBodies = 5;
 constexpr int16_t kClockSeconds = 150;
 constexpr int16_t kGround = 9 * kTile - 1;
 }  // namespace docks

@@ -111,7 +111,6 @@ constexpr int16_t kUpper = 4 * kTile - 1;   // feet on the gallery
 // The level texts: the four lines of the tower's own, then the hint's
 // title, and its body five on.
 constexpr int16_t kTerminalHintText = 4;
-constexpr int16_t kHintBodies = 5;
 }  // namespace tower
 
 namespace {
