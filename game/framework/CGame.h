@@ -203,7 +203,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void paintTextBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t px, int32_t py, int32_t gap,
                            bool grey);
   static void paintMessageBox(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t actorIndex, int32_t anim);
-  static void paintBanner(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t step, int32_t bottom);
+  // Draws the banner's band up from `bottom`; the band's height (0 when
+  // nothing is drawn).
+  static int32_t paintBanner(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t step, int32_t bottom);
   static int32_t softKeyTextId(int32_t code);
   // (slot << 16) | animation of a speaker's portrait; 1 for none.
   static int32_t speakerPortrait(int32_t speaker);

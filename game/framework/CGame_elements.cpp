@@ -45,14 +45,6 @@ int32_t bannerStep(int32_t active) {
   return 14 - active;
 }
 
-// The height of the band a banner covers at a step, as paintBanner draws it.
-int32_t bannerHeight(int32_t textId, int32_t step) {
-  ASpriteEx* font = game().spriteSlots.textFont;
-  String* s = CGame::lookupString(textId);
-  if (!font || !s) return 0;
-  return (font->getPageHeight(s, CGame::kViewWidth) + 6) * (14 - step) / 14;
-}
-
 }  // namespace
 
 void CGame::paintElements() {
@@ -74,10 +66,7 @@ void CGame::paintElements() {
       if (!e || e->length <= activeIndex || e->length <= passIndex || e->length < 7) continue;
       if (e->elements()[passIndex] != pass || e->elements()[activeIndex] == 0) continue;
       if (g && e->elements()[0] == kBannerType) {
-        const int32_t textId = e->elements()[1];
-        const int32_t step = bannerStep(e->elements()[activeIndex]);
-        paintBanner(g, textId, step, bannerBottom);
-        bannerBottom -= bannerHeight(textId, step);
+        bannerBottom -= paintBanner(g, e->elements()[1], bannerStep(e->elements()[activeIndex]), bannerBottom);
       } else if (g) {
         paintElement(g, e);
       }

@@ -116,10 +116,10 @@ void CGame::paintMessageBox(Graphics* g, int32_t textId, int32_t actorIndex, int
   ASpriteEx::paintAnimUnlessPaused(spriteInSlot(kPromptSpriteSlot), g, kPromptAnim, true, 770, hh + 225, 0, 0, 0);
 }
 
-void CGame::paintBanner(Graphics* g, int32_t textId, int32_t step, int32_t bottom) {
+int32_t CGame::paintBanner(Graphics* g, int32_t textId, int32_t step, int32_t bottom) {
   ASpriteEx* font = game().spriteSlots.textFont;
   String* s = lookupString(textId);
-  if (!font || !s) return;
+  if (!font || !s) return 0;
   const int32_t h = font->getPageHeight(s, 800);
   const int32_t bh = (h + 6) * (14 - step) / 14;
   const int32_t top = bottom - bh;
@@ -129,6 +129,7 @@ void CGame::paintBanner(Graphics* g, int32_t textId, int32_t step, int32_t botto
   g->drawLine(0, top, 800, top);
   font->drawPage(g, s, 400, top + 3, 800, -1, -1, -1, Graphics::HCENTER | Graphics::TOP, 0);
   g->setClip(0, 0, 800, 480);
+  return bh;
 }
 
 int32_t CGame::softKeyTextId(int32_t code) {
