@@ -15,7 +15,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := build-essential cmake ninja-build libgtest-dev libbenchmark-dev \
-              libpng-dev zlib1g-dev liblzma-dev libvorbisidec-dev libsdl2-dev xvfb \
+              libpng-dev zlib1g-dev liblzma-dev libvorbisidec-dev libsdl2-dev libasound2-dev xvfb \
               libfluidsynth-dev timgm6mb-soundfont libvorbis-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

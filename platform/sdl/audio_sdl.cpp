@@ -14,6 +14,7 @@
 
 #include "platform/audio_mixer.h"
 #include "platform/log.h"
+#include "platform/sdl/alsa_messages.h"
 #include "platform/volume.h"
 #include "platform/wake_signal.h"
 
@@ -36,6 +37,8 @@ class SdlBackend final : public AudioBackend {
     std::lock_guard<std::mutex> g(m_activateMutex);
     if (m_active) return;
     m_active = true;
+    // Before SDL tries ALSA, whose complaints would reach the terminal.
+    sendAlsaMessagesToDebugLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       logf("AudioSdl: no audio output (%s); sound is silent", SDL_GetError());
       startSilence();

@@ -1,11 +1,13 @@
 // The wave-out stand-in on its headless backend, and the SDL2 backend's
-// silence when no output device opens.
+// silence when no output device opens, with the audio library's own
+// messages kept off the terminal.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,21 @@ void leaveSdl() {
   ASSERT_EQ(waveOutOpen(&h, 0, &f, nullptr, 0), kWaveOk);
   waveOutClose(h);
   clearBackendOverrides();
+}
+
+// A mono 16-bit 8 kHz stream opened on the SDL2 backend with SDL's audio
+// driver `driver` (null when it did not open); what the opening wrote to
+// standard error goes to *err when asked for.
+WaveOutHandle openSdlStream(const char* driver, Recorder& r, std::string* err = nullptr) {
+  setenv("SDL_AUDIODRIVER", driver, 1);
+  setAudioBackend(Backend::Sdl);
+  WaveFormat f{kWaveFormatPcm, 1, 8000, 16000, 2, 16, 0};
+  WaveOutHandle h = nullptr;
+  if (err) testing::internal::CaptureStderr();
+  const uint32_t result = waveOutOpen(&h, 0, &f, &Recorder::callback, reinterpret_cast<uintptr_t>(&r));
+  if (err) *err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, kWaveOk);
+  return h;
 }
 
 class WaveOutTest : public testing::Test {
@@ -237,13 +254,10 @@ TEST_F(WaveOutTest, FormatsDevicesVolumesAndRates) {
 // silence: it says so once, and buffers still come back in real time. While
 // nothing is queued its clock does not tick.
 TEST(WaveOutSdl, WithoutAnOutputDeviceSoundIsSilentButStillEnds) {
-  setenv("SDL_AUDIODRIVER", "nightfold-no-such-driver", 1);
-  setAudioBackend(Backend::Sdl);
   LogCapture log;
   Recorder r;
-  WaveFormat f{kWaveFormatPcm, 1, 8000, 16000, 2, 16, 0};
-  WaveOutHandle h = nullptr;
-  ASSERT_EQ(waveOutOpen(&h, 0, &f, &Recorder::callback, reinterpret_cast<uintptr_t>(&r)), kWaveOk);
+  WaveOutHandle h = openSdlStream("nightfold-no-such-driver", r);
+  ASSERT_NE(h, nullptr);
   EXPECT_TRUE(log.contains("sound is silent")) << log.text();
   std::vector<uint8_t> data(160, 1);  // 5 ms
   WaveHeader w{};
@@ -271,6 +285,28 @@ TEST(WaveOutSdl, WithoutAnOutputDeviceSoundIsSilentButStillEnds) {
   EXPECT_TRUE(done);
   EXPECT_EQ(waveOutClose(h), kWaveOk);
   leaveSdl();
+}
+
+// The ALSA library's own complaints (here about an output device that does
+// not exist, as on a machine without a sound card) are a developer's: they
+// reach the debug log in the library's wording and never standard error.
+TEST(WaveOutSdl, TheAlsaLibrarysMessagesGoToTheDebugLogNotToStandardError) {
+  setenv("AUDIODEV", "nightfold-no-such-pcm", 1);  // the device SDL's ALSA driver opens
+  LogCapture log;
+  Recorder r;
+  std::string err;
+  WaveOutHandle h = openSdlStream("alsa", r, &err);
+  unsetenv("AUDIODEV");
+  EXPECT_EQ(waveOutClose(h), kWaveOk);
+  leaveSdl();
+  if (log.contains("'alsa' not available")) GTEST_SKIP() << "this SDL has no ALSA driver";
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_TRUE(log.contains("sound is silent")) << log.text();
+  bool named = false;
+  for (const std::string& line : log.lines()) {
+    named = named || (line.rfind("ALSA lib ", 0) == 0 && line.find("nightfold-no-such-pcm") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << log.text();
 }
 
 // On SDL's dummy driver the output device opens: the mixer pulls the
