@@ -92,20 +92,28 @@ std::string debugLogFilePath() {
 
 std::string routeDebugLog() {
   const char* wanted = std::getenv("NIGHTFOLD_LOG");
-  if (wanted && std::strcmp(wanted, "terminal") == 0) return "";
-  std::string path = debugLogFilePath();
+  if (!wanted || std::strcmp(wanted, "file") != 0) return "";
+  const std::string path = debugLogFilePath();
+  if (path.empty()) {
+    tellPlayer(
+        "nightfold: NIGHTFOLD_LOG=file: no folder for the debug log (neither XDG_STATE_HOME nor HOME names one); "
+        "it stays on standard output");
+    return "";
+  }
   int fd = -1;
-  if (!path.empty() && makeParentFolders(path)) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (makeParentFolders(path)) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    path.clear();
-    fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int error = errno;
+    tellPlayer("nightfold: NIGHTFOLD_LOG=file: cannot write the debug log to %s: %s; it stays on standard output",
+               path.c_str(), std::strerror(error));
+    return "";
   }
   std::fflush(stdout);
-  if (fd >= 0) {
-    if (dup2(fd, STDOUT_FILENO) >= 0) g_stdoutMoved = true;
-    close(fd);
-  }
-  return g_stdoutMoved.load() ? path : "";
+  const bool moved = dup2(fd, STDOUT_FILENO) >= 0;
+  close(fd);
+  if (!moved) return "";
+  g_stdoutMoved = true;
+  return path;
 }
 
 }  // namespace platform

@@ -5,10 +5,11 @@
 
 namespace platform {
 
-// The debug log is for a developer: on the handheld it went to a debugger,
-// never to the player. The lines a player must see (the program cannot
-// start, the game cannot go on, progress cannot be saved) go to the
-// terminal whatever the debug log's place.
+// The debug log is for a developer: it is written to standard output, and
+// to a file only when a setting asks for one (routeDebugLog). The lines a
+// player must see (the program cannot start, the game cannot go on,
+// progress cannot be saved) go to standard error whatever the debug log's
+// place.
 
 // A line for the player, printf-style: one line on standard error, always.
 // The same line also goes to the debug log, unless the debug log is the
@@ -21,12 +22,13 @@ void tellPlayer(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string debugLogFilePath();
 
 // The program's choice of the debug log's place, made once at start-up.
-// With NIGHTFOLD_LOG=terminal the debug log stays on standard output.
-// Otherwise standard output itself moves to debugLogFilePath() (its folders
-// made, the file started afresh), so the debug log and whatever else is
-// written to standard output lands there; when the file cannot be made, it
-// goes nowhere. Answers the file's path ("" when the log stays on the
-// terminal or goes nowhere). Until it is called (a library, a test),
+// The debug log stays on standard output, and no file is made, unless
+// NIGHTFOLD_LOG=file asks for its file: then standard output itself moves to
+// debugLogFilePath() (its folders made, the file started afresh), so the
+// debug log and whatever else is written to standard output lands there.
+// When that file cannot be made, one line on standard error says why and
+// the log stays on standard output. Answers the file's path ("" when the
+// log stays on standard output). Until it is called (a library, a test),
 // standard output is left where it is.
 std::string routeDebugLog();
 

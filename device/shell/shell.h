@@ -101,9 +101,10 @@ void setStartupDisplayType(const char16_t* name);
 // Whether start-up looks at the resource archive before it opens the window
 // (device/shell/archive_check.h; off unless set: the program sets it).
 void setStartupArchiveCheck(bool check);
-// Whether start-up moves the debug log off the terminal once it knows it is
-// the only running copy (platform::routeDebugLog: a log file, unless
-// NIGHTFOLD_LOG=terminal); off unless set: the program sets it.
+// Whether start-up, once it knows it is the only running copy, lets the
+// NIGHTFOLD_LOG setting move the debug log to its file
+// (platform::routeDebugLog; without the setting it stays on standard
+// output); off unless set: the program sets it.
 void setStartupLogRouting(bool route);
 // Sleeps as a parked managed thread (a collection never waits for it).
 void sleepParked(uint32_t milliseconds);

@@ -157,8 +157,9 @@ ScopedDeviceFolders::ScopedDeviceFolders()
   std::filesystem::create_directories(m_tmpdir);
   setenv("NIGHTFOLD_PROGRAM_FILES", m_programFiles.c_str(), 1);
   setenv("TMPDIR", m_tmpdir.c_str(), 1);
-  // The programs a test starts write their debug log in the root too
-  // ($XDG_STATE_HOME/Vantorel/Nightfold/log.txt), never in the user's.
+  // A program a test starts with NIGHTFOLD_LOG=file writes its debug log in
+  // the root too ($XDG_STATE_HOME/Vantorel/Nightfold/log.txt), never in the
+  // user's.
   savedStateHomes()[this] = getEnv("XDG_STATE_HOME");
   setenv("XDG_STATE_HOME", (m_root / "state").c_str(), 1);
 }

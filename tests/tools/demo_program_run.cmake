@@ -3,7 +3,8 @@
 # on the headless backends until it has presented FRAMES frames, takes the
 # close message it then gets and must end with exit code 0 after its
 # teardown, having opened its save store in the install folder. Its debug
-# log goes to its file under $XDG_STATE_HOME, not to the terminal.
+# log goes to standard output; no log file is made under $XDG_STATE_HOME
+# (the file is only made when NIGHTFOLD_LOG=file asks for it).
 set(INSTALL_DIR ${WORK_DIR}/Vantorel/Nightfold)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${INSTALL_DIR})
@@ -29,16 +30,15 @@ endif()
 if(NOT err MATCHES "${FRAMES} frames presented, closing")
   message(FATAL_ERROR "the program did not present ${FRAMES} frames\n${out}\n${err}")
 endif()
-set(LOG_FILE ${WORK_DIR}/state/Vantorel/Nightfold/log.txt)
-if(NOT EXISTS ${LOG_FILE})
-  message(FATAL_ERROR "no debug log at ${LOG_FILE}\n${out}\n${err}")
+if(NOT out MATCHES "Application::startApp.*Application::close")
+  message(FATAL_ERROR "the game did not start and close\n${out}\n${err}")
 endif()
-file(READ ${LOG_FILE} log)
-if(NOT log MATCHES "Application::startApp.*Application::close")
-  message(FATAL_ERROR "the game did not start and close\n${log}\n${err}")
+if(EXISTS ${WORK_DIR}/state)
+  file(GLOB_RECURSE made ${WORK_DIR}/state/*)
+  message(FATAL_ERROR "the run made files under the state folder: ${made}")
 endif()
-if(NOT out STREQUAL "")
-  message(FATAL_ERROR "the terminal got the debug log\n${out}")
+if(err MATCHES "Application::")
+  message(FATAL_ERROR "standard error got the debug log\n${err}")
 endif()
 if(NOT EXISTS ${INSTALL_DIR}/rms_progress.db)
   message(FATAL_ERROR "the game opened no save store in ${INSTALL_DIR}\n${out}\n${err}")

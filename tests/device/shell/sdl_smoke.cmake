@@ -12,8 +12,9 @@ string(MD5 tree "${WORK_DIR}")
 string(SUBSTRING "${tree}" 0 12 tree)
 set(ENV{NIGHTFOLD_INSTANCE} sdl-smoke-${tree})
 set(ENV{NIGHTFOLD_PROGRAM_FILES} ${WORK_DIR})
-# The debug log on the terminal, where this run reads it.
-set(ENV{NIGHTFOLD_LOG} terminal)
+# The debug log on standard output (its place unless a setting asks for a
+# file), where this run reads it.
+unset(ENV{NIGHTFOLD_LOG})
 # The display libraries SDL loads keep blocks until the process ends; the
 # program's own memory is checked by the in-process tests.
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")

@@ -145,7 +145,7 @@ TEST(ArchiveCheck, UnreadableArchiveAndFolderInItsPlace) {
 struct ProgramRun {
   int status = -1;  // the exit code, or 128 + the signal
   std::string out, err;
-  std::string log;  // the debug log file under $XDG_STATE_HOME
+  std::string log;  // the debug log's file under $XDG_STATE_HOME (NIGHTFOLD_LOG=file)
 };
 
 std::string readText(const fs::path& path) {
@@ -171,6 +171,8 @@ ProgramRun runProgram(const fs::path& folder, const std::map<std::string, std::s
   // The display libraries SDL loads keep blocks until the process ends; the
   // program's own memory is checked by the in-process tests.
   env["ASAN_OPTIONS"] += ":detect_leaks=0";
+  // The debug log's place is the test's to choose, not the caller's shell's.
+  env.erase("NIGHTFOLD_LOG");
   for (const auto& [k, v] : changes) {
     if (v.empty()) {
       env.erase(k);
@@ -208,9 +210,10 @@ ProgramRun runProgram(const fs::path& folder, const std::map<std::string, std::s
   return run;
 }
 
-// The debug log file of a program started now ($XDG_STATE_HOME is the
-// test folders').
-fs::path debugLogFile() { return fs::path(std::getenv("XDG_STATE_HOME")) / "Vantorel" / "Nightfold" / "log.txt"; }
+// The user's state folder of a program started now (the test folders').
+fs::path stateHome() { return fs::path(std::getenv("XDG_STATE_HOME")); }
+// The debug log's file there, when NIGHTFOLD_LOG=file asks for it.
+fs::path debugLogFile() { return stateHome() / "Vantorel" / "Nightfold" / "log.txt"; }
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -278,7 +281,7 @@ TEST(ProgramStart, AnUnusableArchiveStopsItBeforeTheWindowOpens) {
     EXPECT_EQ(run.status, kArchiveUnusableExitCode) << c.name << "\n" << run.err;
     EXPECT_EQ(lineCount(run.err), 1) << run.err;
     EXPECT_EQ(run.err.rfind("nightfold: cannot start: " + path + ": " + c.problem, 0), 0u) << run.err;
-    EXPECT_EQ(run.log.find("InitInstance"), std::string::npos) << run.log;
+    EXPECT_EQ(run.out.find("InitInstance"), std::string::npos) << run.out;
   }
 }
 
@@ -296,7 +299,7 @@ TEST(ProgramStart, NoDisplayGivesOneLineAndMinusOne) {
   EXPECT_EQ(lineCount(run.err), 1) << run.err;
   EXPECT_NE(run.err.find("no usable display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("NIGHTFOLD_VIDEO=headless"), std::string::npos) << run.err;
-  EXPECT_EQ(run.log.find("Application::startApp"), std::string::npos) << run.log;
+  EXPECT_EQ(run.out.find("Application::startApp"), std::string::npos) << run.out;
 }
 
 // SIGTERM and SIGINT end the real program through its normal teardown, on
@@ -309,22 +312,22 @@ TEST(ProgramStart, TermAndIntCloseTheGameThroughItsTeardown) {
   for (const Case& c : cases) {
     testdata::ScopedDeviceFolders folders;
     folders.installArchive(demoArchive());
-    const fs::path log = debugLogFile();
+    const fs::path out = folders.tmpdir() / "out.txt";
     ProgramRun run = runProgram(folders.tmpdir(),
                          {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
                           {"NIGHTFOLD_VIDEO", c.video},
                           {"SDL_VIDEODRIVER", "offscreen"}},
                          [&](pid_t pid) {
                            // Once the game has started (its log says so), the signal.
-                           for (int i = 0; i < 400 && readText(log).find("Application::startApp") == std::string::npos;
+                           for (int i = 0; i < 400 && readText(out).find("Application::startApp") == std::string::npos;
                                 ++i) {
                              std::this_thread::sleep_for(std::chrono::milliseconds(25));
                            }
                            kill(pid, c.signal);
                          });
     EXPECT_EQ(run.status, 0) << c.video << " " << c.signal << "\n" << run.err;
-    EXPECT_NE(run.log.find("Application::startApp"), std::string::npos) << c.video;
-    EXPECT_NE(run.log.find("Application::close"), std::string::npos) << c.video << " " << c.signal;
+    EXPECT_NE(run.out.find("Application::startApp"), std::string::npos) << c.video;
+    EXPECT_NE(run.out.find("Application::close"), std::string::npos) << c.video << " " << c.signal;
   }
 }
 
@@ -397,44 +400,76 @@ TEST(ProgramStart, ACutOrDamagedDemoArchiveEndsItWithOneLine) {
     // closed after some frames (far more than the boot loading takes).
     ProgramRun run = runProgram(folders.tmpdir(), {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
                                                    {"NIGHTFOLD_VIDEO", "headless"},
-                                                   {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "60"}});
+                                                   {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "60"},
+                                                   {"NIGHTFOLD_LOG", "file"}});
     std::string expected = "nightfold: " + c.line;
     expected.replace(expected.find('%'), 1, path);
     EXPECT_EQ(run.status, kArchiveUnusableExitCode) << run.err;
     EXPECT_EQ(lineCount(run.err), 1) << run.err;
     EXPECT_EQ(run.err.compare(0, expected.size(), expected), 0) << run.err;
-    // The player's line is in the debug log too.
+    // The player's line is in the debug log's file too.
     EXPECT_NE(run.log.find(run.err), std::string::npos) << run.log;
   }
 }
 
-// The debug log is a developer's: it goes to its file under the user's
-// state folder, and the terminal shows only what the player must see;
-// NIGHTFOLD_LOG=terminal puts the log back on standard output. The file
-// starts afresh each run.
-TEST(ProgramStart, TheDebugLogGoesToItsFileAndTheTerminalKeepsThePlayersLines) {
+// The debug log stays on standard output and no file is made, unless
+// NIGHTFOLD_LOG=file asks for its file under the user's state folder
+// (started afresh each run); a file that cannot be made is said on standard
+// error and the log stays on standard output. Standard error carries the
+// player's lines only, and standard output never repeats them.
+TEST(ProgramStart, TheDebugLogIsOnStandardOutputUnlessItsFileIsAskedFor) {
   testdata::ScopedDeviceFolders folders;
   folders.installArchive(demoArchive());
   const char* debugLines[] = {"InitInstance: SHFullscreen returned 1.", "new MemoryManagers", "Application::startApp",
                               "Application::destoryMIDlet"};
-  std::map<std::string, std::string> settings = {{"NIGHTFOLD_PROGRAM_FILES", folders.programFiles().string()},
-                                                 {"NIGHTFOLD_VIDEO", "headless"},
-                                                 {"NIGHTFOLD_CLOSE_AFTER_FRAMES", "5"}};
-  fs::create_directories(debugLogFile().parent_path());
-  std::ofstream(debugLogFile()) << "the last run's log\n";
-  ProgramRun run = runProgram(folders.tmpdir(), settings);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "nightfold: 5 frames presented, closing\n");
-  for (const char* line : debugLines) EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
-  EXPECT_EQ(run.log.find("the last run's log"), std::string::npos) << run.log;
-
-  fs::remove(debugLogFile());
-  settings["NIGHTFOLD_LOG"] = "terminal";
-  run = runProgram(folders.tmpdir(), settings);
-  EXPECT_EQ(run.status, 0) << run.err;
-  for (const char* line : debugLines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  EXPECT_FALSE(fs::exists(debugLogFile()));
+  const std::string closing = "nightfold: 5 frames presented, closing\n";
+  // A file where the state folder should be: no folder can be made in it.
+  const fs::path blocked = folders.tmpdir() / "state-is-a-file";
+  std::ofstream(blocked) << "not a folder\n";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> settings;
+    bool toFile;
+    std::string err;
+  } cases[] = {
+      {"no setting", {}, false, closing},
+      {"another value", {{"NIGHTFOLD_LOG", "terminal"}}, false, closing},
+      {"the file asked for", {{"NIGHTFOLD_LOG", "file"}}, true, closing},
+      {"a file that cannot be made",
+       {{"NIGHTFOLD_LOG", "file"}, {"XDG_STATE_HOME", blocked.string()}},
+       false,
+       "nightfold: NIGHTFOLD_LOG=file: cannot write the debug log to " +
+           (blocked / "Vantorel/Nightfold/log.txt").string() + ": Not a directory; it stays on standard output\n" +
+           closing},
+      {"no folder for the file",
+       {{"NIGHTFOLD_LOG", "file"}, {"XDG_STATE_HOME", ""}, {"HOME", ""}},
+       false,
+       "nightfold: NIGHTFOLD_LOG=file: no folder for the debug log (neither XDG_STATE_HOME nor HOME names one); it "
+       "stays on standard output\n" + closing},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(stateHome());
+    if (c.toFile) {
+      fs::create_directories(debugLogFile().parent_path());
+      std::ofstream(debugLogFile()) << "the last run's log\n";
+    }
+    c.settings["NIGHTFOLD_PROGRAM_FILES"] = folders.programFiles().string();
+    c.settings["NIGHTFOLD_VIDEO"] = "headless";
+    c.settings["NIGHTFOLD_CLOSE_AFTER_FRAMES"] = "5";
+    ProgramRun run = runProgram(folders.tmpdir(), c.settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const std::string& debug = c.toFile ? run.log : run.out;
+    for (const char* line : debugLines) EXPECT_NE(debug.find(line), std::string::npos) << line << "\n" << debug;
+    if (c.toFile) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.log.find("the last run's log"), std::string::npos) << run.log;
+    } else {
+      EXPECT_FALSE(fs::exists(stateHome()));
+      EXPECT_EQ(run.out.find("nightfold: "), std::string::npos) << run.out;
+    }
+  }
 }
 
 // ---- In the process ------------------------------------------------------------
