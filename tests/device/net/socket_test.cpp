@@ -36,6 +36,17 @@ uint16_t closedPort() {
   return ntohs(a.sin_port);
 }
 
+// Connects to a loopback port and lets go at once.
+void connectOnce(uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::close(fd);
+}
+
 // ---- The client ---------------------------------------------------------------
 
 class SocketClientTest : public testing::Test {
@@ -163,10 +174,13 @@ TEST_F(SocketClientTest, CloseOnAnotherThreadEndsTheCallInFlight) {
     LoopbackServer server(1, [](int fd) { LoopbackServer::readAll(fd); });
     WinSocketClient client;
     WinSocketClient accepted;
+    sockaddr_in bound{};
     if (accepting) {
       ASSERT_TRUE(client.Create(2));
       ASSERT_TRUE(client.Bind(0));
       ASSERT_TRUE(client.Listen(1));
+      socklen_t length = sizeof bound;
+      ASSERT_EQ(::getsockname(client.socket(), reinterpret_cast<sockaddr*>(&bound), &length), 0);
     } else {
       connect(client, server.port());
     }
@@ -177,7 +191,11 @@ TEST_F(SocketClientTest, CloseOnAnotherThreadEndsTheCallInFlight) {
     });
     EXPECT_EQ(call.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);  // it waits
     EXPECT_TRUE(client.Close());
-    ASSERT_EQ(call.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    bool ended = call.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    // An accept that the close did not end gets a client; a receive ends
+    // when the server gives up (10 s).
+    if (!ended && accepting) connectOnce(ntohs(bound.sin_port));
     auto [result, error] = call.get();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(error, EINTR);
