@@ -69,7 +69,7 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='BusyAnimationScreenTest.*:BusyAnimationThreadTest.*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
-	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='NetTeardownTest.*'
+	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='NetTeardownTest.*:*CloseInFlightTest.*:SocketClientTest.CloseOnAnotherThread*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='*KeyInputStress*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \

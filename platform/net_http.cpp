@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <sys/socket.h>
@@ -82,7 +83,10 @@ namespace {
 
 class SocketTransport : public HttpTransport {
  public:
-  ~SocketTransport() override { closeSocket(m_socket); }
+  ~SocketTransport() override {
+    SocketHandle s = m_socket.load();
+    closeSocket(s);
+  }
   bool open(std::string_view host, uint16_t port, int32_t timeoutMs) override {
     NetEndpoint to{};
     if (!resolveHost(host, port, &to)) {
@@ -90,18 +94,29 @@ class SocketTransport : public HttpTransport {
       if (numeric == kNoAddress) return setError(kHttpErrorNameNotResolved);
       to = NetEndpoint{numeric, port};
     }
-    m_socket = openTcpSocket();
-    if (m_socket == kInvalidSocket || !connectSocket(m_socket, to, timeoutMs)) {
+    SocketHandle s = openTcpSocket();
+    m_socket.store(s);
+    // A cancel either sees the socket (and shuts it down) or is seen here.
+    if (m_cancelled.load()) return setError(kHttpErrorCancelled);
+    if (s == kInvalidSocket || !connectSocket(s, to, timeoutMs)) {
       return setError(lastNetError() == ETIMEDOUT ? kHttpErrorTimeout : kHttpErrorCannotConnect);
     }
     return true;
+  }
+  // Shutting the socket down ends a wait on it at once; the descriptor
+  // stays open (no other socket can take its number) until the transport
+  // goes.
+  void cancel() override {
+    m_cancelled.store(true);
+    SocketHandle s = m_socket.load();
+    if (s != kInvalidSocket) shutdownSocket(s, kShutdownBoth);
   }
   bool sendAll(const char* bytes, size_t length, int32_t timeoutMs) override {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (length > 0) {
       if (!waitFor(false, msUntil(end))) return false;
       int32_t chunk = static_cast<int32_t>(std::min<size_t>(length, 1 << 16));
-      int32_t n = sendSocket(m_socket, bytes, chunk, MSG_DONTWAIT);
+      int32_t n = sendSocket(m_socket.load(), bytes, chunk, MSG_DONTWAIT);
       if (n < 0 && (lastNetError() == EAGAIN || lastNetError() == EWOULDBLOCK)) continue;
       if (n <= 0) return setError(lastNetError());
       bytes += n;
@@ -111,7 +126,7 @@ class SocketTransport : public HttpTransport {
   }
   int32_t receive(char* bytes, int32_t length, int32_t timeoutMs) override {
     if (!waitFor(true, timeoutMs)) return -1;
-    int32_t n = recvSocket(m_socket, bytes, length, 0);
+    int32_t n = recvSocket(m_socket.load(), bytes, length, 0);
     if (n < 0) setError(lastNetError());
     return n;
   }
@@ -124,12 +139,14 @@ class SocketTransport : public HttpTransport {
   // False (with the last error set) when the socket did not become ready
   // in time.
   bool waitFor(bool reading, int32_t timeoutMs) {
-    int32_t ready = waitSocket(m_socket, reading, timeoutMs);
+    int32_t ready = waitSocket(m_socket.load(), reading, timeoutMs);
     if (ready > 0) return true;
     return setError(ready == 0 ? kHttpErrorTimeout : lastNetError());
   }
 
-  SocketHandle m_socket = kInvalidSocket;
+  // Written by the request's thread, read by a cancel on another.
+  std::atomic<SocketHandle> m_socket{kInvalidSocket};
+  std::atomic<bool> m_cancelled{false};
 };
 
 std::unique_ptr<HttpTransport> socketTransport() { return std::make_unique<SocketTransport>(); }
@@ -159,6 +176,8 @@ struct HttpHandle {
   bool hasAcceptType = false;
   uint32_t flags = 0;
   bool sent = false;
+  std::atomic<bool> cancelled{false};
+  std::mutex transportLock;  // transport's creation against a cancel
   std::unique_ptr<HttpTransport> transport;
   std::string rawHeaders;  // CRLF line ends, closed by an empty line
   std::string pending;     // body bytes received and not read yet
@@ -187,6 +206,12 @@ int32_t stepTimeoutMs(const HttpHandle* request) {
 bool isLive(HttpHandle* h, HttpHandle::Kind kind) {
   if (h && h->magic == HttpHandle::kMagic && h->kind == kind) return true;
   return setError(kHttpErrorInvalidHandle);
+}
+
+// False (kHttpErrorCancelled) once the request was cancelled.
+bool notCancelled(const HttpHandle* request) {
+  if (request->cancelled.load()) return setError(kHttpErrorCancelled);
+  return true;
 }
 
 bool hasLineBreakOrNul(std::u16string_view text) {
@@ -361,11 +386,17 @@ bool httpSendRequest(HttpHandle* request, std::u16string_view headers) {
 
   std::string host;
   appendUtf8(host, request->host);
-  request->transport = g_transportFactory.load()();
+  {
+    std::lock_guard<std::mutex> guard(request->transportLock);
+    if (!notCancelled(request)) return false;
+    request->transport = g_transportFactory.load()();
+  }
   if (!request->transport) return setError(kHttpErrorCannotConnect);
   int32_t wait = stepTimeoutMs(request);
-  if (wait < 0 || !request->transport->open(host, request->port, wait)) return false;
-  if ((wait = stepTimeoutMs(request)) < 0 || !request->transport->sendAll(text.data(), text.size(), wait)) return false;
+  bool done = wait >= 0 && request->transport->open(host, request->port, wait);
+  if (!notCancelled(request) || !done) return false;
+  done = (wait = stepTimeoutMs(request)) >= 0 && request->transport->sendAll(text.data(), text.size(), wait);
+  if (!notCancelled(request) || !done) return false;
 
   std::string received;
   std::vector<char> chunk(kReceiveChunk);
@@ -376,7 +407,7 @@ bool httpSendRequest(HttpHandle* request, std::u16string_view headers) {
     int32_t want = std::min<int32_t>(kReceiveChunk, kMaxResponseHeaderBytes - static_cast<int32_t>(received.size()));
     if ((wait = stepTimeoutMs(request)) < 0) return false;
     int32_t n = request->transport->receive(chunk.data(), want, wait);
-    if (n < 0) return false;
+    if (!notCancelled(request) || n < 0) return false;
     if (n == 0) return setError(kHttpErrorBadResponse);
     received.append(chunk.data(), static_cast<size_t>(n));
   }
@@ -410,12 +441,14 @@ bool httpQueryInfo(HttpHandle* request, uint32_t query, void* buffer, uint32_t* 
 bool internetQueryDataAvailable(HttpHandle* request, uint32_t* available) {
   if (!isLive(request, HttpHandle::Kind::Request) || !available) return false;
   if (!request->sent || !request->transport) return setError(kHttpErrorInvalidHandle);
+  if (!notCancelled(request)) return false;
   if (request->pendingPos >= request->pending.size() && !request->atEnd) {
     int32_t wait = stepTimeoutMs(request);
     if (wait < 0) return false;
     std::vector<char> chunk(kReceiveChunk);
     int32_t n = request->transport->receive(chunk.data(), kReceiveChunk, wait);
-    if (n < 0) return false;
+    // A cancel's end of the connection is no end of the body.
+    if (!notCancelled(request) || n < 0) return false;
     request->pending.assign(chunk.data(), static_cast<size_t>(n));
     request->pendingPos = 0;
     if (n == 0) request->atEnd = true;
@@ -440,6 +473,13 @@ bool internetCloseHandle(HttpHandle* handle) {
   handle->magic = 0;
   delete handle;
   return true;
+}
+
+void httpCancelRequest(HttpHandle* request) {
+  if (!isLive(request, HttpHandle::Kind::Request)) return;
+  std::lock_guard<std::mutex> guard(request->transportLock);
+  request->cancelled.store(true);
+  if (request->transport) request->transport->cancel();
 }
 
 int32_t lastHttpError() { return t_httpError; }

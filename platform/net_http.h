@@ -23,6 +23,11 @@
 // Texts go on the wire as UTF-8; response bytes come back as the UTF-16
 // units of the same values (ISO-8859-1).
 //
+// A request can be cancelled from another thread (httpCancelRequest), as
+// closing its handle there does on the device: a wait in flight on it ends
+// at once, and that call and every later one that sends or reads on the
+// request fail with kHttpErrorCancelled. The handle itself stays until internetCloseHandle.
+//
 // Failures set the calling thread's last error (lastHttpError).
 // A request has one deadline, kHttpRequestDeadlineMs from the start of
 // httpSendRequest: connecting, sending and every receive of the headers
@@ -109,6 +114,7 @@ constexpr int32_t kHttpErrorNameNotResolved = 12007;
 constexpr int32_t kHttpErrorCannotConnect = 12029;
 constexpr int32_t kHttpErrorUnsupportedScheme = 12006;
 constexpr int32_t kHttpErrorTimeout = 12002;
+constexpr int32_t kHttpErrorCancelled = 12017;
 
 // Tests: the deadline of the requests sent from now on (0 restores
 // kHttpRequestDeadlineMs).
@@ -141,6 +147,9 @@ bool httpQueryInfo(HttpHandle* request, uint32_t query, void* buffer, uint32_t* 
 bool internetQueryDataAvailable(HttpHandle* request, uint32_t* available);
 bool internetReadFile(HttpHandle* request, void* buffer, uint32_t toRead, uint32_t* read);
 bool internetCloseHandle(HttpHandle* handle);
+// Cancels request from any thread (see above). The caller makes sure the
+// handle is not closed meanwhile.
+void httpCancelRequest(HttpHandle* request);
 
 int32_t lastHttpError();
 
@@ -156,6 +165,10 @@ class HttpTransport {
   virtual bool sendAll(const char* bytes, size_t length, int32_t timeoutMs) = 0;
   // Bytes received, 0 at the end, -1 on an error or when none came in time.
   virtual int32_t receive(char* bytes, int32_t length, int32_t timeoutMs) = 0;
+  // Called from another thread: ends the wait of a call in flight and makes
+  // the later ones end at once (their results do not count: the request
+  // fails as cancelled). Nothing to do for a transport that never waits.
+  virtual void cancel() {}
 };
 using HttpTransportFactory = std::unique_ptr<HttpTransport> (*)();
 void setHttpTransportFactory(HttpTransportFactory factory);

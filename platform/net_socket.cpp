@@ -14,6 +14,9 @@
 #include <string>
 
 namespace platform {
+
+static_assert(kShutdownReceive == SHUT_RD && kShutdownSend == SHUT_WR && kShutdownBoth == SHUT_RDWR);
+
 namespace {
 
 thread_local int32_t t_lastError = 0;
@@ -90,6 +93,7 @@ void netCleanup() {
 int32_t netStartupCount() { return g_startups.load(); }
 
 int32_t lastNetError() { return t_lastError; }
+void setLastNetError(int32_t code) { t_lastError = code; }
 
 SocketHandle openTcpSocket() {
   SocketHandle s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);

@@ -55,6 +55,9 @@ int32_t netStartupCount();
 
 // The error code of the calling thread's last failed call (an errno value).
 int32_t lastNetError();
+// Sets it, for a caller that fails a call itself (a socket closed under it
+// on another thread fails with EINTR, as the device's blocking calls do).
+void setLastNetError(int32_t code);
 
 SocketHandle openTcpSocket();
 // Connects within timeoutMs; true on success (ETIMEDOUT when it took
@@ -73,6 +76,11 @@ int32_t recvSocket(SocketHandle s, void* bytes, int32_t length, int32_t flags);
 // when it can (also at the peer's end or an error, which the next call
 // reports), 0 when the time ran out (ETIMEDOUT), -1 on an error.
 int32_t waitSocket(SocketHandle s, bool forReading, int32_t timeoutMs);
+// how: kShutdownReceive, kShutdownSend or kShutdownBoth. Shutting a socket
+// down ends the waits of calls in flight on it on other threads.
+constexpr int32_t kShutdownReceive = 0;
+constexpr int32_t kShutdownSend = 1;
+constexpr int32_t kShutdownBoth = 2;
 bool shutdownSocket(SocketHandle s, int32_t how);
 // Closes s and sets it to kInvalidSocket; false when s was not open.
 bool closeSocket(SocketHandle& s);

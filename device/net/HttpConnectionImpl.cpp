@@ -86,7 +86,10 @@ void HttpConnectionImpl::sendRequest() {
 }
 
 void HttpConnectionImpl::close() {
-  if (client) client->Close();
+  if (!client) return;
+  // A request in flight on another thread is cancelled and waited for.
+  WinInetHttpClient* c = client;
+  runParkedHolding(c, [c] { c->Close(); });
 }
 
 java_io_InputStream* HttpConnectionImpl::openInputStream() {

@@ -36,6 +36,8 @@ class HttpConnectionImpl : public Object,
 
   // First sub-object (Connection, ContentConnection, HttpConnection,
   // InputConnection).
+  // Closes the client. A request in flight on another thread fails at once
+  // (its caller sees no response), and close returns once it has.
   void close() override;
   // The body of a 200 response as a byte-array stream; any other status, or
   // no body, throws java_io_IOException.

@@ -8,7 +8,8 @@
 // it by its own type's reference list. Its streams hold a reference to the
 // connection (never the client itself), so the client lives as long as any
 // stream that uses it; close closes the socket, after which the streams
-// fail with java_io_IOException. A receive or send in flight holds the
+// fail with java_io_IOException. A close on one thread ends a receive or
+// send in flight on another at once, which fails the same way. A receive or send in flight holds the
 // client as well (device/net/shared_client.h), so teardown never frees it
 // under a thread that still waits in it. A receive waits until the peer
 // sends or closes, without a time limit.

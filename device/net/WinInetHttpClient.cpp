@@ -98,7 +98,10 @@ WinInetHttpClient::WinInetHttpClient()
       m_errorText{},
       m_lastError(0) {}
 
-WinInetHttpClient::~WinInetHttpClient() { Close(); }
+WinInetHttpClient::~WinInetHttpClient() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  closeLocked();
+}
 
 void WinInetHttpClient::showBox(const char* title, const char* format, ...) {
   if (!m_showErrors) return;
@@ -121,26 +124,74 @@ void WinInetHttpClient::copyOut(std::u16string_view text, char16_t* buffer, uint
 
 // ---- Simple operations ----------------------------------------------------
 
+void WinInetHttpClient::SetListener(HttpProgressListener* listener) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_listener = listener;
+}
+
+void WinInetHttpClient::ClearListener() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_listener = nullptr;
+}
+
 void WinInetHttpClient::Reset() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  resetLocked();
+}
+
+void WinInetHttpClient::resetLocked() {
   m_lastErrorText.reset();
   m_lastError = 0;
   m_requestHeaders.clear();
-  ClearResponse();
+  clearResponseLocked();
 }
 
 int32_t WinInetHttpClient::ClearResponse() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  clearResponseLocked();
+  return -1;
+}
+
+void WinInetHttpClient::clearResponseLocked() {
   m_responseHeaders.clear();
   m_responseHeaderText.reset();
   m_responseMessage.reset();
   m_responseContent.reset();
   m_responseCode = -1;
   m_responseContentBufferSize = 0;
-  return -1;
 }
 
 void WinInetHttpClient::Close() {
-  Reset();
+  // A request in flight on another thread holds the lock through its
+  // waits: cancelled first, it fails at once and closes its own handles.
+  {
+    std::lock_guard<std::mutex> flight(m_flightLock);
+    ++m_closesWaiting;
+    if (m_inFlight) platform::httpCancelRequest(m_inFlight);
+  }
+  std::lock_guard<std::mutex> guard(m_lock);
+  closeLocked();
+  std::lock_guard<std::mutex> flight(m_flightLock);
+  --m_closesWaiting;
+}
+
+bool WinInetHttpClient::publishRequest(platform::HttpHandle* request) {
+  std::lock_guard<std::mutex> flight(m_flightLock);
+  if (m_closesWaiting > 0) return false;
+  m_inFlight = request;
+  return true;
+}
+
+bool WinInetHttpClient::unpublishRequest() {
+  std::lock_guard<std::mutex> flight(m_flightLock);
+  m_inFlight = nullptr;
+  return m_closesWaiting > 0;
+}
+
+void WinInetHttpClient::closeLocked() {
+  resetLocked();
   m_hostName.reset();
+  unpublishRequest();
   for (platform::HttpHandle** handle : {&m_request, &m_connect, &m_session}) {
     if (*handle) platform::internetCloseHandle(*handle);
     *handle = nullptr;
@@ -151,11 +202,13 @@ void WinInetHttpClient::Close() {
 }
 
 void WinInetHttpClient::SetRequestHeader(std::u16string_view name, std::u16string_view value) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (name.empty() || value.empty()) return;
   m_requestHeaders.emplace(std::u16string(name), std::u16string(value));
 }
 
 bool WinInetHttpClient::GetRequestHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (!buffer || capacity == 0) return false;
   auto it = m_requestHeaders.find(std::u16string(name));
   if (it == m_requestHeaders.end()) return false;
@@ -164,6 +217,7 @@ bool WinInetHttpClient::GetRequestHeader(std::u16string_view name, char16_t* buf
 }
 
 bool WinInetHttpClient::GetResponseHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (!buffer || capacity == 0) return false;
   auto it = m_responseHeaders.find(std::u16string(name));
   if (it == m_responseHeaders.end()) return false;
@@ -172,26 +226,43 @@ bool WinInetHttpClient::GetResponseHeader(std::u16string_view name, char16_t* bu
 }
 
 bool WinInetHttpClient::GetResponseMessage(char16_t* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (!m_responseMessage || !buffer || capacity == 0 || capacity < m_responseMessage->size()) return false;
   copyOut(*m_responseMessage, buffer, capacity);
   return true;
 }
 
 bool WinInetHttpClient::GetResponseHeaders(char16_t* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (!m_responseHeaderText || !buffer || capacity == 0 || capacity < m_responseHeaderText->size()) return false;
   copyOut(*m_responseHeaderText, buffer, capacity);
   return true;
 }
 
 bool WinInetHttpClient::GetResponseContent(uint8_t* buffer, uint32_t capacity) {
+  std::lock_guard<std::mutex> guard(m_lock);
   if (!m_responseContent || !buffer || capacity == 0 || capacity < m_responseContentBufferSize) return false;
   std::memcpy(buffer, m_responseContent->data(), m_responseContentBufferSize);
   return true;
 }
 
-void WinInetHttpClient::SetError(uint32_t code) { m_lastError = code; }
+int32_t WinInetHttpClient::GetResponseCode() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_responseCode;
+}
+
+uint32_t WinInetHttpClient::GetResponseContentLength() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_responseContentBufferSize;
+}
+
+void WinInetHttpClient::SetError(uint32_t code) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_lastError = code;
+}
 
 void WinInetHttpClient::SetError(uint32_t code, std::u16string_view text) {
+  std::lock_guard<std::mutex> guard(m_lock);
   m_lastError = code;
   m_lastErrorText = std::u16string(text);
 }
@@ -253,7 +324,8 @@ bool WinInetHttpClient::OpenConnMgr() {
 }
 
 bool WinInetHttpClient::Connect(std::u16string_view url) {
-  Close();
+  std::lock_guard<std::mutex> guard(m_lock);
+  closeLocked();
   m_hostName.emplace();
   platform::httpCrackUrlHost(url, &*m_hostName);  // a URL that does not crack leaves the name empty
 
@@ -265,7 +337,7 @@ bool WinInetHttpClient::Connect(std::u16string_view url) {
     uint32_t error = static_cast<uint32_t>(platform::lastHttpError());
     showBox("WinInetHttpClient::Connect", "InternetOpen failed: %u", error);
     m_lastError = error;
-    Close();
+    closeLocked();
     return false;
   }
   m_connect = platform::internetConnect(m_session, *m_hostName, m_port, platform::kHttpServiceHttp, 0);
@@ -273,7 +345,7 @@ bool WinInetHttpClient::Connect(std::u16string_view url) {
     uint32_t error = static_cast<uint32_t>(platform::lastHttpError());
     showBox("WinInetHttpClient::Connect", "InternetConnect failed: %u", error);
     m_lastError = error;
-    Close();
+    closeLocked();
     return false;
   }
   return true;
@@ -282,7 +354,8 @@ bool WinInetHttpClient::Connect(std::u16string_view url) {
 // ---- Requests -----------------------------------------------------------------
 
 int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_view query) {
-  ClearResponse();
+  std::lock_guard<std::mutex> guard(m_lock);
+  clearResponseLocked();
 
   std::optional<std::u16string> acceptType;
   if (auto it = m_requestHeaders.find(u"Accept"); it != m_requestHeaders.end()) {
@@ -294,7 +367,7 @@ int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_vi
   bool bad = hasLineBreakOrNul(path) || hasLineBreakOrNul(query) || (acceptType && hasLineBreakOrNul(*acceptType));
   for (const auto& [name, value] : m_requestHeaders) bad = bad || hasLineBreakOrNul(name) || hasLineBreakOrNul(value);
   if (bad) {
-    Close();
+    closeLocked();
     return -1;
   }
 
@@ -310,7 +383,12 @@ int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_vi
       platform::kHttpFlagNoCacheWrite | platform::kHttpFlagKeepConnection | platform::kHttpFlagPragmaNoCache);
   if (!m_request) {
     m_lastError = static_cast<uint32_t>(platform::lastHttpError());
-    Close();
+    closeLocked();
+    return -1;
+  }
+  // From here on a Close on another thread cancels the request.
+  if (!publishRequest(m_request)) {
+    closeLocked();
     return -1;
   }
 
@@ -322,16 +400,18 @@ int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_vi
     headers += u"\r\n";
   }
   if (headers.size() > static_cast<size_t>(kMaxRequestHeaderChars) || !platform::httpSendRequest(m_request, headers)) {
-    Close();
+    closeLocked();
     return -1;
   }
   if (!ReadResponseHeader()) {
-    Close();
+    closeLocked();
     return -1;
   }
   ParseResponseHeader();
-  if (!ReadResponseContent()) {
-    Close();
+  // A cancelled wait for more body looks like the body's end: a Close that
+  // came while the request ran fails it all the same.
+  if (!ReadResponseContent() || unpublishRequest()) {
+    closeLocked();
     return -1;
   }
   platform::internetCloseHandle(m_request);

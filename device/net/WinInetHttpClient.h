@@ -25,9 +25,16 @@
 // Every failure inside Connect or SendByGet ends in Close, which drops the
 // response, both header maps and every handle. Nothing connects again
 // afterwards.
+//
+// The client may be closed from another thread while a request runs: every
+// operation holds the client's lock while it runs (a request through all
+// its waits), and Close first cancels the request in flight, which then
+// fails at once (-1) and closes its own handles, before Close takes the
+// lock. Nothing a request still uses is freed under it.
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +62,8 @@ class WinInetHttpClient : public HttpClient, public SharedClient {
   WinInetHttpClient();
   ~WinInetHttpClient() override;
 
+  void SetListener(HttpProgressListener* listener) override;
+  void ClearListener() override;
   bool Connect(std::u16string_view url) override;
   void Close() override;
   void Reset() override;
@@ -62,13 +71,14 @@ class WinInetHttpClient : public HttpClient, public SharedClient {
   int32_t ClearResponse() override;
   void SetRequestHeader(std::u16string_view name, std::u16string_view value) override;
   bool GetRequestHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) override;
-  int32_t GetResponseCode() override { return m_responseCode; }
+  int32_t GetResponseCode() override;
   bool GetResponseMessage(char16_t* buffer, uint32_t capacity) override;
   bool GetResponseHeaders(char16_t* buffer, uint32_t capacity) override;
   bool GetResponseHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) override;
-  uint32_t GetResponseContentLength() override { return m_responseContentBufferSize; }
+  uint32_t GetResponseContentLength() override;
   bool GetResponseContent(uint8_t* buffer, uint32_t capacity) override;
 
+  // Steps of Connect and SendByGet, run with the client's lock held.
   bool OpenConnMgr();
   bool ReadResponseHeader();
   void ParseResponseHeader();
@@ -85,17 +95,44 @@ class WinInetHttpClient : public HttpClient, public SharedClient {
   static size_t TrimLeft(std::u16string_view text, char16_t ch);
 
   // For inspection.
-  uint32_t lastError() const { return m_lastError; }
+  uint32_t lastError() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lastError;
+  }
   const char16_t* errorText() const { return m_errorText; }
-  bool isConnected() const { return m_connect != nullptr; }
-  void setShowErrors(bool show) { m_showErrors = show; }
+  bool isConnected() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_connect != nullptr;
+  }
+  void setShowErrors(bool show) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_showErrors = show;
+  }
 
  private:
+  // The operations of the same names, with the lock held.
+  void closeLocked();
+  void resetLocked();
+  void clearResponseLocked();
+  // Makes request the one a Close cancels; false when a Close is already
+  // waiting (the request must not start).
+  bool publishRequest(platform::HttpHandle* request);
+  // Ends that; true when a Close came meanwhile (the request was cancelled).
+  bool unpublishRequest();
+
   // A message box (to the debug log) when m_showErrors is set.
   void showBox(const char* title, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // Copies text into buffer (at most capacity characters, terminated when
   // shorter).
   static void copyOut(std::u16string_view text, char16_t* buffer, uint32_t capacity);
+
+  // Held by every operation while it runs.
+  mutable std::mutex m_lock;
+  // The request in flight and the Close calls waiting for m_lock; what a
+  // Close on another thread reads while a request holds m_lock.
+  std::mutex m_flightLock;
+  platform::HttpHandle* m_inFlight = nullptr;
+  int32_t m_closesWaiting = 0;
 
   platform::ConnMgrHandle m_connection;
   platform::HttpHandle* m_session;

@@ -11,10 +11,17 @@
 //
 // A native object (never on the managed heaps). Every call blocks the
 // calling thread until the service answers: a receive waits until the peer
-// sends or closes, however long that takes.
+// sends or closes, however long that takes, or until the socket is closed
+// on another thread. Close may come from any thread: the calls in flight
+// on the socket end at once and fail (-1, false) with EINTR, as blocking
+// calls do on the device when their socket is closed; the descriptor
+// itself is given back when the last of them has ended, so its number is
+// never reused under them.
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "device/net/shared_client.h"
 #include "platform/net_socket.h"
@@ -51,15 +58,37 @@ class WinSocketClient : public SharedClient {
   virtual bool Close();
 
   static int32_t instanceCount() { return s_instanceCount.load(); }
-  platform::SocketHandle socket() const { return m_socket; }
+  platform::SocketHandle socket() const;
   const char16_t* errorText() const { return m_errorText; }
 
-  platform::SocketHandle m_socket;
   uint8_t m_showErrors;
   char16_t m_errorText[kErrorTextChars];
 
  private:
   void showError(const char* text, const char* title);
+
+  // What one call on the socket gave, and whether a Close on another
+  // thread overtook it.
+  template <class R>
+  struct CallResult {
+    R value;
+    bool overtaken;
+  };
+  // Runs call(socket) as a call in flight: a Close meanwhile shuts the
+  // socket down (ending the call's wait) and leaves closing it to the last
+  // call in flight. An overtaken call has its failure set (EINTR).
+  template <class R, class Call>
+  CallResult<R> onSocket(Call call);
+  // Close with m_lock held.
+  bool closeLocked();
+  // Takes over s as this client's socket (Accept's other side).
+  void adopt(platform::SocketHandle s);
+
+  mutable std::mutex m_lock;  // guards the socket and the calls on it
+  platform::SocketHandle m_socket;
+  int32_t m_calls;     // calls in flight
+  uint32_t m_closes;   // closes so far: a call that sees it change was overtaken
+  std::vector<platform::SocketHandle> m_closedInUse;  // closed under calls in flight; the last one gives them back
 
   static std::atomic<int32_t> s_instanceCount;
 };

@@ -6,7 +6,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include "core/array.h"
@@ -31,6 +34,17 @@ uint16_t closedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   ::close(fd);
   return ntohs(a.sin_port);
+}
+
+// Connects to a loopback port and lets go at once.
+void connectOnce(uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::close(fd);
 }
 
 // ---- The client ---------------------------------------------------------------
@@ -149,6 +163,47 @@ TEST_F(SocketClientTest, CloseInvalidatesTheSocket) {
   EXPECT_FALSE(client.Close());
   EXPECT_EQ(client.Recv(&byte, 1, 0), -1);
   EXPECT_FALSE(client.Accept(nullptr));
+}
+
+// Close on another thread ends an accept on a listener and a receive from a
+// quiet peer at once: both fail (EINTR), and the client's socket is gone.
+TEST_F(SocketClientTest, CloseOnAnotherThreadEndsTheCallInFlight) {
+  for (bool accepting : {true, false}) {
+    SCOPED_TRACE(accepting ? "accept" : "receive");
+    // Keeps its end open, silent, until the client's end closes (10 s at most).
+    LoopbackServer server(1, [](int fd) { LoopbackServer::readAll(fd); });
+    WinSocketClient client;
+    WinSocketClient accepted;
+    sockaddr_in bound{};
+    if (accepting) {
+      ASSERT_TRUE(client.Create(2));
+      ASSERT_TRUE(client.Bind(0));
+      ASSERT_TRUE(client.Listen(1));
+      socklen_t length = sizeof bound;
+      ASSERT_EQ(::getsockname(client.socket(), reinterpret_cast<sockaddr*>(&bound), &length), 0);
+    } else {
+      connect(client, server.port());
+    }
+    auto call = std::async(std::launch::async, [&] {
+      char byte = 0;
+      int32_t result = accepting ? (client.Accept(&accepted) ? 1 : -1) : client.Recv(&byte, 1, 0);
+      return std::make_pair(result, platform::lastNetError());
+    });
+    EXPECT_EQ(call.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);  // it waits
+    EXPECT_TRUE(client.Close());
+    bool ended = call.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(ended);
+    // An accept that the close did not end gets a client; a receive ends
+    // when the server gives up (10 s).
+    if (!ended && accepting) connectOnce(ntohs(bound.sin_port));
+    auto [result, error] = call.get();
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(error, EINTR);
+    EXPECT_EQ(client.socket(), platform::kInvalidSocket);
+    EXPECT_EQ(accepted.socket(), platform::kInvalidSocket);
+    if (!accepting) server.join();  // it saw the client's end
+    server.stop();
+  }
 }
 
 // ---- Connections ------------------------------------------------------------
