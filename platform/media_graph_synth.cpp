@@ -9,12 +9,11 @@
 //
 // The synthesizer with its sound font loaded (several MB of samples) is
 // the graph's only while it plays: the graph takes one from a pool when it
-// runs and gives it back, with its stream, when it is stopped or ends
-// (its last facet released). The
-// pool keeps a few idle ones for the next graph, so the sound font is read
-// once rather than by every player, and a player that was stopped but not
-// yet closed (the game drops its Players and leaves their closing to the
-// collector) holds none.
+// runs and gives it back, with its stream, when it is stopped or when its
+// last facet is released. The pool keeps a few idle ones for the next
+// graph, so the sound font is read once rather than by every player, and a
+// player that was stopped but not yet closed (the game drops its Players
+// and leaves their closing to the collector) holds none.
 #include <fluidsynth.h>
 
 #include <algorithm>
