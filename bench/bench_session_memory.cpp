@@ -48,6 +48,9 @@ constexpr int32_t kObjectHeap = 8 << 20;
 constexpr int32_t kDataHeap = 16 << 20;
 constexpr int kRounds = 2;
 constexpr double kGoalMb = 2.0;
+// Frames in the main menu after each night: long enough for the menu's
+// music to end and be made again.
+constexpr int kMenuFrames = 400;
 
 void quiet(const char*, void*) {}
 
@@ -144,7 +147,7 @@ bool playNight(int32_t level) {
   g().screens.unloadStep = 1;
   g().frame.gameSubState = CGame::kSubQuitToTitle;
   for (int i = 0; i < 200 && g().frame.gameState != 3; ++i) frame();
-  frames(60);
+  frames(kMenuFrames);
   return g().frame.gameState == 3;
 }
 
