@@ -24,6 +24,9 @@ struct Capture {
   bool open = true;
 };
 constexpr size_t kCaptureLimit = 32u << 20;
+// The played bytes each capture keeps (kCaptureLimit at first; 0 keeps
+// none, for a long run that only needs the streams played, not recorded).
+void setCaptureLimit(size_t bytes);
 
 // Plays every open, unpaused stream forward by ms of virtual time, then
 // waits until the resulting callbacks have been delivered.

@@ -126,6 +126,10 @@ void setMediaGraphFactory(MediaGraphFactory* factory);
 int32_t graphVolumeOfLevel(int32_t level);
 int32_t levelOfGraphVolume(int32_t volume);
 
+// The synthesizers of the MIDI graphs that exist now, each with the sound
+// font loaded: the ones playing and the idle ones kept for the next graph.
+int32_t synthesizersAlive();
+
 // The sound font file the synthesizer graph loads: $NIGHTFOLD_SOUNDFONT when
 // set, else the first of the Debian General MIDI fonts that exists; empty
 // when none does.

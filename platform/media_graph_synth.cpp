@@ -6,6 +6,14 @@
 // about 93 ms queued on its stream, rendering the next block whenever one
 // comes back. The duration and the seek positions come from the file's own
 // tempo map.
+//
+// The synthesizer with its sound font loaded (several MB of samples) is
+// the graph's only while it plays: the graph takes one from a pool when it
+// runs and gives it back, with its stream, when it is stopped or when its
+// last facet is released. The pool keeps a few idle ones for the next
+// graph, so the sound font is read once rather than by every player, and a
+// player that was stopped but not yet closed (the game drops its Players
+// and leaves their closing to the collector) holds none.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -68,6 +76,87 @@ bool readWholeFile(std::string_view logicalPath, std::vector<uint8_t>& out) {
   return ok;
 }
 
+// Synthesizers with the sound font loaded, shared out one graph at a time.
+struct Synth {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+};
+
+constexpr size_t kIdleSynths = 2;
+
+class SynthPool {
+ public:
+  // An idle synthesizer, else a new one; an empty Synth when none can be made.
+  Synth take() {
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      if (!m_idle.empty()) {
+        Synth s = m_idle.back();
+        m_idle.pop_back();
+        return s;
+      }
+    }
+    Synth s = make();
+    if (s.synth) {
+      std::lock_guard<std::mutex> g(m_mutex);
+      ++m_alive;
+    }
+    return s;
+  }
+
+  // Kept for the next graph while the pool has room, else deleted.
+  void give(Synth s) {
+    if (!s.synth) return;
+    fluid_synth_system_reset(s.synth);
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      if (m_idle.size() < kIdleSynths) {
+        m_idle.push_back(s);
+        return;
+      }
+      --m_alive;
+    }
+    delete_fluid_synth(s.synth);
+    delete_fluid_settings(s.settings);
+  }
+
+  int32_t alive() {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_alive;
+  }
+
+ private:
+  static Synth make() {
+    quietFluidSynth();
+    Synth s;
+    s.settings = new_fluid_settings();
+    if (!s.settings) return {};
+    fluid_settings_setnum(s.settings, "synth.sample-rate", kRate);
+    fluid_settings_setstr(s.settings, "player.timing-source", "sample");
+    fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+    s.synth = new_fluid_synth(s.settings);
+    if (!s.synth) {
+      delete_fluid_settings(s.settings);
+      return {};
+    }
+    std::string_view font = soundFontPath();
+    if (font.empty() || fluid_synth_sfload(s.synth, std::string(font).c_str(), 1) == FLUID_FAILED) {
+      static std::once_flag warned;
+      std::call_once(warned, [] { logf("MediaGraph: no General MIDI sound font could be loaded; MIDI plays silently"); });
+    }
+    return s;
+  }
+
+  std::mutex m_mutex;
+  std::vector<Synth> m_idle;
+  int32_t m_alive = 0;
+};
+
+SynthPool& synthPool() {
+  static auto* pool = new SynthPool;  // never destroyed: graphs may end during exit
+  return *pool;
+}
+
 class SynthGraph final : public GraphBuilder, public MediaControl, public MediaEvent, public MediaSeeking, public BasicAudio {
  public:
   void release() override {
@@ -99,6 +188,7 @@ class SynthGraph final : public GraphBuilder, public MediaControl, public MediaE
   BasicAudio* queryAudio() override { return addRef(static_cast<BasicAudio*>(this)); }
 
   int32_t run() override {
+    std::lock_guard<std::mutex> op(m_opMutex);
     std::lock_guard<std::mutex> g(m_mutex);
     if (!m_rendered) return kGraphFailed;
     if (!m_midi) {
@@ -126,11 +216,18 @@ class SynthGraph final : public GraphBuilder, public MediaControl, public MediaE
     return kGraphOk;
   }
 
+  // The position reached is kept; the synthesizer and the stream go back
+  // until the graph runs again.
   int32_t stop() override {
-    std::lock_guard<std::mutex> g(m_mutex);
-    if (!m_rendered) return kGraphFailed;
-    m_state = kGraphStopped;
-    if (m_out) waveOutPause(m_out);
+    std::lock_guard<std::mutex> op(m_opMutex);
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      if (!m_rendered) return kGraphFailed;
+      m_base = currentLocked();
+      m_state = kGraphStopped;
+      if (m_out) waveOutPause(m_out);
+    }
+    releaseSynth();
     return kGraphOk;
   }
 
@@ -239,29 +336,19 @@ class SynthGraph final : public GraphBuilder, public MediaControl, public MediaE
 
   bool ensureSynthLocked() {
     if (m_synth) return true;
-    quietFluidSynth();
     WaveFormat format{kWaveFormatPcm, 2, kRate, kRate * 4, 4, 16, 0};
     if (waveOutOpen(&m_out, 0, &format, &SynthGraph::blockDone, reinterpret_cast<uintptr_t>(this)) != kWaveOk) {
       m_out = nullptr;
       return false;
     }
-    m_settings = new_fluid_settings();
-    fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
-    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
-    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
-    m_synth = new_fluid_synth(m_settings);
-    if (!m_synth) {
-      delete_fluid_settings(m_settings);
-      m_settings = nullptr;
+    Synth taken = synthPool().take();
+    if (!taken.synth) {
       waveOutClose(m_out);
       m_out = nullptr;
       return false;
     }
-    std::string_view font = soundFontPath();
-    if (font.empty() || fluid_synth_sfload(m_synth, std::string(font).c_str(), 1) == FLUID_FAILED) {
-      static std::once_flag warned;
-      std::call_once(warned, [] { logf("MediaGraph: no General MIDI sound font could be loaded; MIDI plays silently"); });
-    }
+    m_settings = taken.settings;
+    m_synth = taken.synth;
     for (auto& b : m_blocks) b = WaveHeader{};
     for (int i = 0; i < kBlocks; ++i) {
       m_pcm[i].assign(kBlockFrames * 2, 0);
@@ -275,6 +362,45 @@ class SynthGraph final : public GraphBuilder, public MediaControl, public MediaE
     startPlayerLocked(m_base);
     m_feeder = std::thread([this] { feed(); });
     return true;
+  }
+
+  // Ends the feeder, closes the stream and gives the synthesizer back.
+  // Under m_opMutex (or from destroy), without m_mutex: the feeder takes
+  // m_mutex until it has seen the quit.
+  void releaseSynth() {
+    if (m_feeder.joinable()) {
+      {
+        std::lock_guard<std::mutex> g(m_feedMutex);
+        m_quit = true;
+      }
+      m_feedCv.notify_all();
+      m_feeder.join();
+      std::lock_guard<std::mutex> g(m_feedMutex);
+      m_quit = false;
+      m_feedWanted = false;
+    }
+    Synth back;
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      if (m_out) {
+        waveOutReset(m_out);
+        for (auto& b : m_blocks) waveOutUnprepareHeader(m_out, &b, sizeof(WaveHeader));
+        waveOutClose(m_out);
+        m_out = nullptr;
+      }
+      if (m_player) {
+        fluid_player_stop(m_player);
+        delete_fluid_player(m_player);
+        m_player = nullptr;
+      }
+      back = {m_settings, m_synth};
+      m_settings = nullptr;
+      m_synth = nullptr;
+      for (auto& pcm : m_pcm) std::vector<int16_t>().swap(pcm);
+      // Rendering starts again from the kept position at the next run.
+      if (!m_atEnd) m_renderedToEnd = false;
+    }
+    synthPool().give(back);
   }
 
   // A new sequencer from position t (the old one is dropped).
@@ -356,29 +482,14 @@ class SynthGraph final : public GraphBuilder, public MediaControl, public MediaE
   }
 
   void destroy() {
-    if (m_feeder.joinable()) {
-      {
-        std::lock_guard<std::mutex> g(m_feedMutex);
-        m_quit = true;
-      }
-      m_feedCv.notify_all();
-      m_feeder.join();
-    }
-    if (m_out) {
-      waveOutReset(m_out);
-      for (auto& b : m_blocks) waveOutUnprepareHeader(m_out, &b, sizeof(WaveHeader));
-      waveOutClose(m_out);
-    }
-    if (m_player) {
-      fluid_player_stop(m_player);
-      delete_fluid_player(m_player);
-    }
-    if (m_synth) delete_fluid_synth(m_synth);
-    if (m_settings) delete_fluid_settings(m_settings);
+    releaseSynth();
     delete this;
   }
 
   std::atomic<int32_t> m_refs{1};
+  // Taken by the operations that take or give back the synthesizer (run,
+  // stop), before m_mutex; never by the feeder.
+  std::mutex m_opMutex;
   std::mutex m_mutex;
   std::condition_variable m_eventCv;
   bool m_rendered = false;
@@ -419,6 +530,8 @@ class SynthGraphFactory final : public MediaGraphFactory {
 };
 
 }  // namespace
+
+int32_t synthesizersAlive() { return synthPool().alive(); }
 
 MediaGraphFactory* synthMediaGraphFactory() {
   static auto* f = new SynthGraphFactory;

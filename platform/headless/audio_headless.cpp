@@ -16,6 +16,7 @@ struct HeadlessState {
   uint32_t deviceCount = 1;
   bool volumeSupported = true;
   uint64_t now = 0;
+  size_t captureLimit = headless_audio::kCaptureLimit;
 };
 
 HeadlessState& state() {
@@ -90,7 +91,8 @@ void advance(uint32_t ms) {
         want -= got;
         if (c) {
           c->bytesPlayed += got;
-          size_t room = kCaptureLimit - std::min(kCaptureLimit, c->played.size());
+          const size_t limit = state().captureLimit;
+          size_t room = limit - std::min(limit, c->played.size());
           c->played.insert(c->played.end(), chunk, chunk + std::min(room, got));
         }
       }
@@ -115,6 +117,11 @@ void clearCaptures() {
   std::lock_guard<std::mutex> g(audioLock());
   state().captures.clear();
   forEachStream([](WaveOutStream* s) { s->captureIndex = -1; });
+}
+
+void setCaptureLimit(size_t bytes) {
+  std::lock_guard<std::mutex> g(audioLock());
+  state().captureLimit = bytes;
 }
 
 void setDeviceCount(uint32_t count) {

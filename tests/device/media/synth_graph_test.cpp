@@ -1,6 +1,7 @@
 // The default media graph: MIDI through FluidSynth into the headless
 // wave-out device; other files complete at once. And the MIDI timing reader.
 #include "device/media/DirectShowPlayer.h"
+#include "platform/media_graph.h"
 #include "platform/media_graph_midi.h"
 #include "tests/device/media/media_test_support.h"
 
@@ -51,6 +52,51 @@ TEST_F(SynthGraphTest, AMidiClipRendersSoundAndEnds) {
   p->start();
   EXPECT_EQ(p->getState(), media::kStarted);
   p->close();
+}
+
+// The game drops a Player it is done with after stopping it and leaves
+// its close to the collector; music made again and again must not leave a
+// loaded synthesizer (several MB of sound font each) behind every stopped
+// player. A stopped player holds none, the next one reuses it, and one
+// started again goes on from where it stopped.
+TEST_F(SynthGraphTest, StoppedPlayersGiveTheirSynthesizerToTheNext) {
+  std::vector<testdata::MidiNote> notes;
+  for (uint8_t i = 0; i < 8; ++i) notes.push_back({i * 96u, 90, static_cast<uint8_t>(60 + 2 * i), 110});
+  const testdata::Bytes clip = testdata::midiFile(notes);
+  std::vector<Player*> stopped;
+  for (int round = 0; round < 6; ++round) {
+    Player* p = player(create(clip, "audio/midi"));
+    ASSERT_NE(p, nullptr);
+    p->start();
+    ASSERT_EQ(p->getState(), media::kStarted) << round;
+    advance(200);
+    p->stop();
+    stopped.push_back(p);
+    EXPECT_LE(platform::synthesizersAlive(), 2) << "after " << round + 1 << " players stopped and not closed";
+  }
+  // The first one, started again, plays on from its position with sound.
+  Player* first = stopped.front();
+  const int64_t at = first->getMediaTime();
+  EXPECT_GT(at, 1'000'000);
+  EXPECT_LT(at, first->getDuration());
+  platform::headless_audio::clearCaptures();
+  first->start();
+  EXPECT_EQ(first->getState(), media::kStarted);
+  EXPECT_GE(first->getMediaTime(), at);
+  for (int i = 0; i < 10; ++i) {
+    advance(30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the feeder refills
+  }
+  EXPECT_GT(first->getMediaTime(), at + 2'000'000);
+  auto all = captures();
+  ASSERT_EQ(all.size(), 1u) << "the restart plays on one new stream";
+  int peak = 0;
+  for (size_t i = 0; i + 1 < all[0].played.size(); i += 2) {
+    peak = std::max(peak, std::abs(static_cast<int16_t>(all[0].played[i] | all[0].played[i + 1] << 8)));
+  }
+  EXPECT_GT(peak, 500) << "the reused synthesizer rendered silence";
+  for (Player* p : stopped) p->close();
+  EXPECT_LE(platform::synthesizersAlive(), 2);
 }
 
 TEST_F(SynthGraphTest, OtherKindsCompleteAtOnce) {
