@@ -103,7 +103,7 @@ TEST_F(MonitorStressTest, RingPassingATokenWhileAnotherThreadCollects) {
 // ---- Producers and consumers ----------------------------------------------
 
 // A queue of strings under its own monitor; consumers wait while it is
-// empty. Every string is made and checked by text, so a block the collector
+// empty, and collect now and then. Every string is made and checked by text, so a block the collector
 // freed or moved under a waiter shows as a wrong text.
 struct Queue {
   java_util_Vector* items;
@@ -165,8 +165,10 @@ void consume(void* context) {
         producer >= kProducers || n < 0 || n >= queue->perProducer || text != itemText(producer, n)) {
       queue->wrong++;
     }
-    queue->consumed++;
-    newInstance<TestNode>();  // garbage for the next collection
+    // Garbage for the next collection, and on a still heap a collection
+    // now and then while the others wait and notify.
+    newInstance<TestNode>();
+    if (queue->consumed++ % 8 == 0) getObjectManager()->gc(kGcFull);
   }
   queue->finished++;
 }
