@@ -57,7 +57,7 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests device_media_tests \
 	  device_net_tests platform_tests game_framework_tests game_screens_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
-	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:Collector*:*CollectorStress*:RuntimeStop*:HeapLock*:HeapThreads*'
+	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:*MonitorQueueStress*:Collector*:*CollectorStress*:RuntimeStop*:HeapLock*:HeapThreads*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/classlib_tests --gtest_filter='*TwoThreads*:*Timer*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "core/runtime.h"
@@ -260,9 +261,28 @@ void orphanOtherThreads() {
 
 // ---- Monitors -------------------------------------------------------------
 
-// A waiter's own record, on its stack while it waits.
+// A waiter's own record, on the C heap: while the waiter is parked, its
+// notifier and the waiter itself write here, never into the waiter's frames,
+// which a collection scans meanwhile.
 struct MonitorWaitRecord {
-  bool released;
+  bool released = false;  // under the signal's mutex: a notify unlisted the waiter
+  bool closed = false;    // the entry went while the waiter waited
+};
+
+// The lock of one monitor. Its entry holds it, and so does each entering of
+// it until the matching leave, a thread still blocked on the way in
+// included; the last of them to let go frees it. The final collection
+// releases every entry while threads that teardown stopped for good may be
+// inside a lock or blocked entering it: the lock stays theirs, and no later
+// monitor is ever given its memory (a release of that monitor would wake
+// the stopped entrant, which would take the new lock and keep it).
+struct MonitorLock {
+  platform::RecursiveLock lock;
+  std::atomic<int32_t> users{1};
+  // While its entry is gone and users remain, the lock is listed among the
+  // kept locks (under the kept-lock mutex).
+  MonitorLock* prevKept = nullptr;
+  MonitorLock* nextKept = nullptr;
 };
 
 // The wait and notify signal of one monitor. It is shared by its entry and
@@ -281,6 +301,36 @@ struct MonitorSignal {
 namespace {
 
 MonitorEntry* entryAt(int32_t index) { return index >= 0 ? &getRuntime()->m_monitors[index] : nullptr; }
+
+// The locks whose entries are gone while threads still use them; listed so
+// that they stay reachable for as long as those threads live.
+std::mutex g_keptLockMutex;
+MonitorLock* g_keptLocks = nullptr;  // under g_keptLockMutex
+
+// One user lets go of the lock; the last one frees it. Only a lock whose
+// entry is gone can lose its last user here, and that lock is kept.
+void dropLockUser(MonitorLock* lock) {
+  if (lock->users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  std::lock_guard<std::mutex> g(g_keptLockMutex);
+  if (lock->prevKept) lock->prevKept->nextKept = lock->nextKept;
+  if (lock->nextKept) lock->nextKept->prevKept = lock->prevKept;
+  if (g_keptLocks == lock) g_keptLocks = lock->nextKept;
+  delete lock;
+}
+
+// The entry lets go of its lock: freed now when nobody else uses it, else
+// kept until its last user lets go.
+void releaseEntryLock(MonitorLock* lock) {
+  std::lock_guard<std::mutex> g(g_keptLockMutex);
+  if (lock->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete lock;
+    return;
+  }
+  lock->prevKept = nullptr;
+  lock->nextKept = g_keptLocks;
+  if (g_keptLocks) g_keptLocks->prevKept = lock;
+  g_keptLocks = lock;
+}
 
 // The entry of obj when the calling thread holds its monitor; else reported.
 MonitorEntry* ownedEntry(Object* obj, const char* operation) {
@@ -326,17 +376,26 @@ void releaseEntryLocked(MonitorEntry& entry) {
     signal->changed.notify_all();
     dropSignalLocked(signal);
   }
-  delete entry.lock;
+  if (entry.lock) releaseEntryLock(entry.lock);
   if (entry.object) g_monitorsInUse.fetch_sub(1, std::memory_order_acq_rel);
   entry = MonitorEntry{};
 }
 
 // Takes the monitor's lock count times, waiting as a parked thread when it
-// is held by another.
-void enterLock(MonitorEntry* entry, int32_t count) {
-  platform::RecursiveLock* lock = entry->lock;
+// is held by another. The caller runs managed code, so the entry (which
+// holds the lock) cannot go meanwhile: each entering holds the lock from
+// before it may block.
+void enterLock(MonitorLock* lock, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    if (!lock->tryEnter()) runParked([lock] { lock->enter(); });
+    lock->users.fetch_add(1, std::memory_order_relaxed);
+    if (!lock->lock.tryEnter()) runParked([lock] { lock->lock.enter(); });
+  }
+}
+
+void leaveLock(MonitorLock* lock, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    lock->lock.leave();
+    dropLockUser(lock);
   }
 }
 
@@ -359,7 +418,7 @@ int32_t MonitorTable::findOrCreate(Object* obj, bool create) {
   MonitorEntry& entry = impl->m_monitors[freeIndex];
   entry = MonitorEntry{};
   entry.object = obj;
-  entry.lock = new platform::RecursiveLock;
+  entry.lock = new MonitorLock;
   g_monitorsInUse.fetch_add(1, std::memory_order_acq_rel);
   return freeIndex;
 }
@@ -371,7 +430,7 @@ void monitorEnter(Object* obj) {
   }
   MonitorEntry* entry = entryAt(MonitorTable::findOrCreate(obj, true));
   if (!entry) return;
-  enterLock(entry, 1);
+  enterLock(entry->lock, 1);
   entry->owner = currentPlatformThreadId();
   ++entry->count;
 }
@@ -380,7 +439,7 @@ void monitorExit(Object* obj) {
   MonitorEntry* entry = ownedEntry(obj, "monitorExit");
   if (!entry) return;
   if (--entry->count == 0) entry->owner = 0;
-  entry->lock->leave();
+  leaveLock(entry->lock, 1);
 }
 
 void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
@@ -392,7 +451,8 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
   MonitorSignal* signal = signalOf(entry, true);
   uint32_t self = currentPlatformThreadId();
 
-  MonitorWaitRecord record{false};
+  MonitorLock* lock = entry->lock;
+  std::unique_ptr<MonitorWaitRecord> record = std::make_unique<MonitorWaitRecord>();
   int32_t slot = -1;
   uint64_t generation;
   {
@@ -402,7 +462,7 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
       if (entry->waiters[i] == 0) {
         slot = i;
         entry->waiters[i] = self;
-        entry->records[i] = &record;
+        entry->records[i] = record.get();
       }
     }
   }
@@ -411,24 +471,25 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
   int32_t count = entry->count;
   entry->count = 0;
   entry->owner = 0;
-  for (int32_t i = 0; i < count; ++i) entry->lock->leave();
+  leaveLock(lock, count);
 
-  bool closed = false;
+  // Nothing is written into this frame until the thread leaves the safe
+  // region: the outcome goes into the record.
   runParked([&] {
     {
       std::unique_lock<std::mutex> g(signal->mutex);
       // A listed waiter goes on when a notify released it; one that found no
       // slot goes on at the next notify round.
       auto done = [&] {
-        return signal->closed || (slot >= 0 ? record.released : signal->generation != generation);
+        return signal->closed || (slot >= 0 ? record->released : signal->generation != generation);
       };
       if (unlimited) {
         signal->changed.wait(g, done);
       } else {
         signal->changed.wait_for(g, std::chrono::milliseconds(ms), done);
       }
-      closed = signal->closed;
-      if (!closed && slot >= 0 && !record.released) {
+      record->closed = signal->closed;
+      if (!record->closed && slot >= 0 && !record->released) {
         entry->waiters[slot] = 0;
         entry->records[slot] = nullptr;
       }
@@ -437,9 +498,9 @@ void monitorWait(Object* obj, uint32_t msLow, uint32_t msHigh) {
   });
   // The monitor went with its object (at teardown this thread is stopped for
   // good before it gets here): there is nothing to enter again.
-  if (closed) return;
+  if (record->closed) return;
 
-  enterLock(entry, count);
+  enterLock(lock, count);
   entry->owner = self;
   entry->count = count;
   entry->acknowledged = 1;

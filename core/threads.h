@@ -54,11 +54,12 @@ struct ThreadEntry {
 
 struct MonitorWaitRecord;
 struct MonitorSignal;
+struct MonitorLock;
 
 struct MonitorEntry {
   uint32_t waiters[kMonitorWaiters];  // ids of the listed waiters; 0 = free slot
   Object* object;                     // null = free entry
-  platform::RecursiveLock* lock;      // C heap, owned by the entry
+  MonitorLock* lock;                  // C heap, held by the entry and by each thread in it or entering it
   int32_t count;                      // entries by the owning thread
   MonitorSignal* event;               // wait and notify; made on the first of them
   uint8_t acknowledged;

@@ -23,12 +23,6 @@
 
 namespace {
 
-#if defined(NIGHTFOLD_TSAN) || defined(NIGHTFOLD_SANITIZE)
-constexpr int32_t kScale = 4;  // sanitizers run the same rounds, fewer of them
-#else
-constexpr int32_t kScale = 1;
-#endif
-
 // What the threads of one test share: failures are collected here and
 // reported by the test's own thread.
 struct Shared {
@@ -198,7 +192,7 @@ class CollectorStressTest : public MovingHeapTest {
 TEST_P(CollectorStressTest, ThreadsCollectingAtOnceKeepWhatTheirStacksHold) {
   constexpr int32_t kWorkers = 3;
   Shared shared;
-  shared.roundsPerThread = (GetParam() ? 300 : 2000) / kScale;
+  shared.roundsPerThread = (GetParam() ? 300 : 2000) / kStressScale;
   std::vector<Worker> workers;
   workers.reserve(kWorkers);
   java_lang_Thread* threads[kWorkers];  // on the stack: the collector sees them
@@ -254,8 +248,8 @@ __attribute__((noinline)) void briefsBesideACollector(Shared* shared, int32_t br
 
 TEST_P(CollectorStressTest, ThreadsStartAndEndWhileAnotherCollects) {
   Shared shared;
-  shared.roundsPerThread = (GetParam() ? 200 : 1500) / kScale;
-  const int32_t briefs = 120 / kScale;
+  shared.roundsPerThread = (GetParam() ? 200 : 1500) / kStressScale;
+  const int32_t briefs = 120 / kStressScale;
   briefsBesideACollector(&shared, briefs);
   expectNoFaults(shared);
   EXPECT_EQ(shared.finished.load(), briefs + 1);

@@ -12,6 +12,14 @@
 #include "core/classlib/java_lang_Thread.h"
 #include "core/object.h"
 
+// Stress tests under a sanitizer run the same rounds, fewer of them: their
+// counts are divided by this.
+#if defined(NIGHTFOLD_TSAN) || defined(NIGHTFOLD_SANITIZE)
+constexpr int32_t kStressScale = 4;
+#else
+constexpr int32_t kStressScale = 1;
+#endif
+
 class TestTask : public Object, public java_lang_Runnable {
  public:
   static constexpr uint16_t kClassId = cid::CTouch;
