@@ -359,6 +359,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // Applies the counted focus changes when no frame runs; a running frame
   // applies them itself.
   static void settleFocusChanges();
+  // Tests only: hook runs each time applyFocusChanges has read the focus
+  // record, before it acts on it (null: none).
+  static void setFocusRecordReadHook(void (*hook)());
   static bool playTimeRuns();
   void runStateHandler(javax_microedition_lcdui_Graphics* g);
   static void reportBadState(int32_t state);
