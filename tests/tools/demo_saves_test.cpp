@@ -404,6 +404,7 @@ TEST_F(DemoSaveNotice, ANightOverAFailingStoreIsToldInPlayOverTheHintsAndAgainOn
 
       EXPECT_EQ(watch.showingsInPlay, 1);
       EXPECT_GE(watch.longestWholeRun * CGame::kFramePeriod, 5000);
+      EXPECT_EQ(watch.wholeFramesInPlay, watch.longestWholeRun) << "the words were cut while the notice stood";
       EXPECT_GT(watch.wholeUnderHint, 0) << "no hint opened while the notice stood, or it hid the notice";
       EXPECT_GE(watch.resultsFrames, CGame::kResultsRevealed + 40);
       EXPECT_EQ(watch.wholeOnResults, watch.resultsFrames) << "the results did not show the notice on every frame";
