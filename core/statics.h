@@ -432,13 +432,14 @@ struct CGame_FrameStatics {
   bool soundOptionsUnsaved;
   StaticRef<CTouch> touch;
   bool pauseMenuAllowed;
-  // Focus changes: counted by the first thread (a loss that paused the
+  // Focus changes: recorded by the first thread (a loss that paused the
   // running game, a gain that found it paused) and applied to the game's
   // state by the thread that holds the frame slot (frameBusy), in order.
-  std::atomic<uint32_t> focusLosses;
-  std::atomic<uint32_t> focusGains;
-  std::atomic<uint32_t> focusLossesApplied;  // written only by the frame slot's holder
-  std::atomic<uint32_t> focusGainsApplied;   // written only by the frame slot's holder
+  // One word holds the record: the losses counted in its low half, the
+  // gains in its high half, each change one atomic step, so a single load
+  // sees every change recorded before it and none after.
+  std::atomic<uint64_t> focusEvents;
+  std::atomic<uint64_t> focusEventsApplied;  // written only by the frame slot's holder
   bool focusLossApplied;                     // the music is stopped for a loss; no gain since
   int32_t debugMask;  // 0: every debug feature off
   StaticRef<ObjectArray> profilerNames;  // String[15]

@@ -359,8 +359,6 @@ const TextTable& generalTextTable() {
       // Under the title picture while the title loads: nothing is asked of
       // the player yet.
       {291, "Loading..."},
-      // The notice when the saved progress cannot be read or written.
-      {292, "Your progress cannot be saved this time."},
       // After night nine, when the promotion screen has pages: it is
       // offered before the main menu.
       {297, "More games from the makers of Nightfold come next.|Back on their screen leads to the main menu."},

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kLanguages = 6;
+constexpr int32_t kLanguages = kLocalizedLanguages;
 constexpr int32_t kTexts = 9;
 
 // Columns: English, Czech, German, Spanish, French, Portuguese.
@@ -84,6 +84,7 @@ const char16_t* const kLocalizedTexts[kLanguages][kTexts] = {
 };
 
 const char16_t* const* g_localizedTexts = kLocalizedTexts[0];
+int32_t g_localizedLanguage = 0;
 
 }  // namespace
 
@@ -109,8 +110,11 @@ void initLocalizedTexts(int32_t languageId) {
       column = 0;
       break;
   }
+  g_localizedLanguage = column;
   g_localizedTexts = kLocalizedTexts[column];
 }
+
+int32_t localizedLanguage() { return g_localizedLanguage; }
 
 const char16_t* getLocalizedText(int32_t index) {
   if (index < 0 || index >= kTexts || !g_localizedTexts[index]) return u"NULL";

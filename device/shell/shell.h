@@ -91,6 +91,10 @@ void repaintScreen();
 void initLocalizedTexts(int32_t languageId);
 // Entry 0..8 of the chosen language; "NULL" for any other index.
 const char16_t* getLocalizedText(int32_t index);
+// The chosen language: 0 English, 1 Czech, 2 German, 3 Spanish, 4 French,
+// 5 Portuguese. The game's own native texts follow the same choice.
+int32_t localizedLanguage();
+constexpr int32_t kLocalizedLanguages = 6;
 
 // ---- Seams for tests and the program ---------------------------------------
 

@@ -206,6 +206,8 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // Draws the banner's band up from `bottom`; the band's height (0 when
   // nothing is drawn).
   static int32_t paintBanner(javax_microedition_lcdui_Graphics* g, int32_t textId, int32_t step, int32_t bottom);
+  // The same banner for a text the program holds itself.
+  static int32_t paintBannerText(javax_microedition_lcdui_Graphics* g, String* text, int32_t step, int32_t bottom);
   static int32_t softKeyTextId(int32_t code);
   // (slot << 16) | animation of a speaker's portrait; 1 for none.
   static int32_t speakerPortrait(int32_t speaker);
@@ -260,6 +262,10 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // Draws the element list over the frame, pass 0, 1, 2, and counts the
   // lifetimes down (not in the pause menu).
   static void paintElements();
+  // The top edge of the banners the last paintElements stacked up from the
+  // bottom edge (the view's height when none showed); read once, it goes
+  // back to the view's height.
+  static int32_t takeBannerStackTop();
   // One element on g by its type.
   static void paintElement(javax_microedition_lcdui_Graphics* g, IntArray* element);
   // The dotted flight of the hero's carried object (element type 10).
@@ -359,6 +365,9 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   // Applies the counted focus changes when no frame runs; a running frame
   // applies them itself.
   static void settleFocusChanges();
+  // Tests only: hook runs each time applyFocusChanges has read the focus
+  // record, before it acts on it (null: none).
+  static void setFocusRecordReadHook(void (*hook)());
   static bool playTimeRuns();
   void runStateHandler(javax_microedition_lcdui_Graphics* g);
   static void reportBadState(int32_t state);
@@ -409,7 +418,8 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static constexpr int32_t kStatCount = 11;
 
   static void loadSaveData();
-  static void writeSaveData();
+  // True when the save array reached the store.
+  static bool writeSaveData();
   static void resetProgress();
   static bool hasSavedProgress();
   static bool updateBestRank(int32_t level, int32_t difficulty, int32_t value);
@@ -569,7 +579,8 @@ class CGame : public javax_microedition_lcdui_Canvas, public java_lang_Runnable 
   static void resultsFrame(javax_microedition_lcdui_Graphics* g);
   // The score of statistic row i (row 9 the time bonus, row 10 the items).
   static int32_t resultRowScore(int32_t row);
-  static void writeLevelRecords(int32_t total);
+  // True when the records reached the save store.
+  static bool writeLevelRecords(int32_t total);
   static void leaveResults();
   static void paintIconFrame(javax_microedition_lcdui_Graphics* g, int32_t rank, int32_t x, int32_t y,
                              bool alternative);

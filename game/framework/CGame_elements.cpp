@@ -37,6 +37,9 @@ ASpriteEx* spriteSlot(int32_t slot) {
 
 constexpr int32_t kBannerType = 14;
 
+// The top of the banners stacked by the last paintElements.
+int32_t g_bannerStackTop = CGame::kViewHeight;
+
 // Where a type-14 banner stands by its remaining lifetime: sliding in above
 // 20, whole from 20 to 14, sliding out below 14.
 int32_t bannerStep(int32_t active) {
@@ -74,6 +77,13 @@ void CGame::paintElements() {
       if (s.frame.gameState != kPauseMenuState) e->elements()[activeIndex] -= 1;
     }
   }
+  g_bannerStackTop = bannerBottom;
+}
+
+int32_t CGame::takeBannerStackTop() {
+  const int32_t top = g_bannerStackTop;
+  g_bannerStackTop = kViewHeight;
+  return top;
 }
 
 void CGame::paintElement(Graphics* g, IntArray* element) {

@@ -117,8 +117,11 @@ void CGame::paintMessageBox(Graphics* g, int32_t textId, int32_t actorIndex, int
 }
 
 int32_t CGame::paintBanner(Graphics* g, int32_t textId, int32_t step, int32_t bottom) {
+  return paintBannerText(g, lookupString(textId), step, bottom);
+}
+
+int32_t CGame::paintBannerText(Graphics* g, String* s, int32_t step, int32_t bottom) {
   ASpriteEx* font = game().spriteSlots.textFont;
-  String* s = lookupString(textId);
   if (!font || !s) return 0;
   const int32_t h = font->getPageHeight(s, 800);
   const int32_t bh = (h + 6) * (14 - step) / 14;

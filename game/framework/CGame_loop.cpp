@@ -61,9 +61,25 @@ void restartMusic() {
   if (m < 12 && !block()->VtLibConfiguration.soundSingleChannel) CGame::playMusic(m, m == 8 || m == 9 ? 1 : -1, 1);
 }
 
-bool focusChangesPending(const CGame_FrameStatics& f) {
-  return f.focusLosses.load() != f.focusLossesApplied.load() || f.focusGains.load() != f.focusGainsApplied.load();
+// The focus record (CGame_FrameStatics::focusEvents): losses in the low
+// half, gains in the high half, each counted modulo 2^32.
+uint32_t lossesIn(uint64_t record) { return static_cast<uint32_t>(record); }
+uint32_t gainsIn(uint64_t record) { return static_cast<uint32_t>(record >> 32); }
+uint64_t focusRecord(uint32_t losses, uint32_t gains) { return uint64_t{gains} << 32 | losses; }
+
+// One focus change joins the record in a single atomic step.
+void recordFocusChange(std::atomic<uint64_t>& record, bool gain) {
+  uint64_t seen = record.load();
+  uint64_t next;
+  do {
+    next = gain ? focusRecord(lossesIn(seen), gainsIn(seen) + 1) : focusRecord(lossesIn(seen) + 1, gainsIn(seen));
+  } while (!record.compare_exchange_weak(seen, next));
 }
+
+bool focusChangesPending(const CGame_FrameStatics& f) { return f.focusEvents.load() != f.focusEventsApplied.load(); }
+
+// Tests only: runs right after the focus record is read.
+std::atomic<void (*)()> g_focusRecordReadHook{nullptr};
 
 }  // namespace
 
@@ -290,7 +306,7 @@ void CGame::hideNotify() {
     clearKeys();
     hideTick = now();
     java_lang_System::gc();
-    f.focusLosses.fetch_add(1);
+    recordFocusChange(f.focusEvents, false);
     settleFocusChanges();
   }
   static constexpr uint32_t kHandlers[] = {cid::java_lang_Exception, 1, 2, 0};
@@ -305,7 +321,7 @@ void CGame::showNotify() {
   bool wasPaused = f.paused.load();
   if (f.touch) f.touch->queuePromotionEvent(CTouch::kPromotionResume, 0, 0);
   // Counted before the game is woken: its first frame opens with the gain.
-  if (wasPaused) f.focusGains.fetch_add(1);
+  if (wasPaused) recordFocusChange(f.focusEvents, true);
   resume();
   if (!wasPaused) return;
   clearKeys();
@@ -324,22 +340,23 @@ void CGame::settleFocusChanges() {
 void CGame::applyFocusChanges(bool lossesOnly) {
   CGame_FrameStatics& f = frame();
   for (;;) {
-    // A gain is counted before the loss that follows it: the losses are
-    // read first, so a loss seen has the gain before it seen too.
-    const uint32_t losses = f.focusLosses.load();
-    const uint32_t gains = f.focusGains.load();
-    const uint32_t lossesApplied = f.focusLossesApplied.load(kRelaxed);
-    const uint32_t gainsApplied = f.focusGainsApplied.load(kRelaxed);
-    const bool lossPending = losses != lossesApplied;
-    const bool gainPending = gains != gainsApplied;
+    // Both counts come from one load of the record: the changes seen are
+    // exactly those recorded before it, a gain never without the loss
+    // before it. Losses and gains alternate, so with both pending the one
+    // that follows what was applied last comes first.
+    const uint64_t record = f.focusEvents.load();
+    if (void (*hook)() = g_focusRecordReadHook.load()) hook();
+    const uint64_t applied = f.focusEventsApplied.load(kRelaxed);
+    const bool lossPending = lossesIn(record) != lossesIn(applied);
+    const bool gainPending = gainsIn(record) != gainsIn(applied);
     if (lossPending && !(f.focusLossApplied && gainPending)) {
-      f.focusLossesApplied.store(lossesApplied + 1);
+      f.focusEventsApplied.store(focusRecord(lossesIn(applied) + 1, gainsIn(applied)));
       if (!f.focusLossApplied) {
         f.focusLossApplied = true;
         applyFocusLoss();
       }
     } else if (gainPending && !lossesOnly) {
-      f.focusGainsApplied.store(gainsApplied + 1);
+      f.focusEventsApplied.store(focusRecord(lossesIn(applied), gainsIn(applied) + 1));
       f.focusLossApplied = false;
       applyFocusGain();
     } else {
@@ -347,6 +364,8 @@ void CGame::applyFocusChanges(bool lossesOnly) {
     }
   }
 }
+
+void CGame::setFocusRecordReadHook(void (*hook)()) { g_focusRecordReadHook.store(hook); }
 
 void CGame::applyFocusLoss() {
   CGame_ScreenStatics& s = screens();

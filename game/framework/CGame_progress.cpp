@@ -5,11 +5,11 @@
 // The array in memory is authoritative. A read lands in a scratch array
 // first and reaches the save array only whole; a store that cannot be read
 // or written is logged (the host file and the cause) and the game goes on
-// with what it has, and the player is told once, by the notice banner at the
-// next frame of play, that progress cannot be saved this run. A store whose
-// files are there but cannot be read is never written over in that run. The
-// progress is always record 1: a damaged index that lost it, or lists other
-// ids only, gets record 1 back beside what it lists.
+// with what it has, and the player is told that progress cannot be saved
+// (save_notice.h). A store whose files are there but cannot be read is
+// never written over in that run. The progress is always record 1: a
+// damaged index that lost it, or lists other ids only, gets record 1 back
+// beside what it lists.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -38,10 +38,6 @@ using RecordStore = javax_microedition_rms_RecordStore;
 
 constexpr int32_t kStoreName = 148;  // string constant
 constexpr int32_t kSaveRecord = 1;
-// The notice banner, as the pick-up and checkpoint notices post it.
-constexpr int32_t kBannerElement = 14;
-constexpr int32_t kBannerLife = 34;
-constexpr int32_t kBannerPass = 1;
 constexpr uint32_t kCatchThrowable[] = {cid::java_lang_Throwable, 1, 9, 0};
 
 // Statistics entries and the level objects the level end counts.
@@ -54,11 +50,6 @@ constexpr int32_t kCountedAlways = 46;
 
 CGame_Statics& game() { return getStaticClass()->CGame; }
 ByteArray* saveData() { return game().tables.saveData; }
-
-// The save-failure notice: none, waiting for the next frame of play, shown
-// (once a run). Native bookkeeping of the game thread, as storeUnreadable.
-enum class Notice { kNone, kPending, kShown };
-Notice g_saveFailureNotice = Notice::kNone;
 
 // The one line a failed save or an unreadable store writes: a line the
 // player must see, on the terminal whatever the debug log's place (and in
@@ -80,7 +71,7 @@ void logFailure(const char* what, java_lang_Throwable* exc) {
 // A failure that costs this run's saves: logged, and the player is told.
 void saveFailed(const char* what, java_lang_Throwable* exc) {
   logFailure(what, exc);
-  if (g_saveFailureNotice == Notice::kNone) g_saveFailureNotice = Notice::kPending;
+  savenotice::saveFailed();
 }
 
 // Option bytes that a reset keeps and that count as no progress.
@@ -151,19 +142,19 @@ void CGame::loadSaveData() {
   if (catchPending(4, kCatchThrowable, &exc) == 0) saveFailed("save data store not closed", exc);
 }
 
-void CGame::writeSaveData() {
+bool CGame::writeSaveData() {
   CGame_Statics::Progress& progress = game().progress;
-  // Said once, when the store was found unreadable.
-  if (progress.storeUnreadable) return;
+  // Logged once, when the store was found unreadable.
+  if (progress.storeUnreadable) return false;
   java_lang_Throwable* exc = nullptr;
   platform::clearLastFileFailure();
   RecordStore* store = RecordStore::openRecordStore(getStringConstant(kStoreName), true);
   if (catchPending(1, kCatchThrowable, &exc) == 0) {
     progress.storeUnreadable = exc && exc->classId == cid::javax_microedition_rms_RecordStoreException;
     saveFailed("save data not written", exc);
-    return;
+    return false;
   }
-  if (!store) return;
+  if (!store) return false;
   ByteArray* save = saveData();
   platform::clearLastFileFailure();
   if (store->hasRecord(kSaveRecord)) {
@@ -180,29 +171,21 @@ void CGame::writeSaveData() {
     if (catchPending(2, kCatchThrowable, &exc) == 0) {
       progress.storeUnreadable = true;  // a record 1 file that cannot be read
       saveFailed("save data not written", exc);
-      return;
+      return false;
     }
     store->setRecord(kSaveRecord, save, 0, kSaveBytes);
   }
   if (catchPending(3, kCatchThrowable, &exc) == 0) {
     saveFailed("save data not written", exc);
-    return;
+    return false;
   }
   platform::clearLastFileFailure();
   store->saveIndex();
-  if (catchPending(4, kCatchThrowable, &exc) == 0) saveFailed("save data store not closed", exc);
-}
-
-void savenotice::reset() { g_saveFailureNotice = Notice::kNone; }
-
-bool savenotice::pending() { return g_saveFailureNotice == Notice::kPending; }
-
-bool savenotice::shown() { return g_saveFailureNotice == Notice::kShown; }
-
-void savenotice::showIfPending() {
-  if (g_saveFailureNotice != Notice::kPending) return;
-  g_saveFailureNotice = Notice::kShown;
-  CGame::addElement(kBannerElement, kText, 0, 0, 0, 0, 0, kBannerLife, kBannerPass);
+  if (catchPending(4, kCatchThrowable, &exc) == 0) {
+    saveFailed("save data store not closed", exc);
+    return false;
+  }
+  return true;
 }
 
 void CGame::resetProgress() {

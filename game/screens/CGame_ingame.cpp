@@ -102,6 +102,8 @@ void CGame::inGameState(CGame*, Graphics* g) {
     default:
       break;
   }
+  // Over everything the frame drew: a hint, a conversation, the results.
+  savenotice::paint(g);
 }
 
 void CGame::playFrame(Graphics* g) {
@@ -146,7 +148,6 @@ void CGame::playFrame(Graphics* g) {
   } else {
     CActor::buildActiveLists(s.camera.cameraX, s.camera.cameraY);
     CActor::updateActive();
-    savenotice::showIfPending();
     paintGameScreen(g);
     stepPlayCamera();
   }

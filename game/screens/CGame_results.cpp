@@ -14,6 +14,7 @@
 #include "device/lcdui/javax_microedition_lcdui_Image.h"
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
+#include "game/framework/save_notice.h"
 #include "game/screens/Pravo.h"
 #include "game/screens/ingame_statics.h"
 
@@ -178,7 +179,8 @@ void CGame::resultsFrame(Graphics* g) {
     writeSaveData();
   }
   if (n < kResultsRevealed) {
-    if (n == 0) writeLevelRecords(shownTotal);
+    // A night whose progress did not reach the store says so on its results.
+    if (n == 0 && !writeLevelRecords(shownTotal)) savenotice::showOnResults();
     menuSelection() = isKeyPressed(kKeyFire) ? kResultsRevealed : n + 1;
     return;
   }
@@ -189,7 +191,7 @@ void CGame::resultsFrame(Graphics* g) {
   if (anyKeyPressed()) leaveResults();
 }
 
-void CGame::writeLevelRecords(int32_t total) {
+bool CGame::writeLevelRecords(int32_t total) {
   CGame_Statics::InGame& st = state();
   const int32_t l = level();
   const int32_t d = difficulty();
@@ -219,7 +221,7 @@ void CGame::writeLevelRecords(int32_t total) {
   // The stored state only grows: a later results screen of another
   // difficulty keeps a collection unlocked.
   if (st.collectionState > saveByte(kCollectionByte)) setSaveByte(kCollectionByte, st.collectionState);
-  writeSaveData();
+  return writeSaveData();
 }
 
 void CGame::leaveResults() {

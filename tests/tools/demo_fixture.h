@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
 #include "core/runtime.h"
 #include "core/array.h"
 #include "core/constants.h"
@@ -27,6 +31,7 @@
 #include "platform/tick.h"
 #include "tests/support/data_writers.h"
 #include "tests/support/game_start.h"
+#include "tests/support/rms_writers.h"
 #include "tests/support/runtime_fixture.h"
 #include "tools/demo_content.h"
 
@@ -85,7 +90,10 @@ class DemoArchiveTest : public RuntimeTest {
     CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
     ++frames;
+    if (afterFrame) afterFrame();
   }
+  // Runs after every frame when set (a test watching what each frame drew).
+  std::function<void()> afterFrame;
   void runFrames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -143,6 +151,23 @@ class DemoArchiveTest : public RuntimeTest {
   }
   int32_t stickAndActFrames = 0;
   int32_t firstStickAndActFrame = -1;
+
+  // The demo's save store: its name and its files' names, from the demo's
+  // own constants (known before the game starts).
+  static testdata::RecordStoreNaming saveStoreNaming() {
+    testdata::RecordStoreNaming n;
+    n.prefix = demo::constantName(101);
+    n.suffix = demo::constantName(102);
+    n.idSeparator = demo::constantName(104);
+    return n;
+  }
+  static std::u16string saveStoreName() { return demo::constantName(148); }
+  std::filesystem::path saveStoreIndexFile() const {
+    return folders.installFolder() / saveStoreNaming().indexFileName(saveStoreName());
+  }
+  std::filesystem::path saveStoreRecordFile(int32_t id) const {
+    return folders.installFolder() / saveStoreNaming().recordFileName(saveStoreName(), id);
+  }
 
   testdata::ScopedDeviceFolders folders;
   bool readDescriptor = false;

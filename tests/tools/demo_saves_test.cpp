@@ -3,7 +3,9 @@
 // the menus as a player chooses it (which saves), the game ends, and the
 // next boot finds that progress; what else the store held stays as it was.
 // A store that cannot be read or written is named in the log with its cause,
-// and the player is told once, in play, that progress cannot be saved.
+// and the player is told, in the program's own words: once in play, over
+// whatever else shows, long enough to read, and again on the results of
+// every night whose progress did not reach the store.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,33 +17,108 @@
 #include <vector>
 
 #include "core/string.h"
+#include "device/shell/shell.h"
 #include "game/framework/save_notice.h"
 #include "tests/support/data_writers.h"
 #include "tests/support/file_permissions.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rms_writers.h"
 #include "tests/tools/demo_fixture.h"
+#include "tests/tools/demo_night_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testdata::Bytes;
 
-std::u16string textOf(String* s) { return s ? std::u16string(s->units, static_cast<size_t>(s->length())) : u""; }
+using Graphics = javax_microedition_lcdui_Graphics;
+
+// What the frames showed of the save notice, watched after every frame: its
+// words are checked pixel by pixel on the band where the notice says it
+// stood, against the same words drawn alone with the same font.
+class NoticeWatch {
+ public:
+  explicit NoticeWatch(javax_microedition_lcdui_Image* back) : m_back(back) {}
+
+  int showingsInPlay = 0;     // times the notice came onto a night's screens
+  int wholeFramesInPlay = 0;  // frames its words stood whole there
+  int longestWholeRun = 0;    // the longest run of such frames in a row
+  int wholeUnderHint = 0;     // whole while a hint was open
+  int wholeInConversation = 0;
+  int resultsFrames = 0;       // results frames watched
+  int wholeOnResults = 0;      // of which the words stood whole
+
+  void afterFrame() {
+    const CGame_Statics& g = getStaticClass()->CGame;
+    // A frame of the results: the results' own frames (the one on which
+    // the night ended was a frame of play).
+    const bool results = g.frame.gameState == 7 && g.frame.gameSubState == 6 && g.menus.menuSelection > 0;
+    const bool night = g.frame.gameState == 7 && g.frame.gameSubState != 6;
+    const int32_t top = savenotice::drawnTop();
+    const bool whole = top >= 0 && wordsWhole(top);
+    if (results) {
+      ++resultsFrames;
+      wholeOnResults += whole;
+      return;
+    }
+    const bool drawn = night && top >= 0;
+    if (drawn && !m_drawnBefore) ++showingsInPlay;
+    m_drawnBefore = drawn;
+    m_run = night && whole ? m_run + 1 : 0;
+    longestWholeRun = std::max(longestWholeRun, m_run);
+    if (!night || !whole) return;
+    ++wholeFramesInPlay;
+    wholeUnderHint += g.screens.hintPopupTimer != 0;
+    wholeInConversation += g.screens.conversationActive;
+  }
+
+  // Whether every pixel of the words, as the text font draws them on a
+  // band whose top edge is `top`, is in the back buffer.
+  bool wordsWhole(int32_t top) {
+    const std::vector<std::pair<size_t, uint16_t>>& mask = wordsMask(top);
+    lcdui::PixelSurface s{};
+    if (mask.empty() || !m_back || !m_back->surface(&s)) return false;
+    for (const auto& [at, pixel] : mask) {
+      const size_t x = at % 800, y = at / 800;
+      if (s.pixels[x + y * static_cast<size_t>(s.pitch)] != pixel) return false;
+    }
+    return true;
+  }
+
+ private:
+  const std::vector<std::pair<size_t, uint16_t>>& wordsMask(int32_t top) {
+    const auto key = std::make_pair(top, std::u16string(savenotice::words()));
+    auto found = m_masks.find(key);
+    if (found != m_masks.end()) return found->second;
+    std::vector<std::pair<size_t, uint16_t>>& mask = m_masks[key];
+    ASpriteEx* font = getStaticClass()->CGame.spriteSlots.textFont;
+    javax_microedition_lcdui_Image* alone = javax_microedition_lcdui_Image::createMutableImage(800, 480);
+    Graphics* g = alone ? alone->getGraphics() : nullptr;
+    if (!font || !g) return mask;
+    const int32_t palette = font->currentPalette;
+    font->setPalette(0);
+    font->drawPage(g, newStringFromWideString(savenotice::words()), 400, top + 3, 800, -1, -1, -1,
+                   Graphics::HCENTER | Graphics::TOP, 0);
+    font->setPalette(palette);
+    lcdui::PixelSurface s{};
+    if (!alone->surface(&s)) return mask;
+    for (int32_t y = 0; y < s.height; ++y) {
+      for (int32_t x = 0; x < s.width; ++x) {
+        const uint16_t p = s.pixels[x + y * s.pitch];
+        if (p != 0) mask.push_back({static_cast<size_t>(y) * 800 + static_cast<size_t>(x), p});
+      }
+    }
+    return mask;
+  }
+
+  javax_microedition_lcdui_Image* m_back;
+  std::map<std::pair<int32_t, std::u16string>, std::vector<std::pair<size_t, uint16_t>>> m_masks;
+  bool m_drawnBefore = false;
+  int m_run = 0;
+};
 
 class DemoSaves : public DemoArchiveTest {
  protected:
-  // The names of the save store's files, from the demo's own constants.
-  testdata::RecordStoreNaming naming() const {
-    testdata::RecordStoreNaming n;
-    n.prefix = textOf(getStringConstant(101));
-    n.suffix = textOf(getStringConstant(102));
-    n.idSeparator = textOf(getStringConstant(104));
-    return n;
-  }
-  std::u16string storeName() const { return textOf(getStringConstant(148)); }
-  fs::path indexFile() const { return folders.installFolder() / naming().indexFileName(storeName()); }
-  fs::path recordFile(int32_t id) const { return folders.installFolder() / naming().recordFileName(storeName(), id); }
 
   void press(int32_t keyCode) {
     game->keyPressed(keyCode);
@@ -94,46 +171,13 @@ class DemoSaves : public DemoArchiveTest {
     ASSERT_EQ(g.frame.gameSubState, 1);
   }
 
-  // The save-failure notice among the screen elements.
-  bool noticeListed() const {
-    CGame_Statics& g = *const_cast<CGame_Statics*>(&getStaticClass()->CGame);
-    ObjectArray* list = g.tables.elements;
-    for (int32_t i = 0; list && i < list->length; ++i) {
-      auto* e = static_cast<IntArray*>(list->elements()[i]);
-      if (e && e->elements()[0] == 14 && e->elements()[1] == savenotice::kText &&
-          e->elements()[g.tables.elementActiveIndex] != 0)
-        return true;
-    }
-    return false;
-  }
-  // The banner's top edge: a white line across the middle of the view near
-  // its bottom.
-  bool bannerEdgeShown() const {
-    const std::vector<uint32_t> px = backPixels();
-    for (int y = 380; y < 480 && !px.empty(); ++y) {
-      bool white = true;
-      for (int x = 250; x < 550 && white; ++x) white = px[static_cast<size_t>(y * 800 + x)] == 0xFFFFFF;
-      if (white) return true;
-    }
-    return false;
-  }
-  struct NoticeSeen {
-    int appearances = 0;  // frames on which the notice came onto the list
-    bool drawn = false;
-  };
-  // Over the frames since play began (the notice lives 34 frames; the
-  // level start cleared the list) and n more.
-  NoticeSeen watchNotice(int n) {
-    NoticeSeen seen;
-    bool before = false;
-    for (int i = 0; i < n; ++i) {
-      frame();
-      bool now = noticeListed();
-      if (now && !before) ++seen.appearances;
-      seen.drawn |= now && bannerEdgeShown();
-      before = now;
-    }
-    return seen;
+  // The save notice watched over n more frames.
+  NoticeWatch watchNotice(int n) {
+    NoticeWatch watch(back);
+    afterFrame = [&] { watch.afterFrame(); };
+    runFrames(n);
+    afterFrame = nullptr;
+    return watch;
   }
 
   std::map<std::string, Bytes> storeFiles() const {
@@ -165,9 +209,9 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(startGame());
-    testdata::writeFile(indexFile(), c.index);
+    testdata::writeFile(saveStoreIndexFile(), c.index);
     const Bytes other = {3, 1, 4, 1, 5};
-    if (c.recordThree) testdata::writeFile(recordFile(3), other);
+    if (c.recordThree) testdata::writeFile(saveStoreRecordFile(3), other);
 
     bootToMenus();
     EXPECT_FALSE(CGame::hasSavedProgress());
@@ -182,7 +226,7 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
     EXPECT_EQ(saveByte(45), 1) << "the next boot did not read the progress";
     EXPECT_TRUE(CGame::hasSavedProgress());
     if (c.recordThree) {
-      EXPECT_EQ(testdata::readFile(recordFile(3)), other);
+      EXPECT_EQ(testdata::readFile(saveStoreRecordFile(3)), other);
     }
     RuntimeTest::TearDown();
     for (const auto& entry : fs::directory_iterator(folders.installFolder())) {
@@ -196,15 +240,15 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
 // when play begins, that progress cannot be saved.
 TEST_F(DemoSaves, AStoreThatCannotBeReadIsShownOnceAndKeptAsItWas) {
   ASSERT_TRUE(startGame());
-  testdata::RecordStoreWriter(storeName(), naming()).add(1, keptProgress()).writeTo(folders.installFolder());
+  testdata::RecordStoreWriter(saveStoreName(), saveStoreNaming()).add(1, keptProgress()).writeTo(folders.installFolder());
   const auto before = storeFiles();
-  fs::permissions(indexFile(), fs::perms::none);
+  fs::permissions(saveStoreIndexFile(), fs::perms::none);
   LogCapture log;
   {
     ScopedFilePermissionsApply unprivileged;
-    if (std::FILE* f = std::fopen(indexFile().c_str(), "rb")) {
+    if (std::FILE* f = std::fopen(saveStoreIndexFile().c_str(), "rb")) {
       std::fclose(f);
-      fs::permissions(indexFile(), fs::perms::owner_read | fs::perms::owner_write);
+      fs::permissions(saveStoreIndexFile(), fs::perms::owner_read | fs::perms::owner_write);
       GTEST_SKIP() << "this user reads files it has no permission to read";
     }
     bootToMenus();
@@ -213,14 +257,13 @@ TEST_F(DemoSaves, AStoreThatCannotBeReadIsShownOnceAndKeptAsItWas) {
     if (HasFatalFailure()) return;
     enterPlay();
     if (HasFatalFailure()) return;
-    NoticeSeen seen = watchNotice(150);
-    EXPECT_EQ(seen.appearances, 1);
-    EXPECT_TRUE(seen.drawn);
-    EXPECT_FALSE(noticeListed());
+    const NoticeWatch seen = watchNotice(150);
+    EXPECT_EQ(seen.showingsInPlay, 1);
+    EXPECT_GE(seen.longestWholeRun * CGame::kFramePeriod, 5000);
+    EXPECT_EQ(savenotice::drawnTop(), -1) << "the notice outstayed its time";
   }
-  EXPECT_TRUE(log.contains("save data not read: " + indexFile().string() + ": Permission denied")) << log.text();
-  EXPECT_EQ(textOf(CGame::lookupString(savenotice::kText)), u"Your progress cannot be saved this time.");
-  fs::permissions(indexFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(log.contains("save data not read: " + saveStoreIndexFile().string() + ": Permission denied")) << log.text();
+  fs::permissions(saveStoreIndexFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(storeFiles(), before);
 }
 
@@ -230,7 +273,7 @@ TEST_F(DemoSaves, AStoreThatCannotBeReadIsShownOnceAndKeptAsItWas) {
 // and the progress saved before stays on disk as it was.
 TEST_F(DemoSaves, ASaveThatFailsIsShownOnceAndKeepsTheProgressSavedBefore) {
   ASSERT_TRUE(startGame());
-  testdata::RecordStoreWriter(storeName(), naming()).add(1, keptProgress()).writeTo(folders.installFolder());
+  testdata::RecordStoreWriter(saveStoreName(), saveStoreNaming()).add(1, keptProgress()).writeTo(folders.installFolder());
   const auto before = storeFiles();
   LogCapture log;
   bootToMenus();
@@ -251,19 +294,144 @@ TEST_F(DemoSaves, ASaveThatFailsIsShownOnceAndKeepsTheProgressSavedBefore) {
     EXPECT_EQ(saveByte(45), 1);  // the game goes on with the new game in memory
     enterPlay();
     if (HasFatalFailure()) return;
-    NoticeSeen seen = watchNotice(100);
-    EXPECT_EQ(seen.appearances, 1);
-    EXPECT_TRUE(seen.drawn);
-    // The next save fails as well (the results save as the screens do);
-    // the player was told already.
-    CGame::writeSaveData();
-    NoticeSeen again = watchNotice(60);
-    EXPECT_EQ(again.appearances, 0);
+    const NoticeWatch seen = watchNotice(100);
+    EXPECT_EQ(seen.showingsInPlay, 1);
+    EXPECT_GE(seen.longestWholeRun * CGame::kFramePeriod, 5000);
+    // The next save fails as well (the menus save so); the player was told
+    // already, and play does not tell it again.
+    EXPECT_FALSE(CGame::writeSaveData());
+    const NoticeWatch again = watchNotice(60);
+    EXPECT_EQ(again.showingsInPlay, 0);
   }
   fs::permissions(folders.installFolder(), fs::perms::owner_all);
-  EXPECT_TRUE(log.contains("save data not written: " + recordFile(1).string() + ": Permission denied"))
+  EXPECT_TRUE(log.contains("save data not written: " + saveStoreRecordFile(1).string() + ": Permission denied"))
       << log.text();
   EXPECT_EQ(storeFiles(), before);
+}
+
+// ---- The notice over a night's screens --------------------------------------------------
+
+// Nights played by a new player whose progress store fails, watched frame
+// by frame for the save notice.
+class DemoSaveNotice : public DemoNightRun {
+ protected:
+  // The store fails as a case says: the install folder takes no files,
+  // and with `unreadable` a store is there whose index cannot be read.
+  // Everything is put back when the case ends.
+  class BrokenStore {
+   public:
+    BrokenStore(const DemoSaveNotice& test, bool unreadable) : m_folder(test.folders.installFolder()) {
+      if (unreadable) {
+        testdata::RecordStoreWriter(saveStoreName(), saveStoreNaming())
+            .add(1, Bytes(CGame::kSaveBytes, 0))
+            .writeTo(m_folder);
+        m_index = test.saveStoreIndexFile();
+        fs::permissions(m_index, fs::perms::none);
+      }
+      fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ~BrokenStore() {
+      fs::permissions(m_folder, fs::perms::owner_all);
+      if (!m_index.empty()) fs::permissions(m_index, fs::perms::owner_read | fs::perms::owner_write);
+      for (const auto& entry : fs::directory_iterator(m_folder)) {
+        if (entry.path().filename() != "data.bar") fs::remove_all(entry.path());
+      }
+    }
+    // Whether this user is held to the files' permissions (root that keeps
+    // its capabilities is not).
+    bool holds() const {
+      const fs::path probe = m_folder / "probe";
+      if (::mkdir(probe.c_str(), 0700) != 0) return true;
+      fs::remove(probe);
+      return false;
+    }
+
+   private:
+    fs::path m_folder;
+    fs::path m_index;
+  };
+
+  // The language the shell chose for its own texts, for one case.
+  struct Language {
+    explicit Language(int32_t id) { initLocalizedTexts(id); }
+    ~Language() { initLocalizedTexts(9); }
+  };
+};
+
+// A new player whose progress store cannot be read or written plays night
+// one from its briefing to its results with the keys and the stylus. The
+// notice comes once in play, in the program's words in the language the
+// shell chose (the archive holds no such text), over the hints that open
+// on the way, and stands whole for more than five seconds. The night's win
+// cannot be written: its results say so as well, on every frame until the
+// player goes on, and the next night's briefing is clear of it.
+TEST_F(DemoSaveNotice, ANightOverAFailingStoreIsToldInPlayOverTheHintsAndAgainOnItsResults) {
+  struct Case {
+    const char* what;
+    bool unreadable;
+    int32_t language;
+    std::u16string words;
+  } cases[] = {
+      {"a store that cannot be read, in a folder that takes no files", true, 9,
+       u"Your progress cannot be saved this time."},
+      {"a new store in a folder that takes no files, the shell in German", false, 7,
+       u"Dein Fortschritt kann diesmal nicht gespeichert werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Language language(c.language);
+    EXPECT_EQ(std::u16string(savenotice::words()), c.words);
+    BrokenStore store(*this, c.unreadable);
+    {
+      ScopedFilePermissionsApply unprivileged;
+      if (!store.holds()) GTEST_SKIP() << "this user writes into read-only folders";
+      ASSERT_TRUE(startAtLevel(0));
+      EXPECT_EQ(g().tables.saveData->elements()[51], 0) << "a new player: hints on";
+      NoticeWatch watch(back);
+      afterFrame = [&] { watch.afterFrame(); };
+      ASSERT_TRUE(enterPlay());
+      finishRooftop();
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(subState(), 6);
+      // The results count up, then wait for a key; a tap goes on.
+      for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
+      runFrames(40);
+      tap(400, 240);
+      for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
+      ASSERT_EQ(state(), 6);
+      runFrames(4);
+      afterFrame = nullptr;
+
+      EXPECT_EQ(watch.showingsInPlay, 1);
+      EXPECT_GE(watch.longestWholeRun * CGame::kFramePeriod, 5000);
+      EXPECT_EQ(watch.wholeFramesInPlay, watch.longestWholeRun) << "the words were cut while the notice stood";
+      EXPECT_GT(watch.wholeUnderHint, 0) << "no hint opened while the notice stood, or it hid the notice";
+      EXPECT_GE(watch.resultsFrames, CGame::kResultsRevealed + 40);
+      EXPECT_EQ(watch.wholeOnResults, watch.resultsFrames) << "the results did not show the notice on every frame";
+      EXPECT_EQ(savenotice::drawnTop(), -1) << "the notice stayed after the results";
+      EXPECT_EQ(g().loading.currentLevel, 1);
+    }
+    RuntimeTest::TearDown();
+  }
+}
+
+// In the meeting a conversation opens a few steps from the start while the
+// notice stands: its boxes never cover the notice's words.
+TEST_F(DemoSaveNotice, TheNoticeStandsOverAConversation) {
+  constexpr int32_t kMeeting = 5;
+  BrokenStore store(*this, true);
+  ScopedFilePermissionsApply unprivileged;
+  if (!store.holds()) GTEST_SKIP() << "this user writes into read-only folders";
+  ASSERT_TRUE(startAtLevel(kMeeting));
+  NoticeWatch watch(back);
+  afterFrame = [&] { watch.afterFrame(); };
+  ASSERT_TRUE(enterPlay());
+  ASSERT_TRUE(holdUntil('6', [&] { return g().screens.conversationActive; }, 200));
+  runFrames(20);
+  afterFrame = nullptr;
+  EXPECT_TRUE(g().screens.conversationActive);
+  EXPECT_EQ(watch.showingsInPlay, 1);
+  EXPECT_GT(watch.wholeInConversation, 20) << "the conversation hid the notice, or came after it";
 }
 
 }  // namespace

@@ -524,18 +524,20 @@ TEST(ShellTexts, LocalizedTextsByLanguage) {
     int32_t language;
     int32_t index;
     std::u16string text;
-  } cases[] = {{7, 6, u"Bitte warten"},
-               {5, 6, u"Please wait"},
-               {10, 6, u"Aguarde"},
-               {12, 8, u"Voulez-vous vous connecter \u00e0 Internet?"},
-               {22, 2, u"Aviso"},
-               {9, 3, u"Are you sure you want to quit?"},
-               {1031, 6, u"Please wait"},
-               {7, 9, u"NULL"},
-               {7, -1, u"NULL"}};
+    int32_t column;  // the language the game's own texts follow
+  } cases[] = {{7, 6, u"Bitte warten", 2},
+               {5, 6, u"Please wait", 1},
+               {10, 6, u"Aguarde", 3},
+               {12, 8, u"Voulez-vous vous connecter \u00e0 Internet?", 4},
+               {22, 2, u"Aviso", 5},
+               {9, 3, u"Are you sure you want to quit?", 0},
+               {1031, 6, u"Please wait", 0},
+               {7, 9, u"NULL", 2},
+               {7, -1, u"NULL", 2}};
   for (const Case& c : cases) {
     initLocalizedTexts(c.language);
     EXPECT_EQ(std::u16string(getLocalizedText(c.index)), c.text) << c.language << " " << c.index;
+    EXPECT_EQ(localizedLanguage(), c.column) << c.language;
   }
   initLocalizedTexts(9);
 }

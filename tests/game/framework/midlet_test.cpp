@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "core/array.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/runtime.h"
+#include "core/threads.h"
 #include "game/screens/CTouch.h"
 #include "tests/game/framework/game_shell_fixture.h"
 #include "tests/support/menu_writers.h"
@@ -194,6 +196,65 @@ TEST_F(GameMidletFocus, FocusChangesInAMenuRebuildItBetweenFrames) {
     EXPECT_EQ(s.state, 3) << "round " << round;
     EXPECT_EQ(s.menu, 0) << "round " << round;
     EXPECT_EQ(betweenFrames([] { return getStaticClass()->CGame.menus.menuRowCount; }), 3);
+  }
+  endGame();
+}
+
+// The game thread stopped right after it read the focus record at a frame's
+// edge (not the loss-only look inside a frame), until the test lets it go.
+struct HeldFocusRead {
+  static inline std::atomic<uint32_t> firstThread{0};
+  static inline std::atomic<bool> armed{false};
+  static inline std::atomic<bool> holding{false};
+  static inline std::atomic<bool> released{false};
+  static void hook() {
+    if (currentPlatformThreadId() == firstThread.load() || getStaticClass()->CGame.frame.inPaint.load()) return;
+    if (!armed.exchange(false)) return;
+    holding = true;
+    while (!released.load()) java_lang_Thread::sleep(1);  // parked: a collection goes on meanwhile
+    holding = false;
+  }
+};
+
+// A loss and a gain that the first thread records while the game thread is
+// held between reading the focus record and acting on it (longer than the
+// loss's 200 ms sleep) reach the game in their order: the music of play is
+// remembered before the loss stops it, then the gain opens the pause menu.
+// Taken the other way round, the pause menu's stop came first and the loss
+// remembered no music.
+TEST_F(GameMidletFocus, ALossAndAGainRecordedWhileTheGameThreadReadsTheRecordActInTheirOrder) {
+  startShell();
+  HeldFocusRead::firstThread = currentPlatformThreadId();
+  CGame::setFocusRecordReadHook(&HeldFocusRead::hook);
+  struct Unhook {
+    ~Unhook() {
+      HeldFocusRead::released = true;
+      CGame::setFocusRecordReadHook(nullptr);
+    }
+  } unhook;
+  for (int round = 0; round < 3; ++round) {
+    betweenFrames([] {
+      CGame::setState(7);
+      getStaticClass()->CGame.frame.gameSubState = 1;
+      getStaticClass()->CGame.screens.currentMenu = -1;
+      getStaticClass()->CGame.screens.currentMusic = 5;
+      getStaticClass()->CGame.screens.musicBeforeHide = -1;
+    });
+    ASSERT_TRUE(waitForFrames(frameCount() + 2));  // a play frame: the pause menu is allowed
+    HeldFocusRead::released = false;
+    HeldFocusRead::armed = true;
+    for (int i = 0; i < 2000 && !HeldFocusRead::holding.load(); ++i) java_lang_Thread::sleep(1);
+    ASSERT_TRUE(HeldFocusRead::holding.load()) << "round " << round << ": the game thread never read the record";
+    loseFocus();
+    gainFocus();
+    HeldFocusRead::released = true;
+    ASSERT_TRUE(waitForFrames(frameCount() + 2));
+    const Scene s = scene();
+    EXPECT_EQ(s.state, 8) << "round " << round;
+    EXPECT_EQ(s.menu, 19) << "round " << round;
+    EXPECT_FALSE(s.paused);
+    EXPECT_EQ(betweenFrames([&] { return screens().musicBeforeHide; }), 5) << "round " << round;
+    EXPECT_EQ(betweenFrames([&] { return screens().currentMusic; }), -1) << "round " << round;
   }
   endGame();
 }
