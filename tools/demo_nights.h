@@ -57,6 +57,16 @@ constexpr int16_t kDoor = 89;
 // The x of a tile column's centre.
 constexpr int16_t column(int c) { return static_cast<int16_t>(c * kTile + kTile / 2); }
 
+// The office's terminal (the tower has one too) hangs on the wall above a
+// shelf: its position lies this far above the floor it is worked from, so
+// that the gauge the game draws 60 px above an object's position while it
+// is worked shows over the head of the hero working it, and its screen
+// stands clear above him.
+constexpr int16_t kTerminalMount = 66;
+constexpr int16_t kTerminalHeight = 118;
+// Its box (and its record's zone): the whole unit, down to the floor.
+constexpr std::array<int16_t, 4> kTerminalZone{-20, kTerminalMount - kTerminalHeight, 20, kTerminalMount};
+
 // A level record: fixed holds the flags (0x08 visible, 0x01 facing left),
 // sprite slot, animation, x, y and the zone's left, top, right, bottom
 // (relative to x, y); then the parameters of the type.
@@ -66,6 +76,13 @@ inline testdata::ActorRecord actorRecord(int16_t kind, std::array<int16_t, 9> fi
   r.fixed = fixed;
   r.params = std::move(params);
   return r;
+}
+
+// A ledger page (the results' and the records' items: a night holds as
+// many as the game's table of items per level counts for it), lying at x
+// on the floor whose feet row is feet.
+inline testdata::ActorRecord ledgerPage(int16_t x, int16_t feet) {
+  return actorRecord(type::kCollectable, {8, static_cast<int16_t>(kPropsSlot), 0, x, feet, -20, -40, 20, 0}, {});
 }
 
 // A hint zone: a tutorial hint (a type-121 indicator of kind 6 showing the

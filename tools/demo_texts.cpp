@@ -278,13 +278,19 @@ const TextTable& generalTextTable() {
       {77, "Must have been the wind."},
       {93, "Man down! Hold on, I'm coming."},
       // The hero down: the title, the question under the picture, the text.
-      {94, "Caught"},
+      // One screen for every way down (shot, bitten, spikes, drowned, a
+      // fall, a blast): its words name none of them.
+      {94, "Down"},
       {95, "Try again from the last checkpoint?"},
       // Typed out a letter a frame: whole before the question appears.
-      {96, "The guards caught you."},
+      {96, "You went down before the night's work was done."},
       {67, "Checkpoint reached."},
       {68, "The whole collection is found: a new difficulty is open."},
-      {69, "The guard has you. The mission has failed."},
+      // The mission failed: a guard who waited for the hero has him, or the
+      // alarm went up while he was in disguise (one text for both); too
+      // many alarms.
+      {69, "You are found out. The mission has failed."},
+      {91, "Too many alarms. The mission has failed."},
       // The minigames: the mission failed by the code lock (out of time,
       // a wrong sign), the grid puzzle's outcomes and both screens' help.
       {70, "Out of time. The mission has failed."},

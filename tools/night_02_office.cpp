@@ -167,7 +167,11 @@ enum : int16_t {
   kTerminalHintId,
   kLiftHintTriggerId,
   kLiftHintId,
-  kLastId = kLiftHintId,
+  // The ledger pages: behind the hero where he starts, and on the
+  // manager's floor by the duct's top.
+  kFirstPageId,
+  kSecondPageId,
+  kLastId = kSecondPageId,
 };
 
 // The level texts: the hints' titles, and their bodies five on.
@@ -289,7 +293,8 @@ Bytes officeLevel() {
   r[kVentInId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 15, ground, kStanding), ventIn);
   r[kVentOutId] = actorRecord(kPassageType, fixed(8, kVentSlot, 0, 21, ground, kStanding), ventOut);
   // The terminal: fire works it; it counts down and is done.
-  r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, 24, ground, kStanding), {0, 0});
+  r[kTerminalId] =
+      actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, 24, ground - kTerminalMount, kTerminalZone), {0, 0});
   r[kDoorId] = actorRecord(type::kDoor, fixed(8, kPropsSlot, 4, 28, ground, {-40, -120, 40, 0}), {});
   // Opens the door (command 2) once the terminal is done (condition 3;
   // condition B, kind 0, always holds).
@@ -328,6 +333,8 @@ Bytes officeLevel() {
   hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(23), ground, step,
            levelTextId(1, kTerminalHintText));
   hintZone(r, kLiftHintTriggerId, kLiftHintId, kHeroId, column(34), ground, step, levelTextId(1, kLiftHintText));
+  r[kFirstPageId] = ledgerPage(column(6), ground);
+  r[kSecondPageId] = ledgerPage(column(10), 4 * kTile - 1);
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; its path ends
   // at the upper stop. The watchman walks (action 0) and stands (action
@@ -475,21 +482,70 @@ Bytes ventSprite() {
 
 // The terminal: 0 waiting (the screen blinks), 1 worked, 2 done.
 Bytes terminalSprite() {
-  Indexed desk(40, 60, kCoatDark);
-  desk.rect(0, 0, 40, 4, kInk);
-  desk.rect(6, 4, 28, 24, kInk);
-  desk.rect(2, 30, 36, 4, kGrey);
-  Indexed waiting = desk;
-  waiting.rect(8, 6, 24, 20, kAccent);
-  Indexed worked = desk;
-  worked.rect(8, 6, 24, 20, kAccent);
-  for (int y = 8; y < 24; y += 4) worked.rect(10, y, 12 + y % 8, 1, kWhite);
-  Indexed done = desk;
-  done.rect(8, 6, 24, 20, kLight);
-  const std::array<int, 4> box{-20, -60, 20, 0};
-  return objectSprite({{desk, box}, {waiting, box}, {worked, box}, {done, box}}, 3, [](int a) {
-    if (a == 0) return std::vector<std::pair<int, int>>{{1, 6}, {0, 4}};
-    return std::vector<std::pair<int, int>>{{a == 1 ? 2 : 3, 1}};
+  // The screen's housing on the wall (its top 118 px above the floor), a
+  // shelf with the keyboard at the hero's hands, a post down to the floor;
+  // the box reaches the floor, where the hero works it from.
+  constexpr int kHeight = kTerminalHeight;
+  constexpr int kScreenX = 5;
+  constexpr int kScreenY = 5;
+  constexpr int kScreenW = 30;
+  constexpr int kScreenH = 24;
+  Indexed unit(40, kHeight);
+  unit.rect(0, 0, 40, 34, kInk);
+  unit.rect(2, 2, 36, 30, kGrey);
+  unit.rect(kScreenX, kScreenY, kScreenW, kScreenH, kDark);
+  unit.rect(17, 34, 6, kHeight - 34, kCoatDark);
+  unit.rect(4, 68, 32, 5, kGrey);
+  unit.rect(6, 66, 28, 2, kInk);
+  unit.rect(8, kHeight - 3, 24, 3, kInk);
+  auto screen = [&](auto draw) {
+    Indexed c = unit;
+    draw(c);
+    return c;
+  };
+  // Waiting: the screen lit with a blinking cursor.
+  const Indexed waiting = screen([&](Indexed& c) {
+    c.rect(kScreenX, kScreenY, kScreenW, kScreenH, kAccent);
+    c.rect(kScreenX + 3, kScreenY + 3, 4, 5, kWhite);
+  });
+  const Indexed waitingDark = screen([&](Indexed& c) { c.rect(kScreenX, kScreenY, kScreenW, kScreenH, kAccent); });
+  // Worked: lines of code run up the screen and the bar at its foot fills,
+  // a tenth at each of the ten pictures.
+  constexpr int kWorkSteps = 10;
+  std::vector<Indexed> working;
+  for (int k = 0; k < kWorkSteps; ++k) {
+    working.push_back(screen([&](Indexed& c) {
+      c.rect(kScreenX, kScreenY, kScreenW, kScreenH, kAccent);
+      for (int line = 0; line < 4; ++line) {
+        const int y = kScreenY + 2 + ((line * 4 + kScreenH - 2 * k) % 16);
+        c.rect(kScreenX + 2, y, 8 + (line * 7 + k * 5) % 18, 1, kWhite);
+      }
+      c.rect(kScreenX + 2, kScreenY + kScreenH - 4, kScreenW - 4, 3, kInk);
+      c.rect(kScreenX + 2, kScreenY + kScreenH - 4, (kScreenW - 4) * (k + 1) / kWorkSteps, 3, kLight);
+    }));
+  }
+  // Done: the screen bright, a tick on it.
+  const Indexed done = screen([&](Indexed& c) {
+    c.rect(kScreenX, kScreenY, kScreenW, kScreenH, kLight);
+    for (int i = 0; i < 5; ++i) c.rect(kScreenX + 8 + i, kScreenY + 12 + i, 2, 2, kAccent);
+    for (int i = 0; i < 9; ++i) c.rect(kScreenX + 13 + i, kScreenY + 16 - i, 2, 2, kAccent);
+  });
+  const std::array<int, 4> box{kTerminalZone[0], kTerminalZone[1], kTerminalZone[2], kTerminalZone[3]};
+  std::vector<std::pair<Indexed, std::array<int, 4>>> pictures{{waiting, box}, {waitingDark, box}};
+  for (const Indexed& w : working) pictures.push_back({w, box});
+  pictures.push_back({done, box});
+  // 0 waiting; 1 worked, as long as the work takes (ten pictures of three
+  // frames: the 30 frames the terminal counts); 2 done.
+  return objectSprite(pictures, 3, [](int a) {
+    std::vector<std::pair<int, int>> frames;
+    if (a == 0) {
+      frames = {{0, 6}, {1, 4}};
+    } else if (a == 1) {
+      for (int k = 0; k < kWorkSteps; ++k) frames.push_back({2 + k, 3});
+    } else {
+      frames = {{2 + kWorkSteps, 1}};
+    }
+    return frames;
   });
 }
 

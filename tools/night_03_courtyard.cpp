@@ -117,6 +117,10 @@ enum : int16_t {
   kRopeHintId,
   kRampHintTriggerId,
   kRampHintId,
+  // The ledger pages: on the porter's roof behind the hero where he
+  // starts, and in the yard's nook under the gallery.
+  kFirstPageId,
+  kSecondPageId,
   kActorCount
 };
 
@@ -194,6 +198,8 @@ Bytes courtyardLevel() {
   hintZone(r, kSwimHintTriggerId, kSwimHintId, kHeroId, column(18), pipe, step, levelTextId(2, kSwimHintText));
   hintZone(r, kRopeHintTriggerId, kRopeHintId, kHeroId, column(23), rim, step, levelTextId(2, kRopeHintText));
   hintZone(r, kRampHintTriggerId, kRampHintId, kHeroId, column(31), rim, step, levelTextId(2, kRampHintText));
+  r[kFirstPageId] = ledgerPage(column(0), roof);
+  r[kSecondPageId] = ledgerPage(column(12), yard);
   l.actors.records = r;
   return testdata::levelData(l);
 }

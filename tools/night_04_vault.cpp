@@ -115,6 +115,10 @@ enum : int16_t {
   kPlateHintId,
   kClimbHintTriggerId,
   kClimbHintId,
+  // The ledger pages: on the ledge where the hero starts, a step ahead of
+  // him, and on the floor under the ledge, behind the crate.
+  kLedgePageId,
+  kFloorPageId,
   kActorCount
 };
 
@@ -210,6 +214,8 @@ Bytes vaultLevel() {
   hintZone(r, kPenHintTriggerId, kPenHintId, kHeroId, column(20), floor, step, levelTextId(3, kPenHintText));
   hintZone(r, kPlateHintTriggerId, kPlateHintId, kHeroId, column(31), floor, step, levelTextId(3, kPlateHintText));
   hintZone(r, kClimbHintTriggerId, kClimbHintId, kHeroId, column(35), floor, step, levelTextId(3, kClimbHintText));
+  r[kLedgePageId] = ledgerPage(column(2), ledge);
+  r[kFloorPageId] = ledgerPage(column(1), floor);
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 40 frames to the far side.

@@ -123,6 +123,7 @@ enum : int16_t {
   kGoodbyeId,      // the bodyguard's last line: it raises the alarm
   kAlarmShotId,    // the alarm in the bar: the bodyguard's shot
   kArrowShowerId,  // shows the door's sign once the informant is gone
+  kPageId,         // the ledger page in the lobby, behind the hero where he starts
   kActorCount
 };
 
@@ -276,6 +277,7 @@ Bytes meetingLevel() {
                              {kNotice, wholeTextId(kNoticeText), 0, 0, kDoorId, 8, -1});
   r[kRedLightId] = actorRecord(type::kZone, at(2, -1, kPulseZone, column(34), kFeet, {-200, -320, 200, 0}), {});
   r[kExitId] = actorRecord(type::kZone, at(0, -1, kEndZone, column(37), kFeet, {-40, -120, 40, 0}), {});
+  r[kPageId] = ledgerPage(column(kStartColumn - 1), kFeet);
   l.actors.records = r;
 
   // The scene, 140 frames. The zone carries the camera (its animation 1:

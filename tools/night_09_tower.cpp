@@ -128,7 +128,8 @@ Bytes towerLevel() {
       actorRecord(type::kHero, fixed(8, kHeroSlot, 54, kStartColumn, kGround, standing), std::vector<int16_t>(8, 0));
   r[kFirstPageId] = actorRecord(type::kCollectable, fixed(8, kPropsSlot, 0, kFirstPageColumn, kGround, {-20, -40, 20, 0}), {});
   // The terminal: the action key works it; it counts down and is done.
-  r[kTerminalId] = actorRecord(kTerminalType, fixed(8, kTerminalSlot, 0, kTerminalColumn, kGround, standing), {0, 0});
+  r[kTerminalId] = actorRecord(kTerminalType,
+                               fixed(8, kTerminalSlot, 0, kTerminalColumn, kGround - kTerminalMount, kTerminalZone), {0, 0});
   r[kGlassDoorId] = actorRecord(type::kDoor, fixed(8, kPropsSlot, 4, kGlassDoorColumn, kGround, {-40, -120, 40, 0}), {});
   // Opens the door (command 2) once the terminal is done (condition 3;
   // condition B, kind 0, always holds).

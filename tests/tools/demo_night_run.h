@@ -170,6 +170,7 @@ class DemoNightRun : public DemoFrameTest {
   bool resultsToNextNight(const std::string& resultsFrame = "") {
     for (int i = 0; i < 300 && subState() == 6 && g().menus.menuSelection < 216; ++i) frame();
     if (g().menus.menuSelection < 216) return false;
+    expectPagesAgree();
     frame();
     while (g().frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
     if (!resultsFrame.empty()) checkFrame(resultsFrame);
@@ -177,6 +178,33 @@ class DemoNightRun : public DemoFrameTest {
     press('5');
     for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
     return state() == 6 && g().screens.loadDone && g().loading.currentLevel == level + 1;
+  }
+
+  // The ledger pages of the night whose results are shown, as both screens
+  // count them: the results' pages row (found / in the night) and the
+  // records page's row of the night (the most found, as the results kept
+  // it / the game's count for the night) both agree with the pages the
+  // night really holds, its level's collectables.
+  void expectPagesAgree() {
+    const int32_t level = g().loading.currentLevel;
+    SCOPED_TRACE("the ledger pages of night " + std::to_string(level + 1));
+    CActor_Statics& a = getStaticClass()->CActor;
+    int32_t held = 0;
+    for (int32_t i = 0; i < a.actorCount; ++i) {
+      const CActor* o = actor(i);
+      held += o && o->actorType == demo::type::kCollectable;
+    }
+    const int32_t found = g().ingame.itemsCollected;
+    auto* row = static_cast<IntArray*>(g().tables.stats->elements()[10]);
+    EXPECT_EQ(row->elements()[0], held) << "the results count pages the night does not hold";
+    EXPECT_LE(found, held);
+    IntArray* perLevel = getStaticClass()->DLevel.collectionMax;
+    ASSERT_LT(level, perLevel->length);
+    EXPECT_EQ(perLevel->elements()[level], held) << "the records page counts pages the night does not hold";
+    const int32_t column = g().menus.unlimitedItems ? 4 : g().menus.difficulty;
+    const int32_t kept = g().tables.saveData->elements()[55 + 9 * column + level];
+    EXPECT_GE(kept, std::min(found, held)) << "the records page lost the pages found";
+    EXPECT_LE(kept, held);
   }
 
   // The share of the playfield's pixels drawn over the level's plain

@@ -79,6 +79,7 @@ class DemoNightProgress : public DemoLastNightsRun {
     ASSERT_EQ(subState(), 6) << "night " << level << " did not end";
     for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
     ASSERT_GE(g().menus.menuSelection, 216);
+    expectPagesAgree();
   }
   // The program ends; the next start finds the same install folder.
   void endProgram() { RuntimeTest::TearDown(); }

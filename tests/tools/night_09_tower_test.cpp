@@ -162,6 +162,7 @@ TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
 
   for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
   ASSERT_GE(g().menus.menuSelection, 216);
+  expectPagesAgree();
   frame();
   while (g().frame.frameCount % 10 >= 5) frame();
   checkFrame("tower_05_results");
