@@ -73,8 +73,14 @@ std::vector<Bytes> levelSprites();
 std::vector<int32_t> spriteMasks(int32_t level);
 
 // The sprite font of the bitmap font at a scale, and the character map both
-// fonts share (the same glyphs in the same order).
-Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight);
+// fonts share (the same glyphs in the same order). With an edge colour
+// (ARGB, 0 none) every glyph is ringed with it one pixel wide, outside its
+// cell, so the letters read over light and dark pictures alike (a hint's
+// words over the level seen through its translucent band).
+Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight, uint32_t edge = 0);
+// The text and menu font's letters and their edge (RGB).
+constexpr uint32_t kTextColour = 0xE8E8E8;
+constexpr uint32_t kTextEdge = 0x101418;
 std::vector<int32_t> fontCharMap();
 // The characters the fonts have glyphs for, in frame order from frame 2.
 std::u16string fontCharacters();

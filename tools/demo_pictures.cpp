@@ -813,14 +813,35 @@ std::u16string fontCharacters() {
   return s;
 }
 
-Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight) {
+Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight, uint32_t edge) {
   using namespace testdata::sprite;
   const int cellW = platform::kBitmapFontAdvance * scale;
   const int cellH = platform::kBitmapFontHeight * scale;
-  // The glyph of one character in palette index 1, its advance column blank.
-  auto glyph = [&](char16_t ch) {
-    Indexed c(cellW, cellH);
-    c.text(0, 0, std::u16string(1, ch), scale, 1);
+  // With an edge the module is one pixel larger on every side and drawn one
+  // pixel up and left, so the glyph stands where it stands without one.
+  const int margin = edge != 0 ? 1 : 0;
+  // The glyph of one character in palette index 1, its advance column
+  // blank; its edge in index 2.
+  auto glyph = [&](char16_t ch, int pad) {
+    Indexed c(cellW + 2 * pad, cellH + 2 * pad);
+    c.text(pad, pad, std::u16string(1, ch), scale, 1);
+    if (pad != 0) {
+      const Indexed plain = c;
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+          if (plain.at(x, y) != 0) continue;
+          bool next = false;
+          for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = x + dx;
+              const int ny = y + dy;
+              next = next || (nx >= 0 && ny >= 0 && nx < c.w && ny < c.h && plain.at(nx, ny) == 1);
+            }
+          }
+          if (next) c.dot(x, y, 2);
+        }
+      }
+    }
     testdata::SpriteModule m;
     m.width = c.w;
     m.height = c.h;
@@ -830,14 +851,16 @@ Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight) {
   testdata::SpriteFile f;
   f.flags = kRects;
   f.paletteFormat = kPal8888;
-  f.palettes = {{0x00000000u, colour}, {0x00000000u, highlight}};
+  f.palettes = {{0x00000000u, colour, edge}, {0x00000000u, highlight, edge}};
   f.pixelFormat = kPix8;
   // Module 0: the unknown character (the font's hollow box); module 1 + i:
   // glyph i. Frame 0 holds the space width and line height, frame 1 the
-  // unknown character, frame 2 + i glyph i; rectangles count in 2 px.
-  f.modules.push_back(glyph(0xFFFF));
+  // unknown character, frame 2 + i glyph i; rectangles count in 2 px. The
+  // first frame module's offset is the font's baseline offset: the unknown
+  // character keeps no edge, so it stays at (0, 0).
+  f.modules.push_back(glyph(0xFFFF, 0));
   const std::u16string chars = fontCharacters();
-  for (char16_t ch : chars) f.modules.push_back(glyph(ch));
+  for (char16_t ch : chars) f.modules.push_back(glyph(ch, margin));
   testdata::SpriteFrame metrics;
   metrics.rects = {{0, 0, cellW / 2, cellH / 2}};
   f.frames.push_back(metrics);
@@ -847,7 +870,7 @@ Bytes bitmapFontSprite(int32_t scale, uint32_t colour, uint32_t highlight) {
   f.frames.push_back(unknown);
   for (size_t i = 0; i < chars.size(); ++i) {
     testdata::SpriteFrame fr;
-    fr.fmodules = {{static_cast<int>(i + 1), 0, 0, 0}};
+    fr.fmodules = {{static_cast<int>(i + 1), -margin, -margin, 0}};
     fr.rects = {{0, 0, cellW / 2, cellH / 2}};
     f.frames.push_back(fr);
   }
@@ -960,7 +983,7 @@ std::vector<Bytes> sharedSprites() {
   // message bar), laid out by the screens for a line under 18 pixels: the
   // bitmap font at its own size. Slot 6, the text and menu font, twice it.
   s[5] = bitmapFontSprite(1, 0xFFFFFFFFu, 0xFFF2C040u);
-  s[6] = bitmapFontSprite(2, 0xFFE8E8E8u, 0xFFF2C040u);
+  s[6] = bitmapFontSprite(2, 0xFF000000u | kTextColour, 0xFFF2C040u, 0xFF000000u | kTextEdge);
   s[4] = badgeSprite();
   s[7] = menuSprite();
   s[8] = hud();

@@ -126,9 +126,10 @@ std::vector<std::string> rooftopTexts() {
 // 6 and 7 the level's two ledger pages (the game counts two collectables
 // in this level): one on the way east, one behind the hero's start.
 // The hero starts at column 7, clear of the on-screen stick drawn over the
-// roof's west end; the guard walks its beat between columns 24 and 31
-// (path 0, looping), waiting at each end (the west end further from the
-// start than a guard sees, so a hero who waits there is safe); the key
+// roof's west end; the guard walks its beat between columns 26 and 31
+// (path 0, looping), waiting at each end; its west end lies further than a
+// guard sees (620 px) from where the two hints open, so a hero who stops
+// to read them, or waits at the start, is out of his sight; the key
 // card lies on the way; the door at column 34 shuts the roof's east end
 // until the hero, holding the card, walks up to it; beyond it the level
 // ends.
@@ -142,7 +143,7 @@ Bytes rooftopLevel() {
   const testdata::ActorRecord hero = actorRecord(type::kHero, {8, kHeroSlot, 54, column(7), floor - 1, -20, -80, 20, 0}, std::vector<int16_t>(8, 0));
   // A patrolling guard: kind 0, path slot 1 = path 0, taken down at once
   // (parameter 2 = 0), sprite mapping 0.
-  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(24), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
+  const testdata::ActorRecord guard = actorRecord(type::kGuard, {8, kGuardSlot, 0, column(26), floor - 1, -20, -80, 20, 0}, {0, 0, 0, 0});
   const testdata::ActorRecord key = actorRecord(type::kKey, {8, kPropsSlot, 2, column(11), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord door = actorRecord(type::kDoor, {8, kPropsSlot, 4, column(34), floor - 1, -40, -120, 40, 0}, {});
   // Opens the door (command 2 to actor 3) in the frame the key card is
@@ -154,19 +155,20 @@ Bytes rooftopLevel() {
   const testdata::ActorRecord page = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(9), floor - 1, -20, -40, 20, 0}, {});
   const testdata::ActorRecord hiddenPage = actorRecord(type::kCollectable, {8, kPropsSlot, 0, column(1), floor - 1, -20, -40, 20, 0}, {});
   l.actors.records = {hero, guard, key, door, opener, exit, page, hiddenPage};
-  // Two hints on the way east: the guard ahead (a step from the start, out
-  // of his sight) and, a step on, the key card and the door it opens.
+  // Two hints on the way east: the guard ahead (a step from the start) and,
+  // a step on, the key card and the door it opens; both out of the guard's
+  // sight wherever he is on his beat.
   l.actors.records.resize(kRooftopActorCount);
   hintZone(l.actors.records, kGuardHintTriggerId, kGuardHintId, 0, column(8), floor - 1, {-20, -120, 20, 0},
            levelTextId(0, kGuardHintText));
   hintZone(l.actors.records, kCardHintTriggerId, kCardHintId, 0, column(10), floor - 1, {-20, -120, 20, 0},
            levelTextId(0, kCardHintText));
-  // The guard's beat: walk east (action 0) from column 24 to 31, stand
-  // there (action 4, 40 frames), walk west back to column 24, stand again;
+  // The guard's beat: walk east (action 0) from column 26 to 31, stand
+  // there (action 4, 40 frames), walk west back to column 26, stand again;
   // the path loops to its first node.
   const int16_t feet = floor - 1;
-  l.paths = {{pathNode(column(24), feet, 0, 0), pathNode(column(31), feet, 4, 40), pathNode(column(31), feet, 0, 0),
-              pathNode(column(24), feet, 4, 40)}};
+  l.paths = {{pathNode(column(26), feet, 0, 0), pathNode(column(31), feet, 4, 40), pathNode(column(31), feet, 0, 0),
+              pathNode(column(26), feet, 4, 40)}};
   l.endByte = 0;
   return testdata::levelData(l);
 }

@@ -86,11 +86,17 @@ void CTouch::initFields() {
   prevPointerY.store(kNoPoint, kRelaxed);
   pointerState.store(kNoState, kRelaxed);
   pointerSerial.store(0, kRelaxed);
+  pointerContact.store(0, kRelaxed);
+  pointerDown.store(false, kRelaxed);
   seenX = kNoPoint;
   seenY = kNoPoint;
   seenState = kNoState;
   seenSerial = 0;
   releaseSerial = 0;
+  seenContact = 0;
+  seenDown = false;
+  droppedContact = 0;
+  contactDropped = 0;
   promotionEvents.fill(PromotionEvent{kNoState, kNoPoint, kNoPoint});
   promotionQueued.store(0, kRelaxed);
   promotionDelivered.store(0, kRelaxed);
@@ -157,7 +163,8 @@ CTouch::Pointer CTouch::readPointer() const {
     // The fields are stored with release and read with acquire: a read that
     // sees a writer's value also sees its odd serial (or a later one) below,
     // so a torn copy is never returned. No standalone fence is needed.
-    Pointer p{pointerX.load(kAcquire), pointerY.load(kAcquire), pointerState.load(kAcquire), before};
+    Pointer p{pointerX.load(kAcquire), pointerY.load(kAcquire), pointerState.load(kAcquire), before,
+              pointerContact.load(kAcquire), pointerDown.load(kAcquire)};
     if (pointerSerial.load(kRelaxed) == before) return p;
   }
 }
@@ -168,6 +175,16 @@ void CTouch::takePointer() {
   seenY = p.y;
   seenState = p.state;
   seenSerial = p.serial;
+  seenContact = p.contact;
+  seenDown = p.down;
+  if (!contactDropped) return;
+  if (p.contact != droppedContact) {
+    contactDropped = 0;  // the stylus was put down again
+    return;
+  }
+  seenState = kNoState;
+  seenX = kNoPoint;
+  seenY = kNoPoint;
 }
 
 void CTouch::consumeTouch() {
@@ -185,6 +202,15 @@ void CTouch::consumeTouch() {
   prevPointerY.store(kNoPoint, kRelease);
   publishPointer();
   seenSerial += 2;
+}
+
+void CTouch::dropTouch() {
+  consumeTouch();
+  // A stylus still down when the copy was taken goes on with moves and a
+  // lift (some may have landed since): none of them is this screen's.
+  if (!seenDown) return;
+  droppedContact = seenContact;
+  contactDropped = 1;
 }
 
 // ---- Stylus callbacks -------------------------------------------------------------
@@ -205,6 +231,8 @@ int32_t CTouch::record(int32_t screenX, int32_t screenY, int32_t kind) {
   pointerX.store(p[0], kRelease);
   pointerY.store(p[1], kRelease);
   pointerState.store(kind, kRelease);
+  if (kind == kPressed) pointerContact.store(pointerContact.load(kRelaxed) + 1, kRelease);
+  pointerDown.store(kind != kReleased, kRelease);
   publishPointer();
   queuePromotionEvent(kind, p[0], p[1]);
   return 0;
@@ -579,9 +607,10 @@ void CTouch::update(CTouch* touch) {
   touch->lastState = state;
   touch->lastMenu = menu;
   touch->changed = changedNow;
-  // 3. A new screen starts without regions and without keys.
+  // 3. A new screen starts without regions and without keys, and the
+  // touch made for the screen before is dropped to its lift.
   if (changedNow) {
-    touch->consumeTouch();
+    touch->dropTouch();
     touch->zoneCount = 0;
     touch->clearButtons();
     touch->clearKeyState();

@@ -17,6 +17,12 @@
 // again; the update reads a consistent copy at its start and consumes a touch
 // only while no newer stylus event has landed since that copy.
 //
+// Every event carries the number of its stylus contact (a press starts the
+// next one). A touch dropped by a change of screen drops the rest of its
+// contact too: its moves and its lift were meant for the screen before, so
+// a screen that opens under a held stylus (a hint, the results) reacts only
+// to a press made while it shows.
+//
 // The promotion screen gets every stylus event in order (a tap's down
 // selects a row, its up chooses it) and its pause and resume: the first
 // thread, the one writer, queues them in a ring and publishes each with
@@ -124,6 +130,8 @@ class CTouch : public Object {
     int32_t y;
     int32_t state;
     uint32_t serial;
+    uint32_t contact;
+    bool down;
   };
   // A consistent copy of the shared pointer record.
   Pointer readPointer() const;
@@ -131,6 +139,9 @@ class CTouch : public Object {
   void takePointer();
   // Consumes the touch: pointer state -1, cool-down -1, no point.
   void consumeTouch();
+  // A change of screen: consumes the touch and drops the rest of its
+  // contact (moves and lift) until the stylus is put down again.
+  void dropTouch();
 
   // ---- Key zones (static: one set for the game) ------------------------------
   static void setKeyZone(int32_t i, int32_t x, int32_t y, int32_t w, int32_t h, int32_t mode);
@@ -237,6 +248,8 @@ class CTouch : public Object {
   std::atomic<int32_t> prevPointerY;
   std::atomic<int32_t> pointerState;
   std::atomic<uint32_t> pointerSerial;  // even: settled; odd: being written
+  std::atomic<uint32_t> pointerContact;  // contact of the recorded event; a press counts one on
+  std::atomic<bool> pointerDown;         // the stylus is down (the last event was no lift)
   // The update's copy of the pointer (game thread only), and the serial of
   // the touch whose key releases are queued.
   int32_t seenX;
@@ -244,6 +257,13 @@ class CTouch : public Object {
   int32_t seenState;
   uint32_t seenSerial;
   uint32_t releaseSerial;
+  // The contact of the update's copy and whether its stylus was down, and
+  // the contact dropped by the last change of screen (while contactDropped
+  // is set).
+  uint32_t seenContact;
+  bool seenDown;
+  uint32_t droppedContact;
+  uint8_t contactDropped;
   // The promotion screen's ring: slots written by the first thread before it
   // publishes promotionQueued; promotionDelivered is the frame's count.
   struct PromotionEvent {

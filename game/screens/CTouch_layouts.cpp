@@ -495,7 +495,7 @@ void CTouch::updateGame() {
   }
   if ((type != -1 && type != previous) || change) {
     clearKeyState();
-    consumeTouch();
+    dropTouch();
     clearButtons();
     dirty = 1;
   }

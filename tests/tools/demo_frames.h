@@ -7,13 +7,19 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/actors/CActor.h"
+#include "game/actors/CEnemy.h"
+#include "game/hero/CHero.h"
+#include "game/screens/CTouch.h"
 #include "tests/support/png_writers.h"
 #include "tests/tools/demo_fixture.h"
 
@@ -50,10 +56,107 @@ inline bool readPng(const fs::path& path, int32_t& w, int32_t& h, std::vector<ui
   return true;
 }
 
+// A 24-bit colour as the 16-bit back buffer shows it (read back by backPixels).
+inline uint32_t shown(uint32_t rgb) {
+  const uint32_t r = (rgb >> 19 & 0x1F) * 255 / 31;
+  const uint32_t g = (rgb >> 10 & 0x3F) * 255 / 63;
+  const uint32_t b = (rgb >> 3 & 0x1F) * 255 / 31;
+  return r << 16 | g << 8 | b;
+}
+
 }  // namespace demo_frames
 
 class DemoFrameTest : public DemoArchiveTest {
  protected:
+  // A hint opens before the danger it explains: when it opens no guard is
+  // after the hero and the alert meter is down.
+  void expectHintBeforeTheDanger(int32_t text) {
+    SCOPED_TRACE("hint " + std::to_string(text));
+    const CGame_Statics& g = getStaticClass()->CGame;
+    const CActor_Statics& a = getStaticClass()->CActor;
+    EXPECT_EQ(g.ingame.alertMeter, 0) << "a hint opened after the hero was noticed";
+    for (int32_t i = 0; a.actors && i < a.actorCount; ++i) {
+      auto* o = static_cast<CActor*>(a.actors->elements()[i]);
+      if (!o || o->actorType != CActor::kEnemyType) continue;
+      EXPECT_NE(static_cast<CEnemy*>(o)->target, static_cast<CActor*>(a.hero.get())) << "a hint opened with guard " << i << " after the hero";
+    }
+  }
+
+  // The hint's words read over whatever the level shows under its
+  // translucent band: once the band is open, every pixel of its letters
+  // (the text font's colour) borders only letter pixels or the font's dark
+  // edge, never the scene. Runs the frames the band takes to open.
+  void expectHintWordsReadable() {
+    const CGame_Statics& g = getStaticClass()->CGame;
+    for (int i = 0; i < 12 && g.screens.hintTimer < 120; ++i) frame();
+    frame();  // the first frame drawn at the band's full height
+    const std::vector<uint32_t> px = backPixels();
+    ASSERT_EQ(px.size(), static_cast<size_t>(demo::kViewWidth * demo::kViewHeight));
+    const uint32_t letter = demo_frames::shown(demo::kTextColour);
+    const uint32_t edge = demo_frames::shown(demo::kTextEdge);
+    auto at = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * demo::kViewWidth + x)]; };
+    int32_t letters = 0;
+    int32_t bare = 0;
+    // The title's rows above the illustration's window, the body's below
+    // it, inside the band; the fire prompt's corner left out.
+    for (auto [top, bottom] : {std::pair{108, 150}, std::pair{290, 372}}) {
+      for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = 1; x < 740; ++x) {
+          if (at(x, y) != letter) continue;
+          ++letters;
+          const uint32_t around[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+          bool touches = false;
+          for (uint32_t c : around) touches = touches || (c != letter && c != edge);
+          bare += touches;
+        }
+      }
+    }
+    EXPECT_GT(letters, 0) << "no words on the hint";
+    EXPECT_EQ(bare, 0) << "pixels of the hint's words touch the scene under its band (of " << letters << ")";
+  }
+
+  // ---- The stylus -------------------------------------------------------------
+  // The stylus on a point of the 800x480 view: the canvas point that the
+  // touch layer turns into it (the view turned on a portrait canvas).
+  std::array<int32_t, 2> canvasPoint(int32_t x, int32_t y) const {
+    const std::array<int32_t, 2> same = CTouch::toScreenPoint(x, y);
+    if (same[0] == x && same[1] == y) return {x, y};
+    return {demo::kViewHeight - 1 - y, x};
+  }
+  void stylusDown(int32_t x, int32_t y) {
+    const std::array<int32_t, 2> p = canvasPoint(x, y);
+    game->pointerPressed(p[0], p[1]);
+  }
+  void stylusUp(int32_t x, int32_t y) {
+    const std::array<int32_t, 2> p = canvasPoint(x, y);
+    game->pointerReleased(p[0], p[1]);
+  }
+  // Where a player walking with the keys rests the stylus (a mouse button
+  // held over the playfield): no region of play, of a conversation, of a
+  // minigame or of the hero-down screen lies there, only the whole-view
+  // taps of a hint, the results and the mission failed.
+  static constexpr int32_t kRestX = 670;
+  static constexpr int32_t kRestY = 260;
+  // The runs' check of every hint and every night's results that open
+  // under a stylus put down in play: lifted there, it leaves them as they
+  // are (its lift belongs to the screen before); the hint stays open, the
+  // results go on counting. Two frames are run.
+  void expectLiftLeavesHintOrResults(int32_t x, int32_t y) {
+    const CGame_Statics& g = getStaticClass()->CGame;
+    const bool hint = g.screens.hintPopupTimer != 0;
+    const bool results = g.frame.gameState == 7 && g.frame.gameSubState == 6;
+    const int32_t count = g.menus.menuSelection;
+    stylusUp(x, y);
+    runFrames(2);
+    if (hint) {
+      EXPECT_NE(g.screens.hintPopupTimer, 0) << "the stylus held from play, lifted, closed the hint";
+    }
+    if (results) {
+      EXPECT_EQ(g.frame.gameSubState, 6) << "the stylus held from play, lifted, left the results";
+      EXPECT_EQ(g.menus.menuSelection, std::min(count + 2, 216)) << "the stylus held from play, lifted, passed the count";
+    }
+  }
+
   // The text id of the tutorial hint open now (the one its indicator, a
   // type-121 object of kind 6, opened), -1 when none is.
   int32_t openHintText() const {

@@ -39,20 +39,37 @@ class DemoNightRun : public DemoFrameTest {
   // A key held until the condition holds (at most limit frames); whether it
   // came to hold. A message that waits for the action key (the first ledger
   // page found) is closed with it, as a player does, and the key is held on.
+  // The stylus rests on the playfield meanwhile (kRestX, kRestY): lifted
+  // when a hint opens or the night's results show, it leaves them open.
   template <class Until>
   bool holdUntil(int32_t keyCode, Until until, int limit = 300) {
     CGame_Statics& g = getStaticClass()->CGame;
+    bool resting = false;
+    auto rest = [&] {
+      // Only in play: a stylus put down while a hint shows (the next one
+      // may open as one closes) is that hint's own press.
+      resting = playing() && g.screens.hintPopupTimer == 0;
+      if (resting) stylusDown(kRestX, kRestY);
+    };
+    rest();
     game->keyPressed(keyCode);
     for (int i = 0; i < limit && !until(); ++i) {
       frame();
       if (g.screens.hintPopupTimer != 0 && keyCode != '5') {
         noteHint();
         game->keyReleased(keyCode);
+        if (resting) expectLiftLeavesHintOrResults(kRestX, kRestY);
         press('5');
         game->keyPressed(keyCode);
+        rest();
       }
     }
     game->keyReleased(keyCode);
+    if (resting && subState() == 6) {
+      expectLiftLeavesHintOrResults(kRestX, kRestY);
+    } else if (resting) {
+      stylusUp(kRestX, kRestY);
+    }
     return until();
   }
   // The tutorial hints the runs met: the hint's text id and the hero's x
@@ -62,9 +79,19 @@ class DemoNightRun : public DemoFrameTest {
     int32_t x;
   };
   std::vector<HintSeen> hintsSeen;
+  // Whether each hint is checked as it opens, to open before the danger it
+  // explains and to show its words readably (the band opens meanwhile). A
+  // night whose run stages fights before some of its hints, or is timed
+  // around one, opts out.
+  bool hintChecks = true;
+  // A tutorial hint just opened: noted and checked.
   void noteHint() {
     const int32_t text = openHintText();
-    if (text >= 0) hintsSeen.push_back({text, hero()->x});
+    if (text < 0) return;
+    hintsSeen.push_back({text, hero()->x});
+    if (!hintChecks) return;
+    expectHintBeforeTheDanger(text);
+    expectHintWordsReadable();
   }
   // A hint that is open noted and closed with a tap, as a player does.
   void closeHint() {
@@ -105,21 +132,6 @@ class DemoNightRun : public DemoFrameTest {
   // Frames in which a sequence of the runs so far held its guard.
   int heldFrames = 0;
 
-  // The stylus on a point of the 800x480 view: the canvas point that the
-  // touch layer turns into it (the view turned on a portrait canvas).
-  std::array<int32_t, 2> canvasPoint(int32_t x, int32_t y) const {
-    const std::array<int32_t, 2> same = CTouch::toScreenPoint(x, y);
-    if (same[0] == x && same[1] == y) return {x, y};
-    return {demo::kViewHeight - 1 - y, x};
-  }
-  void stylusDown(int32_t x, int32_t y) {
-    const std::array<int32_t, 2> p = canvasPoint(x, y);
-    game->pointerPressed(p[0], p[1]);
-  }
-  void stylusUp(int32_t x, int32_t y) {
-    const std::array<int32_t, 2> p = canvasPoint(x, y);
-    game->pointerReleased(p[0], p[1]);
-  }
   // A tap: down for two frames, then up.
   void tap(int32_t x, int32_t y) {
     stylusDown(x, y);
@@ -135,20 +147,26 @@ class DemoNightRun : public DemoFrameTest {
     const int32_t x = CTouch::kStickCentreX + dx;
     const int32_t y = CTouch::kStickCentreY + dy;
     stylusDown(x, y);
+    bool down = true;
     for (int i = 0; i < limit && !until(); ++i) {
       frame();
       if (g().screens.hintPopupTimer != 0) {
-        // A hint: the whole view is its one tap zone, so lifting the
-        // stylus closes it (a tap if not); then back on the stick.
+        // A hint: lifting the stylus from the stick leaves it open; a tap
+        // made on it closes it; then back on the stick, unless the next
+        // hint has opened meanwhile.
         noteHint();
-        stylusUp(x, y);
-        for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) frame();
-        if (g().screens.hintPopupTimer != 0) tap(400, 240);
-        stylusDown(x, y);
+        if (down) expectLiftLeavesHintOrResults(x, y);
+        for (int k = 0; k < 4 && g().screens.hintPopupTimer != 0; ++k) tap(400, 240);
+        down = g().screens.hintPopupTimer == 0;
+        if (down) stylusDown(x, y);
       }
     }
-    stylusUp(x, y);
-    frame();
+    if (down && subState() == 6) {
+      expectLiftLeavesHintOrResults(x, y);
+    } else if (down) {
+      stylusUp(x, y);
+      frame();
+    }
     return until();
   }
 

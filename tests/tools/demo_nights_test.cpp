@@ -63,10 +63,10 @@ TEST_F(DemoNightRun, NightsOneTwoAndThreeThroughTheirTransitions) {
 // The stylus on the stick from play, held across the night's end into the
 // results (and moved a little, as a held mouse does). The results' whole
 // view is one tap zone that takes a touch when it is lifted; the change of
-// screen drops the touch, but a touch dropped counts again from its next
-// event, so lifting the stylus there is a tap: it shows the whole table at
-// once, as the act key does during the count. It does not leave the
-// results: only a key once the table is complete does that, here a new tap.
+// screen drops the touch to its lift, which was made for play: lifting the
+// stylus there leaves the count going on. A tap made on the results shows
+// the whole table at once, as the act key does during the count, and a
+// second one goes on to the next night.
 TEST_F(DemoNightRun, AStylusHeldFromPlayDoesNotLeaveTheResults) {
   ASSERT_TRUE(startAtLevel(0));
   ASSERT_TRUE(enterPlay());
@@ -94,11 +94,44 @@ TEST_F(DemoNightRun, AStylusHeldFromPlayDoesNotLeaveTheResults) {
   runFrames(20);
   EXPECT_EQ(subState(), 6) << "the results were left by a press made in play";
   EXPECT_EQ(g().loading.currentLevel, 0);
-  EXPECT_GE(g().menus.menuSelection, 216) << "lifted, the stylus taps: the whole table";
+  EXPECT_EQ(g().menus.menuSelection, 35) << "the lift of a press made in play passed the count";
+  tap(400, 240);
+  runFrames(2);
+  EXPECT_EQ(subState(), 6);
+  EXPECT_GE(g().menus.menuSelection, 216) << "a tap on the results: the whole table";
   tap(400, 240);
   runFrames(2);
   EXPECT_EQ(state(), 6) << "a new tap goes on to the next night";
   EXPECT_EQ(g().loading.currentLevel, 1);
+}
+
+// The stylus holding the stick east when night one's first hint opens
+// under it: the change of screen drops the touch to its lift, so lifting
+// the stylus leaves the hint open (and the level standing still) for as
+// long as the player reads; a tap made on the hint closes it.
+TEST_F(DemoNightRun, AStylusHeldFromPlayDoesNotCloseAHint) {
+  ASSERT_TRUE(startAtLevel(0));
+  ASSERT_TRUE(enterPlay());
+  const int32_t x = CTouch::kStickCentreX + 70;
+  const int32_t y = CTouch::kStickCentreY;
+  stylusDown(x, y);
+  for (int i = 0; i < 200 && g().screens.hintPopupTimer == 0; ++i) frame();
+  ASSERT_EQ(g().screens.hintPopupTimer, 1) << "no hint opened on the way east";
+  const int32_t text = openHintText();
+  const int32_t at = hero()->x;
+  for (int i = 0; i < 5; ++i) {
+    const std::array<int32_t, 2> p = canvasPoint(x + i % 2, y);
+    game->pointerDragged(p[0], p[1]);
+    frame();
+  }
+  stylusUp(x, y);
+  runFrames(60);
+  EXPECT_EQ(g().screens.hintPopupTimer, 1) << "lifting the stylus held from play closed the hint";
+  EXPECT_EQ(openHintText(), text);
+  EXPECT_EQ(hero()->x, at) << "the level stands still under the hint";
+  tap(400, 240);
+  runFrames(2);
+  EXPECT_EQ(g().screens.hintPopupTimer, 0) << "a tap made on the hint closes it";
 }
 
 }  // namespace

@@ -111,9 +111,18 @@ class DemoRun : public DemoFrameTest {
   // Walks the hero east while the condition holds (at most `frames`
   // frames). A message that waits for the action key (the first ledger page
   // found) is closed with it, as a player does, and the walk goes on.
+  // The stylus rests on the playfield meanwhile: lifted when a message
+  // opens or the night's results show, it leaves them open.
   template <typename Condition>
   void walkEastWhile(Condition going, int frames = 200) {
     CGame_Statics& g = getStaticClass()->CGame;
+    bool resting = false;
+    auto rest = [&] {
+      // Only in play: a stylus put down while a message shows is its own press.
+      resting = state() == 7 && g.frame.gameSubState == 1 && g.screens.hintPopupTimer == 0;
+      if (resting) stylusDown(kRestX, kRestY);
+    };
+    rest();
     game->keyPressed('6');
     for (int i = 0; i < frames && going(); ++i) {
       frame();
@@ -124,13 +133,24 @@ class DemoRun : public DemoFrameTest {
           runFrames(10);  // the band opened, the level standing still under it
           checkFrame(firstHintFrame);
         }
-        if (hint >= 0) hintsSeen.push_back({hint, actor(0)->x});
+        if (hint >= 0) {
+          hintsSeen.push_back({hint, actor(0)->x});
+          expectHintBeforeTheDanger(hint);
+          expectHintWordsReadable();
+        }
+        if (resting) expectLiftLeavesHintOrResults(kRestX, kRestY);
         ++messagesClosed;
         press('5');
         game->keyPressed('6');
+        rest();
       }
     }
     game->keyReleased('6');
+    if (resting && g.frame.gameSubState == 6) {
+      expectLiftLeavesHintOrResults(kRestX, kRestY);
+    } else if (resting) {
+      stylusUp(kRestX, kRestY);
+    }
   }
   int messagesClosed = 0;
   // The tutorial hints met on the walk: text id and the hero's x; and the
@@ -276,6 +296,7 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   constexpr int32_t kDoorShut = 4, kDoorOpen = 7;
   EXPECT_EQ(door->anim, kDoorShut);
 
+  const int32_t beatWestEnd = guard->x;  // the guard starts at the west end of his beat
   firstHintFrame = "08b_the_guards_hint";
   // East along the roof: a ledger page and the card are taken on the way
   // (the HUD shows the card; the first page found shows a message that the
@@ -291,6 +312,9 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   EXPECT_NEAR(hintsSeen[0].second, demo::column(8), 40);
   EXPECT_EQ(hintsSeen[1].first, 1024 + 5) << "then the key card's";
   EXPECT_NEAR(hintsSeen[1].second, demo::column(10), 40);
+  // Both open out of the guard's sight wherever he stands on his beat:
+  // further from its west end than a guard of his kind sees (620 px).
+  for (const auto& [text, x] : hintsSeen) EXPECT_GT(beatWestEnd - x, 620) << "hint " << text;
   EXPECT_EQ(messagesClosed, 3);
   EXPECT_EQ(actor(6)->done, 1);
   EXPECT_EQ(actor(7)->done, 0) << "the page behind the start is not on the way";

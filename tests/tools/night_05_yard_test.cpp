@@ -56,6 +56,11 @@ constexpr int32_t kWeaponButtonX = 625, kWeaponButtonY = 30;    // the next weap
 
 class DemoNightYard : public DemoNightRun {
  protected:
+  // The yard stages its fights on purpose (the relief woken by the body,
+  // the gunman, the hero shot down) and some of its hints open after them
+  // (the drone's once the gunman is down); its can hint opens while the
+  // scanner's time runs.
+  DemoNightYard() { hintChecks = false; }
   CEnemy* guard(int id) const { return static_cast<CEnemy*>(actor(id)); }
   // The state of the night, printed with a failing assertion.
   std::string where() const {

@@ -2,6 +2,7 @@
 // buttons, the stick and the update's handling of a change of screen.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "game/framework/array_literals.h"
@@ -321,6 +322,71 @@ TEST_P(KeyZones, AChangeOfScreenStartsClean) {
   frame();
   EXPECT_EQ(touch()->changed, 0);
   EXPECT_EQ(touch()->coolDown, -2);
+}
+
+// A change of screen drops the touch to its lift: the stylus held across
+// it moves and lifts without effect on the new screen, whatever landed
+// between the update's copy and the change; the next press is the new
+// screen's, a quick tap (down and up between two frames) included. A
+// stylus already lifted leaves nothing to drop.
+TEST_P(KeyZones, AChangeOfScreenDropsTheHeldStylusToItsLift) {
+  auto changeScreen = [&] {
+    g().screens.currentMenu += 1;
+    frame();
+    CTouch::disableAllKeyZones();
+    CTouch::setKeyZoneTap(5, 0, 0, 800, 480);
+  };
+  struct {
+    const char* what;
+    std::function<void()> acrossTheChange;  // the stylus down before, and what lands at the change
+    bool dropped;
+  } table[] = {
+      {"held", [&] {
+         press(100, 100);
+         frame();
+         changeScreen();
+       }, true},
+      {"moved while held", [&] {
+         press(100, 100);
+         frame();
+         drag(110, 110);
+         changeScreen();
+       }, true},
+      {"lifted between the copy and the change", [&] {
+         press(100, 100);
+         frame();
+         touch()->takePointer();  // the update's copy: the stylus down
+         release(100, 100);       // lands while that update runs
+         touch()->dropTouch();    // the change of screen
+         CTouch::disableAllKeyZones();
+         CTouch::setKeyZoneTap(5, 0, 0, 800, 480);
+       }, true},
+      {"lifted before the change", [&] {
+         tap(100, 100);
+         changeScreen();
+       }, false},
+  };
+  for (auto& c : table) {
+    SCOPED_TRACE(c.what);
+    c.acrossTheChange();
+    frame();
+    if (c.dropped) {
+      drag(120, 120);
+      frame();
+      EXPECT_FALSE(CTouch::isKeyZonePressed(5)) << "a move of the dropped touch";
+      release(120, 120);
+      frame();
+      EXPECT_FALSE(pressed('5')) << "the lift of the dropped touch";
+      frame();
+      EXPECT_FALSE(anyKey());
+    }
+    tap(130, 130);
+    frame();
+    EXPECT_TRUE(pressed('5')) << "a tap made on the new screen";
+    frame();
+    EXPECT_TRUE(released('5'));
+    frame();
+  }
 }
 
 // A stylus event that lands after the update took its copy of the point is

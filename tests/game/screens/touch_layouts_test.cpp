@@ -354,6 +354,52 @@ TEST_P(TouchLayouts, PlayButtonsAndTheStick) {
   EXPECT_TRUE(released('5'));
 }
 
+// A screen that opens over play while the stylus holds the stick drops
+// that touch to its lift: its moves and its lift send nothing there (a
+// hint or the results would close unread), and a new tap is the screen's.
+TEST_P(TouchLayouts, AScreenOpenedUnderAHeldStickTakesOnlyANewPress) {
+  makeHero();
+  struct {
+    const char* what;
+    std::function<void()> open;
+    int32_t type;
+  } table[] = {
+      {"hint", [&] { g().screens.hintPopupTimer = 1; }, CTouch::kTypeHint},
+      {"results", [&] { g().frame.gameSubState = 6; }, CTouch::kTypeResults},
+      {"mission failed", [&] { g().frame.gameSubState = 5; }, CTouch::kTypeFailed},
+      {"answer at the bottom", [&] {
+         g().screens.conversationActive = true, g().conversation.conversationBox = 2;
+         ts().dialogBoxSide = 2;
+       }, CTouch::kTypeConversation},
+  };
+  for (auto& c : table) {
+    SCOPED_TRACE(c.what);
+    resetInGame();
+    ts().dialogBoxSide = 1;
+    enterPlay();
+    press(233, 361);
+    frame();
+    ASSERT_TRUE(pressed('6'));
+    c.open();
+    frame();
+    ASSERT_EQ(touch()->screenType, c.type);
+    EXPECT_FALSE(held('6')) << "the stick's key is dropped with the screen";
+    frame();  // the screen's regions
+    drag(300, 400);
+    frame();
+    EXPECT_FALSE(anyKey()) << "a move of the held stylus";
+    release(300, 400);
+    frame();
+    frame();
+    EXPECT_FALSE(anyKey()) << "the lift of the held stylus";
+    tap(300, 400);
+    frame();
+    EXPECT_TRUE(pressed('5')) << "a tap made on the screen";
+    frame();
+    EXPECT_TRUE(released('5'));
+  }
+}
+
 // On plane 1 the gadgets and the stick are there only while no minigame
 // runs: a minigame seen from plane 1 gets no button.
 TEST_P(TouchLayouts, PlaneOneButtonsOnlyWithoutAMinigame) {
