@@ -328,6 +328,7 @@ Bytes officeLevel() {
   hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(23), ground, step,
            levelTextId(1, kTerminalHintText));
   hintZone(r, kLiftHintTriggerId, kLiftHintId, kHeroId, column(34), ground, step, levelTextId(1, kLiftHintText));
+  placeViewRegions(r);
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; its path ends
   // at the upper stop. The watchman walks (action 0) and stands (action

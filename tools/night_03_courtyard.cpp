@@ -194,6 +194,7 @@ Bytes courtyardLevel() {
   hintZone(r, kSwimHintTriggerId, kSwimHintId, kHeroId, column(18), pipe, step, levelTextId(2, kSwimHintText));
   hintZone(r, kRopeHintTriggerId, kRopeHintId, kHeroId, column(23), rim, step, levelTextId(2, kRopeHintText));
   hintZone(r, kRampHintTriggerId, kRampHintId, kHeroId, column(31), rim, step, levelTextId(2, kRampHintText));
+  placeViewRegions(r);
   l.actors.records = r;
   return testdata::levelData(l);
 }

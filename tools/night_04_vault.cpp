@@ -210,6 +210,7 @@ Bytes vaultLevel() {
   hintZone(r, kPenHintTriggerId, kPenHintId, kHeroId, column(20), floor, step, levelTextId(3, kPenHintText));
   hintZone(r, kPlateHintTriggerId, kPlateHintId, kHeroId, column(31), floor, step, levelTextId(3, kPlateHintText));
   hintZone(r, kClimbHintTriggerId, kClimbHintId, kHeroId, column(35), floor, step, levelTextId(3, kClimbHintText));
+  placeViewRegions(r);
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 40 frames to the far side.
