@@ -39,6 +39,21 @@ int8_t typeLayer(int32_t kind) {
 // alarm search them).
 int8_t typeFlags(int32_t kind) { return kind == type::kGuard ? 1 : 0; }
 
+void placeViewRegions(std::vector<testdata::ActorRecord>& records, int16_t lookAhead) {
+  // A region given by the block it starts at, the blocks it spans across
+  // and down; its parameters are its height and width in blocks. It is
+  // placed at its block's middle.
+  auto region = [](int32_t block, int32_t across, int16_t down) {
+    const auto x = static_cast<int16_t>(block * kCameraBlockWidth + kCameraBlockWidth / 2);
+    const auto y = static_cast<int16_t>(kCameraBlockHeight / 2);
+    return actorRecord(kCameraRegionType, {0, -1, 0, x, y, 0, 0, 0, 0}, {down, static_cast<int16_t>(across)});
+  };
+  const int32_t lastBlock = (kMapColumns * kTile - 1) / kCameraBlockWidth;
+  records.push_back(region(0, lastBlock + 1, lookAhead));
+  records.push_back(region(0, 1, 1));
+  records.push_back(region(lastBlock, 1, 1));
+}
+
 MapLayers mapFromRows(const char* const (&rows)[kMapRows], uint16_t backFill, std::initializer_list<MapKey> keys) {
   MapLayers m{testdata::MapLayer::filled(kMapColumns, kMapRows, backFill),
               testdata::MapLayer::filled(kMapColumns, kMapRows, testdata::map::kNoTile),

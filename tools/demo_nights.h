@@ -106,6 +106,31 @@ inline void hintZone(std::vector<testdata::ActorRecord>& records, int16_t trigge
                   {hero, 1, hero, 0, 0, hintId, 0, -1, 0, 0});
 }
 
+// The view of a night: camera regions (type 6) that keep what lies ahead
+// of a walking hero on screen. A region stands on a camera block of 560 x
+// 480 level pixels and spans a number of blocks across and down; while the
+// hero is in it, the view follows him (it centres him) inside the region,
+// and where regions overlap the last of them in the level's list holds.
+// Without regions the hero's own block camera holds the view still over
+// each block, so that he walks up to its far edge before it moves.
+//
+// One region over the whole map lets the view follow him. A region's
+// height in blocks is also how many pixels ahead of him (east) the view
+// looks, 1 by default: the map is one block tall, so a taller region only
+// moves the view ahead. Over the map's first and last blocks two later
+// regions of one block each hold the view at the map's ends, as his block
+// camera does there: in the first block he stays within its 560 pixels of
+// the view's left edge, in the last the view stands at the map's end.
+// Their bounds differ from the whole map's, so the view cuts to the hero
+// as he crosses into or out of the middle blocks: the view's smooth step
+// (15 pixels a frame at most) is slower than his walk (21 pixels), and the
+// cut keeps him from outrunning it across the map. The regions go at the
+// end of the level's list.
+constexpr int16_t kCameraRegionType = 6;
+constexpr int32_t kCameraBlockWidth = 560;
+constexpr int32_t kCameraBlockHeight = 480;
+void placeViewRegions(std::vector<testdata::ActorRecord>& records, int16_t lookAhead = 1);
+
 // The id of a level's text as the screens that take whole text ids name it
 // (hints, signs, floating names): the level's text slot above the number.
 constexpr int16_t levelTextId(int32_t level, int16_t text) {

@@ -163,6 +163,7 @@ Bytes rooftopLevel() {
            levelTextId(0, kGuardHintText));
   hintZone(l.actors.records, kCardHintTriggerId, kCardHintId, 0, column(10), floor - 1, {-20, -120, 20, 0},
            levelTextId(0, kCardHintText));
+  placeViewRegions(l.actors.records);
   // The guard's beat: walk east (action 0) from column 26 to 31, stand
   // there (action 4, 40 frames), walk west back to column 26, stand again;
   // the path loops to its first node.

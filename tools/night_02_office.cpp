@@ -335,6 +335,7 @@ Bytes officeLevel() {
   hintZone(r, kLiftHintTriggerId, kLiftHintId, kHeroId, column(34), ground, step, levelTextId(1, kLiftHintText));
   r[kFirstPageId] = ledgerPage(column(6), ground);
   r[kSecondPageId] = ledgerPage(column(10), 4 * kTile - 1);
+  placeViewRegions(r);
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; its path ends
   // at the upper stop. The watchman walks (action 0) and stands (action

@@ -200,6 +200,7 @@ Bytes courtyardLevel() {
   hintZone(r, kRampHintTriggerId, kRampHintId, kHeroId, column(31), rim, step, levelTextId(2, kRampHintText));
   r[kFirstPageId] = ledgerPage(column(0), roof);
   r[kSecondPageId] = ledgerPage(column(12), yard);
+  placeViewRegions(r);
   l.actors.records = r;
   return testdata::levelData(l);
 }

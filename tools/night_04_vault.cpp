@@ -216,6 +216,7 @@ Bytes vaultLevel() {
   hintZone(r, kClimbHintTriggerId, kClimbHintId, kHeroId, column(35), floor, step, levelTextId(3, kClimbHintText));
   r[kLedgePageId] = ledgerPage(column(2), ledge);
   r[kFloorPageId] = ledgerPage(column(1), floor);
+  placeViewRegions(r);
   l.actors.records = r;
   // The trolley's path: it waits at its first node (action 39) until the
   // hero on it sets it off, then takes 40 frames to the far side.

@@ -124,7 +124,8 @@ enum : int16_t {
   kCrouchHintId,
   kDroneHintTriggerId,
   kDroneHintId,
-  kLastId = kDroneHintId,
+  kReliefWakerId,  // lets the relief take part once the hero is past the first screen
+  kLastId = kReliefWakerId,
 };
 // The level texts: the hints' titles, each with its body five on (the
 // sixth and seventh titles after the first five bodies).
@@ -226,8 +227,14 @@ Bytes yardLevel() {
   // The checkpoint, a little east of the sentry's watch.
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, kCheckpointColumn, kGround, {-20, -120, 20, 0}), {});
   // The relief: kind 9 on path 2, waiting until he is in view with the
-  // hero, then walking west along the fence to the sentry's beat.
-  r[kReliefId] = actorRecord(type::kGuard, fixed(9, kGuardSlot, 0, kReliefColumn, kGround, standing), {9, 2, 0, 0});
+  // hero, then walking west along the fence to the sentry's beat. He takes
+  // part (disabled until then) once the hero walks past the yard's first
+  // screen: a restart from the checkpoint settles the yard under a view of
+  // the whole map's width, which reaches his post, and he must not come on
+  // watch there.
+  r[kReliefId] = actorRecord(type::kGuard, fixed(9 | 2, kGuardSlot, 0, kReliefColumn, kGround, standing), {9, 2, 0, 0});
+  r[kReliefWakerId] = actorRecord(type::kTrigger, fixed(0, -1, 0, 14, kGround, {-20, -120, 1000, 0}),
+                                  {kHeroId, 1, kHeroId, 0, 0, kReliefId, 0, -1, 0, 0});
   r[kCanId] = actorRecord(kThrowableType, fixed(8, kCanSlot, 0, kCanColumn, kGround, {-10, -20, 10, 0}), {});
   r[kShellsId] = actorRecord(kSupplyType, fixed(8, kShellsSlot, 10, kShellsColumn, kGround, {-16, -20, 16, 0}), {-1, -1});
   // Wakes the drone (command 0) once the gunman is down (condition 3;
@@ -266,6 +273,10 @@ Bytes yardLevel() {
   r[kDroneHintTriggerId].params[1] = 3;
   r[kDroneHintTriggerId].params[2] = kHeroId;
   r[kDroneHintTriggerId].params[3] = 1;
+  // The view looks 80 pixels further ahead than the other nights': as the
+  // hero walks past the first screen it reaches the relief's post, and the
+  // sentry's body is still in it when the relief makes for it.
+  placeViewRegions(r, 80);
   l.actors.records = r;
   // Path 0, the sentry's beat: east to his watch, where he stands for good
   // (the path loops on its last node).

@@ -1,8 +1,7 @@
 // Night six, the meeting: a back-street bar, the Blue Lantern, where an
 // informant waits at the corner table. In the lobby a hint tells how a
-// conversation is held and the doorman says a line; a checkpoint at the
-// bar's archway. Past the archway the camera follows the hero inside the
-// bar (a camera region). At the table the informant talks: the first
+// conversation is held and the doorman says a line; a checkpoint just
+// past the bar's archway. At the table the informant talks: the first
 // choice has two answers, the second three. The right name makes him
 // leave by the service door, which a short scene shows (the camera goes
 // with him and comes back, the hero waits, a sign says where he went); the
@@ -32,7 +31,6 @@ constexpr int32_t kTableSlot = 58;      // the corner table
 
 // Object types of the meeting besides the shared ones.
 constexpr int16_t kSceneType = 4;         // a zone that starts its scene and carries its camera
-constexpr int16_t kRegionType = 6;        // a camera region
 constexpr int16_t kFurnitureType = 8;     // background furniture
 constexpr int16_t kBehindType = 13;       // an object drawn behind the others
 constexpr int16_t kElementType = 39;      // an object drawn through a screen element
@@ -98,7 +96,6 @@ enum : int16_t {
   kSignId,
   kNameId,
   kCheckpointId,
-  kRegionId,
   kInformantId,
   kTableId,
   kJukeboxId,
@@ -215,11 +212,10 @@ Bytes meetingLevel() {
                            {wholeTextId(kNameText), 30000});
   r[kDoormanId] = actorRecord(kConversationType, at(0, -1, 0, column(10), kFeet, {-20, -80, 20, 0}),
                               conversation(kDoorman, kHeroSpeaker, kDoormanText, {}, kLastLine));
-  r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, kCheckpointZone, column(11), kFeet, {-20, -120, 20, 0}), {});
-  // The bar (camera blocks 1 and 2 across, one down): inside it the
-  // camera follows the hero.
-  r[kRegionId] = actorRecord(kRegionType, at(0, -1, 0, 700, 240, {0, 0, 0, 0}), {1, 2});
-
+  // The checkpoint just inside the bar: a restart from it shows the hero
+  // clear of the on-screen stick while the bar settles under the whole
+  // map's view (centred on half his x).
+  r[kCheckpointId] = actorRecord(type::kZone, at(0, -1, kCheckpointZone, column(14), kFeet, {-20, -120, 20, 0}), {});
   // The informant at the corner table, facing the way the hero comes; the
   // jukebox by the archway, its song's gauge over it; the sound cue starts
   // the bar's music when the bar comes into view.
@@ -278,6 +274,7 @@ Bytes meetingLevel() {
   r[kRedLightId] = actorRecord(type::kZone, at(2, -1, kPulseZone, column(34), kFeet, {-200, -320, 200, 0}), {});
   r[kExitId] = actorRecord(type::kZone, at(0, -1, kEndZone, column(37), kFeet, {-40, -120, 40, 0}), {});
   r[kPageId] = ledgerPage(column(kStartColumn - 1), kFeet);
+  placeViewRegions(r);
   l.actors.records = r;
 
   // The scene, 140 frames. The zone carries the camera (its animation 1:

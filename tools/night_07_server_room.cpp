@@ -168,6 +168,7 @@ Bytes serverRoomLevel() {
            levelTextId(6, kModulesHintText));
   hintZone(r, kPanelHintTriggerId, kPanelHintId, kServerHero, column(32), floor, step, levelTextId(6, kPanelHintText));
   r[kServerPage] = ledgerPage(column(6), floor);
+  placeViewRegions(r);
   l.actors.records = r;
   // The technician's beat: east from column 21 to 30 (action 0: walk),
   // a stand there (action 4, 30 frames), back west, a longer stand at the

@@ -148,6 +148,10 @@ Bytes docksLevel() {
            levelTextId(7, kClockHintText));
   hintZone(r, kDockhandHintTriggerId, kDockhandHintId, kHeroId, column(kDockhandHintColumn), kGround, step,
            levelTextId(7, kDockhandHintText));
+  // The view looks 80 pixels further ahead than the other nights': from
+  // the cargo net it reaches the dockhand, who walks his beat while the
+  // hero waits there.
+  placeViewRegions(r, 80);
   l.actors.records = r;
   // The dockhand's beat: east to its end, a wait, west back, a wait.
   l.paths = {{pathNode(column(kDockhandColumn), kGround, 0, 0), pathNode(column(kBeatEnd), kGround, 4, 40),

@@ -153,6 +153,7 @@ Bytes towerLevel() {
   // it is worked.
   hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(kTerminalHintColumn), kGround, {-20, -120, 20, 0},
            levelTextId(8, kTerminalHintText));
+  placeViewRegions(r);
   l.actors.records = r;
   // Each stop of the lift waits for its operator, the hero; the watchman
   // walks the gallery (action 0) and stands at each end (action 4), longer

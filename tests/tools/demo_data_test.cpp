@@ -215,11 +215,12 @@ TEST_F(DemoReadBack, LevelZeroLoadsItsMapSpritesAndObjects) {
   EXPECT_EQ(narrow(CGame::getString(1 * CGame::kTextsPerSlot + 0)), demo::levelTexts(0)[0]);
   // The level data read to its end: the objects (the hero, the guard, the
   // key card, the door, its trigger, the level's end, two ledger pages and
-  // two hints, each a trigger and its indicator), then the guard's path of
-  // four nodes and no cinematics.
+  // two hints, each a trigger and its indicator, and the three camera
+  // regions of the view), then the guard's path of four nodes and no
+  // cinematics.
   const CActor_Statics& a = getStaticClass()->CActor;
-  ASSERT_EQ(a.actorCount, 12);
-  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5, 46, 46, 71, 121, 71, 121};
+  ASSERT_EQ(a.actorCount, 15);
+  const std::vector<int32_t> types = {7, 9, 58, 89, 71, 5, 46, 46, 71, 121, 71, 121, 6, 6, 6};
   for (int32_t i = 0; i < a.actorCount; ++i) {
     EXPECT_EQ(static_cast<CActor*>(a.actors->elements()[i])->actorType, types[static_cast<size_t>(i)]) << i;
   }

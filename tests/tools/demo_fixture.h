@@ -25,6 +25,7 @@
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/CGame.h"
 #include "game/framework/game_framework_setup.h"
+#include "game/hero/CHero.h"
 #include "game/screens/CTouch.h"
 #include "platform/audio_headless.h"
 #include "platform/backend.h"
@@ -59,6 +60,9 @@ class DemoArchiveTest : public RuntimeTest {
     EXPECT_EQ(stickAndActFrames, 0) << "the run held a direction and the act key at once, which one stylus "
                                        "cannot (the stick and the act button are apart); first in frame "
                                     << firstStickAndActFrame;
+    EXPECT_EQ(blindWalkFrames, 0) << "the hero walked into the view's outer " << kAheadMargin
+                                  << " pixels on the side he walks toward in " << blindWalkFrames
+                                  << " frames; first " << firstBlindWalk;
     if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
@@ -86,7 +90,9 @@ class DemoArchiveTest : public RuntimeTest {
     noteStickAndActTogether();
     getStaticClass()->CGame.frame.frameCount += 1;
     CTouch::deliverPromotionEvents(getStaticClass()->CGame.frame.touch);
+    const ViewAhead before = viewAhead();
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
+    noteBlindWalk(before);
     CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
     ++frames;
@@ -168,6 +174,55 @@ class DemoArchiveTest : public RuntimeTest {
   std::filesystem::path saveStoreRecordFile(int32_t id) const {
     return folders.installFolder() / saveStoreNaming().recordFileName(saveStoreName(), id);
   }
+  // A walking hero sees where he goes: in every play frame in which he
+  // walks, the box he is drawn in stays out of the view's outer 160 pixels
+  // on the side he walks toward, unless the view already stands at the
+  // map's end on that side and cannot scroll further. The level is painted
+  // before the camera's step of the frame, so the box is taken against the
+  // camera the frame began with. Counted for every run; TearDown expects
+  // none.
+  static constexpr int32_t kAheadMargin = 160;
+  struct ViewAhead {
+    bool playing = false;
+    int32_t heroX = 0;
+    int32_t cameraX = 0;
+  };
+  ViewAhead viewAhead() const {
+    const StaticClass* s = getStaticClass();
+    const CHero* h = s->CActor.hero;
+    const bool playing = s->CGame.frame.gameState == 7 && s->CGame.frame.gameSubState == 1 && h && h->box;
+    return {playing, playing ? h->x : 0, s->CGame.camera.cameraX};
+  }
+  static bool isWalking(int32_t anim) {
+    // Walking, walking disguised, walking with a held guard, walking with a
+    // carried object.
+    return anim == 40 || anim == 55 || anim == 35 || anim == 213;
+  }
+  void noteBlindWalk(const ViewAhead& before) {
+    const ViewAhead after = viewAhead();
+    if (!before.playing || !after.playing) return;
+    StaticClass* s = getStaticClass();
+    CHero* h = s->CActor.hero;
+    const int32_t step = after.heroX - before.heroX;
+    if (step == 0 || !isWalking(h->anim)) return;
+    IntArray* widths = s->CGame.map.mapWidths;
+    const int32_t lastX = widths && widths->length > 0 ? widths->elements()[0] - CGame::kPlayfieldWidth - 1 : 0;
+    const int32_t* box = h->box->elements();
+    const int32_t left = box[0] - before.cameraX;
+    const int32_t right = box[2] - before.cameraX;
+    // The smooth step leaves the view a pixel short of where it heads.
+    const bool blind = step > 0 ? right >= CGame::kPlayfieldWidth - kAheadMargin && before.cameraX < lastX - 1
+                                : left < kAheadMargin && before.cameraX > 1;
+    if (!blind) return;
+    if (blindWalkFrames++ == 0) {
+      firstBlindWalk = "in frame " + std::to_string(frames) + " of level " +
+                       std::to_string(s->CGame.loading.currentLevel) + ": walking " + (step > 0 ? "east" : "west") +
+                       " at x " + std::to_string(h->x) + ", drawn from " + std::to_string(left) + " to " +
+                       std::to_string(right) + " (camera at " + std::to_string(before.cameraX) + ")";
+    }
+  }
+  int32_t blindWalkFrames = 0;
+  std::string firstBlindWalk;
 
   testdata::ScopedDeviceFolders folders;
   bool readDescriptor = false;

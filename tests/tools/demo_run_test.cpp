@@ -106,7 +106,7 @@ class DemoRun : public DemoFrameTest {
     checking = false;
     bootToFirstPlayFrame();
     CActor_Statics& a = getStaticClass()->CActor;
-    return !HasFatalFailure() && a.actors && a.actorCount == 12;
+    return !HasFatalFailure() && a.actors && a.actorCount == 15;
   }
   // Walks the hero east while the condition holds (at most `frames`
   // frames). A message that waits for the action key (the first ledger page

@@ -31,7 +31,6 @@ class DemoNightMeeting : public DemoLastNightsRun {
     kSign,
     kName,
     kCheckpoint,
-    kRegion,
     kInformant,
     kTable,
     kJukebox,
@@ -187,19 +186,24 @@ class DemoNightMeeting : public DemoLastNightsRun {
     EXPECT_EQ(actor(kDoorman)->activity, 4);
     EXPECT_EQ(g().ingame.alertMeter, 0);
 
-    // The checkpoint at the archway and its banner.
-    ASSERT_TRUE(stickUntil(70, 0, [&] { return actor(kCheckpoint)->done == 1; }, 120)) << "the checkpoint";
-    EXPECT_TRUE(posted(kBanner));
-    EXPECT_FALSE(g().levelObjects.regionBoundsSet);
+    // In the lobby the region of the map's first block holds the view at
+    // the map's start.
+    EXPECT_TRUE(g().levelObjects.regionBoundsSet) << "the region of the map's first block";
+    EXPECT_EQ(g().camera.cameraMaxX, -240);
     EXPECT_EQ(g().camera.cameraX, 0);
 
-    // Into the bar: the camera region's bounds hold and the camera follows.
-    ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= 600; }, 60));
+    // The checkpoint just inside the bar and its banner.
+    ASSERT_TRUE(stickUntil(70, 0, [&] { return actor(kCheckpoint)->done == 1; }, 120)) << "the checkpoint";
+    EXPECT_TRUE(posted(kBanner));
+
+    // Into the bar: the region over the whole map holds and the camera
+    // follows the hero.
+    ASSERT_TRUE(stickUntil(70, 0, [&] { return h->x >= 640; }, 60));
     runFrames(2);
     EXPECT_TRUE(g().levelObjects.regionBoundsSet) << "the camera region";
-    EXPECT_EQ(g().camera.cameraMinX, 560);
+    EXPECT_EQ(g().camera.cameraMinX, 0);
     EXPECT_EQ(g().camera.cameraMaxX, 880);
-    EXPECT_EQ(g().camera.cameraX, 560);
+    EXPECT_NEAR(h->x - g().camera.cameraX, 400, 20) << "the hero in the middle of the view";
     EXPECT_TRUE(framePosts(kSpriteFrame)) << "the informant, drawn through an element";
     look(frames, "meeting_04_in_the_bar");
   }
@@ -311,7 +315,15 @@ class DemoNightMeeting : public DemoLastNightsRun {
     EXPECT_EQ(actor(kDoorArrow)->flags & 0x0A, 0x08) << "the door's sign shows";
     runFrames(4);
     EXPECT_LT(g().camera.cameraX, 700) << "the camera is back with the hero";
-    EXPECT_TRUE(framePosts(kTextBox)) << "the door's sign";
+    // The door's sign shows as soon as the door comes into the view ahead
+    // of the hero walking to it.
+    forgetFreeElements();
+    ASSERT_TRUE(stickUntil(70, 0, [&] {
+      const bool shown = posted(kTextBox);
+      forgetFreeElements();
+      return shown;
+    }, 40)) << "the door's sign";
+    EXPECT_LT(h->x, actor(kDoor)->x - 240) << "the door's sign shows only close to the door";
   }
 
   // To the corridor: the notice (closed with a tap) and the red light,
@@ -401,7 +413,7 @@ TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   CHero* h = hero();
   EXPECT_GT(h->hitPoints, 0);
   EXPECT_EQ(h->y, kFeet);
-  EXPECT_NEAR(h->x, demo::column(11), 40) << "at the checkpoint";
+  EXPECT_NEAR(h->x, demo::column(14), 40) << "at the checkpoint";
   EXPECT_EQ(actor(kShot)->done, 0);
   EXPECT_EQ(actor(kAlarmShot)->activity, 1) << "the shot is armed again";
   EXPECT_EQ(g().ingame.alertMeter, 0) << "the alarm is over";
