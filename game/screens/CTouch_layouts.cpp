@@ -495,7 +495,16 @@ void CTouch::updateGame() {
   }
   if ((type != -1 && type != previous) || change) {
     clearKeyState();
-    dropTouch();
+    // Play on or off the hero's plane is still play: the held stylus is the
+    // player's stick there too, and its next move takes it up again. Any
+    // other new screen drops the touch made for the one before to its lift.
+    const bool stillPlaying = !change && (previous == kTypePlay || previous == kTypePlaneOne) &&
+                              (type == kTypePlay || type == kTypePlaneOne);
+    if (stillPlaying) {
+      consumeTouch();
+    } else {
+      dropTouch();
+    }
     clearButtons();
     dirty = 1;
   }

@@ -400,6 +400,32 @@ TEST_P(TouchLayouts, AScreenOpenedUnderAHeldStickTakesOnlyANewPress) {
   }
 }
 
+// Stepping on or off the hero's plane changes the screen type but is still
+// play: the stick held through it drives again with the stylus's next move,
+// and is not dropped to its lift as a new screen's would be.
+TEST_P(TouchLayouts, AHeldStickDrivesOnAcrossTheHerosPlane) {
+  makeHero();
+  resetInGame();
+  enterPlay();
+  press(233, 361);
+  frame();
+  ASSERT_TRUE(pressed('6'));
+  for (int32_t plane : {1, 0}) {
+    SCOPED_TRACE(plane);
+    statics()->CActor.hero->paintLayerOverride = plane;
+    frame();
+    ASSERT_EQ(touch()->screenType, plane == 1 ? CTouch::kTypePlaneOne : CTouch::kTypePlay);
+    frame();  // the screen's regions
+    drag(240, 361);
+    frame();
+    EXPECT_TRUE(held('6')) << "the held stick's next move";
+  }
+  release(240, 361);
+  frame();
+  frame();
+  EXPECT_FALSE(held('6'));
+}
+
 // On plane 1 the gadgets and the stick are there only while no minigame
 // runs: a minigame seen from plane 1 gets no button.
 TEST_P(TouchLayouts, PlaneOneButtonsOnlyWithoutAMinigame) {
