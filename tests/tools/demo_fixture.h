@@ -210,6 +210,9 @@ class DemoArchiveTest : public RuntimeTest {
     const int32_t* box = h->box->elements();
     const int32_t left = box[0] - before.cameraX;
     const int32_t right = box[2] - before.cameraX;
+    // A box wholly off the view is a view not yet placed on the hero (a
+    // cut), not a walk toward its edge.
+    if (right < 0 || left >= CGame::kPlayfieldWidth) return;
     // The smooth step leaves the view a pixel short of where it heads.
     const bool blind = step > 0 ? right >= CGame::kPlayfieldWidth - kAheadMargin && before.cameraX < lastX - 1
                                 : left < kAheadMargin && before.cameraX > 1;
