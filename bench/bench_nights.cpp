@@ -20,6 +20,7 @@
 
 #include "core/runtime.h"
 #include "core/statics.h"
+#include "bench/demo_bench.h"
 #include "device/io/device_io_setup.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/rms/device_rms_setup.h"
@@ -37,13 +38,11 @@
 
 namespace {
 
-constexpr int32_t kObjectHeap = 8 << 20;
-constexpr int32_t kDataHeap = 16 << 20;
+using demobench::kDataHeap;
+using demobench::kObjectHeap;
 constexpr int kTimedFrames = 300;
 constexpr int kSettleFrames = 30;
 constexpr double kGoalMs = 1.0;
-
-void quiet(const char*, void*) {}
 
 CGame* g_game = nullptr;
 
@@ -108,15 +107,9 @@ BENCHMARK(BM_NightFrame)->DenseRange(0, demo::kLevelCount - 1)->Iterations(kTime
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::setLogSink(quiet, nullptr);
-  platform::setAudioBackend(platform::Backend::Headless);
   platform::headless_audio::setDeviceCount(1);
-  platform::setFakeTick(50000);
-  installDeviceIo();
-  installDeviceRms();
-  installGameFramework();
   testdata::ScopedDeviceFolders folders;
-  folders.installArchive(demo::archive());
+  demobench::setUpHeadlessDemo(folders);
 
   benchmark::Initialize(&argc, argv);
   benchratio::Collector reporter;

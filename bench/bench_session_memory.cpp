@@ -26,6 +26,7 @@
 #include "core/object_manager.h"
 #include "core/runtime.h"
 #include "core/statics.h"
+#include "bench/demo_bench.h"
 #include "device/io/device_io_setup.h"
 #include "device/rms/device_rms_setup.h"
 #include "game/framework/CGame.h"
@@ -44,15 +45,13 @@
 
 namespace {
 
-constexpr int32_t kObjectHeap = 8 << 20;
-constexpr int32_t kDataHeap = 16 << 20;
+using demobench::kDataHeap;
+using demobench::kObjectHeap;
 constexpr int kRounds = 2;
 constexpr double kGoalMb = 2.0;
 // Frames in the main menu after each night: long enough for the menu's
 // music to end and be made again.
 constexpr int kMenuFrames = 400;
-
-void quiet(const char*, void*) {}
 
 CGame* g_game = nullptr;
 
@@ -154,16 +153,10 @@ bool playNight(int32_t level) {
 }  // namespace
 
 int main() {
-  platform::setLogSink(quiet, nullptr);
-  platform::setAudioBackend(platform::Backend::Headless);
   platform::headless_audio::setDeviceCount(1);
   platform::headless_audio::setCaptureLimit(0);
-  platform::setFakeTick(50000);
-  installDeviceIo();
-  installDeviceRms();
-  installGameFramework();
   testdata::ScopedDeviceFolders folders;
-  folders.installArchive(demo::archive());
+  demobench::setUpHeadlessDemo(folders);
 
   std::printf("session memory: the %d nights played %d times in one process, sound on\n", demo::kLevelCount, kRounds);
   std::printf("before start: %.1f MB resident\n", residentMb());

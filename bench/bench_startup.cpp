@@ -22,6 +22,7 @@
 #include "core/array.h"
 #include "core/runtime.h"
 #include "core/statics.h"
+#include "bench/demo_bench.h"
 #include "device/io/device_io_setup.h"
 #include "device/lcdui/javax_microedition_lcdui_Graphics.h"
 #include "device/rms/device_rms_setup.h"
@@ -36,10 +37,8 @@
 
 namespace {
 
-constexpr int32_t kObjectHeap = 8 << 20;
-constexpr int32_t kDataHeap = 16 << 20;
-
-void quiet(const char*, void*) {}
+using demobench::kDataHeap;
+using demobench::kObjectHeap;
 
 CGame* g_game = nullptr;
 
@@ -122,14 +121,8 @@ BENCHMARK(BM_InGameFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::setLogSink(quiet, nullptr);
-  platform::setAudioBackend(platform::Backend::Headless);
-  platform::setFakeTick(50000);
-  installDeviceIo();
-  installDeviceRms();
-  installGameFramework();
   testdata::ScopedDeviceFolders folders;
-  folders.installArchive(demo::archive());
+  demobench::setUpHeadlessDemo(folders);
 
   benchmark::Initialize(&argc, argv);
   benchratio::Collector reporter;
