@@ -13,8 +13,11 @@
 namespace {
 
 // In the shell's languages and order: English, Czech, German, Spanish,
-// French, Portuguese. Each stays within Latin-1, the characters the system
-// font draws.
+// French, Portuguese. They are drawn with the archive's text font (sprite
+// slot textFont), whose character map decides which glyph a character gets
+// (one it does not list draws frame 1, the demo font's hollow box); each
+// stays within printable ASCII and Latin-1, the characters the demo
+// archive's font maps.
 const char16_t* const kWords[kLocalizedLanguages] = {
     u"Your progress cannot be saved this time.",
     u"Postup tentokr\u00e1t nelze zapsat.",

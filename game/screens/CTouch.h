@@ -11,17 +11,21 @@
 // screen gets is laid out in CTouch_layouts.cpp.
 //
 // Threads: the stylus callbacks run on the first thread, everything else on
-// the game thread. The shared pointer record is the five pointer fields plus
-// a serial number: a writer (a callback, or the update consuming a touch)
-// claims the record by turning the serial odd, writes, and turns it even
-// again; the update reads a consistent copy at its start and consumes a touch
-// only while no newer stylus event has landed since that copy.
+// the game thread. The shared pointer record is seven atomic fields (the
+// point, the point before it, the state, the contact number and whether the
+// stylus is down) plus a serial number: a writer (a callback, or the update
+// consuming a touch) claims the record by turning the serial odd, writes, and
+// turns it even again; the update reads a consistent copy at its start and
+// consumes a touch only while no newer stylus event has landed since that
+// copy.
 //
 // Every event carries the number of its stylus contact (a press starts the
 // next one). A touch dropped by a change of screen drops the rest of its
 // contact too: its moves and its lift were meant for the screen before, so
 // a screen that opens under a held stylus (a hint, the results) reacts only
-// to a press made while it shows.
+// to a press made while it shows. Stepping on or off the hero's plane is
+// still play: there the touch is only consumed, and the held stick drives
+// again with its next move.
 //
 // The promotion screen gets every stylus event in order (a tap's down
 // selects a row, its up chooses it) and its pause and resume: the first
