@@ -9,10 +9,13 @@
 //                  (file "lsp0"); slot 2 the loading animation, 3 the logo,
 //                  5 the title font, 6 the menu and text font, 8 the HUD,
 //                  10 and 11 the briefing's two walking characters, 14 the
-//                  key prompt; level 0 uses 30 (hero), 31 (guard),
-//                  32 (doors and pick-ups), 93 and 94 (tiles)
-//   texts          slot 0 the general texts, slot 1 level 0's
-//   levels         one: level 0 on map 0 (40 x 12 tiles of 40 px, 3 layers)
+//                  key prompt; every level uses 30 (hero), 31 (guards),
+//                  32 (doors and pick-ups), and its map layers draw from
+//                  the tile slots of demo_nights.h (93 and 94 for level 0)
+//   texts          slot 0 the general texts; each level's in text slot
+//                  levelTextSlot(level) + 1 (below)
+//   levels         nine, one night each (demo_nights.h): level n on map n
+//                  (40 x 12 tiles of 40 px, 3 layers)
 
 #include <cstdint>
 #include <string>
