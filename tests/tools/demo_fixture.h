@@ -267,8 +267,8 @@ class DemoArchiveTest : public RuntimeTest {
   void watchTurnPress() {
     const auto& k = getStaticClass()->CGame.keys;
     const uint32_t down = (k.keysHeld | k.keysPressed) & (kLeftKey | kRightKey);
-    const uint32_t newlyDown = down & ~turnKeysBefore;
-    turnKeysBefore = down;
+    const uint32_t newlyDown = down & ~turnKeysDown;
+    turnKeysDown = down;
     if (turnWatch.on) return;
     if (newlyDown == 0 || (down != kLeftKey && down != kRightKey)) return;
     const CHero* h = heroTakingInput();
@@ -283,7 +283,7 @@ class DemoArchiveTest : public RuntimeTest {
     if (!turnWatch.on) return;
     const CHero* h = heroTakingInput();
     const uint32_t key = turnWatch.left ? kLeftKey : kRightKey;
-    if (!h || turnKeysBefore != key || !(turnsOnPush(h->anim) || h->anim == 59)) {
+    if (!h || turnKeysDown != key || !(turnsOnPush(h->anim) || h->anim == 59)) {
       turnWatch.on = false;
       return;
     }
@@ -311,7 +311,8 @@ class DemoArchiveTest : public RuntimeTest {
     int32_t anim = 0;
   };
   TurnWatch turnWatch;
-  uint32_t turnKeysBefore = 0;
+  // Left and right as latched for the frame (down: pressed or held).
+  uint32_t turnKeysDown = 0;
   int32_t slowTurns = 0;
   std::string firstSlowTurn;
 
