@@ -38,6 +38,42 @@ Indexed person(int stride, bool talking, uint8_t coat) {
   return c;
 }
 
+// A person turning round, 40 x 80 like person(): three quarters toward the
+// viewer (half way, still leaning the old way: both eyes, the far arm
+// showing, the near foot pointing ahead) or square on (the turn's middle:
+// both arms, legs together, the same either way round).
+Indexed personTurning(bool squareOn, uint8_t coat) {
+  Indexed c(40, 80);
+  if (!squareOn) {
+    c.disc(20, 12, 9, kSkin);            // head
+    c.rect(12, 2, 15, 6, kInk);          // hair, the face coming round
+    c.dot(20, 11, kInk);                 // eyes
+    c.dot(25, 11, kInk);
+    c.rect(10, 22, 19, 30, coat);        // body, a little wider
+    c.rect(8, 24, 4, 24, kCoatDark);     // near arm
+    c.rect(27, 25, 3, 22, kCoatDark);    // far arm
+    c.rect(14, 52, 6, 26, kDark);        // legs
+    c.rect(21, 52, 6, 26, kDark);
+    c.rect(13, 76, 8, 4, kInk);          // shoes
+    c.rect(21, 76, 9, 4, kInk);
+    return c;
+  }
+  // The left half, mirrored onto the right about the frame's origin (the
+  // line between columns 19 and 20): the picture a mirrored draw leaves as
+  // it is.
+  c.disc(20, 12, 9, kSkin);
+  c.rect(11, 2, 9, 6, kInk);             // hair
+  c.dot(17, 11, kInk);                   // eye
+  c.rect(10, 22, 10, 30, coat);          // body
+  c.rect(6, 24, 4, 24, kCoatDark);       // arm
+  c.rect(13, 52, 6, 26, kDark);          // leg
+  c.rect(12, 76, 8, 4, kInk);            // shoe
+  for (int y = 0; y < c.h; ++y) {
+    for (int x = 0; x < c.w / 2; ++x) c.dot(c.w - 1 - x, y, c.at(x, y));
+  }
+  return c;
+}
+
 // A person lying on the ground, 80 x 20, head to the left.
 Indexed lyingPerson(uint8_t coat) {
   Indexed c(80, 20);
@@ -616,11 +652,12 @@ std::optional<std::vector<testdata::SpriteAFrame>> heroBlockMove(int a) {
   }
 }
 
-// The hero: frames standing, two walking, crouching, hanging, lying; every
-// animation id up to 300 plays one of them (the raised-weapon stance of
-// animation 0 has a frame for each aim): the walks and
-// runs walk, the crouching poses crouch, the hanging ones hang, the falls
-// lie, every other one stands. Each frame carries the body's collision box.
+// The hero: frames standing, two walking, crouching, hanging, lying, two
+// turning; every animation id up to 300 plays one of them (the
+// raised-weapon stance of animation 0 has a frame for each aim): the walks
+// and runs walk, the turn (59) turns, the crouching poses crouch, the
+// hanging ones hang, the falls lie, every other one stands. Each frame
+// carries the body's collision box.
 Bytes hero() {
   SpriteBuilder b;
   b.palette = standardPalette();
@@ -660,6 +697,10 @@ Bytes hero() {
   auto among = [](int a, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), a) != ids.end(); };
   Moves drawn = heroClimbingMoves(b);
   for (auto& m : heroCombatMoves(b)) drawn.push_back(std::move(m));
+  // The turn (59): half way round, then square on to the viewer, a frame
+  // each; at its end the hero faces the other way and walks on.
+  const int turningHalf = b.frame(personTurning(false, kCoat), -20, -80, standing);
+  const int turningSquare = b.frame(personTurning(true, kCoat), -20, -80, standing);
   for (int a = 0; a < 300; ++a) {
     if (const testdata::SpriteAnim* move = movesFor(drawn, a)) {
       b.file.anims.push_back(*move);
@@ -676,8 +717,10 @@ Bytes hero() {
       b.anim(std::vector<std::pair<int, int>>(14, {aim, 1}));
     } else if (among(a, {77, 252, 253, 254, 260})) {
       b.anim({{aim, 2}});
-    } else if (among(a, {1, 40, 55, 59, 292})) {
+    } else if (among(a, {1, 40, 55, 292})) {
       b.anim({{1, 2}, {0, 2}, {2, 2}, {0, 2}});
+    } else if (a == 59) {
+      b.anim({{turningHalf, 1}, {turningSquare, 1}});
     } else if (among(a, {39, 49, 50, 51, 52, 60})) {
       b.anim({{3, 1}});
     } else if (among(a, {63, 65, 82, 83})) {

@@ -63,6 +63,8 @@ class DemoArchiveTest : public RuntimeTest {
     EXPECT_EQ(blindWalkFrames, 0) << "the hero walked into the view's outer " << kAheadMargin
                                   << " pixels on the side he walks toward in " << blindWalkFrames
                                   << " frames; first " << firstBlindWalk;
+    EXPECT_EQ(slowTurns, 0) << "a direction pushed against the way the hero faced moved him that way only after "
+                            << kTurnFrames << " frames, " << slowTurns << " times; first " << firstSlowTurn;
     if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
@@ -88,11 +90,13 @@ class DemoArchiveTest : public RuntimeTest {
   void frame() {
     CGame::latchKeys();
     noteStickAndActTogether();
+    watchTurnPress();
     getStaticClass()->CGame.frame.frameCount += 1;
     CTouch::deliverPromotionEvents(getStaticClass()->CGame.frame.touch);
     const ViewAhead before = viewAhead();
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
     noteBlindWalk(before);
+    noteSlowTurn();
     CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
     ++frames;
@@ -226,6 +230,91 @@ class DemoArchiveTest : public RuntimeTest {
   }
   int32_t blindWalkFrames = 0;
   std::string firstBlindWalk;
+
+  // The hero answers a push against the way he faces at once: in every play
+  // frame in which left or right becomes down (pressed or held, the other
+  // one up) while he stands or walks on the ground facing the other way, he
+  // turns and has moved that way within kTurnFrames frames of it, the press's
+  // own frame counted, as long as the direction stays down. The states are
+  // the ones whose input turns him with that push: standing (54, the idle
+  // variants' 86, 58 against a wall, 92, the disguised walk's stop -5),
+  // walking (55 disguised, 292 sneaking) and running (40, 249 as it slows).
+  // A watch ends without a fault when the direction comes up, play stops or
+  // freezes (a hint, a key prompt, a scripted walk) or the hero leaves these
+  // states and his turn (59) for something else the keys or the level start
+  // (a jump, a passage, a hiding spot). Counted for every run; TearDown
+  // expects none.
+  static constexpr int32_t kTurnFrames = 5;
+  static bool turnsOnPush(int32_t anim) {
+    for (int32_t a : {54, 86, 58, 92, -5, 55, 292, 40, 249}) {
+      if (anim == a) return true;
+    }
+    return false;
+  }
+  static constexpr uint32_t kLeftKey = 1u << 3;
+  static constexpr uint32_t kRightKey = 1u << 4;
+  // The hero in play with his input running, or null.
+  CHero* heroTakingInput() const {
+    const StaticClass* s = getStaticClass();
+    CHero* h = s->CActor.hero;
+    const bool taking = s->CGame.frame.gameState == 7 && s->CGame.frame.gameSubState == 1 && h &&
+                        h->hitPoints > 0 && s->CGame.screens.hintPopupTimer == 0 &&
+                        s->CGame.levelObjects.keyPromptOwner == -1 && !h->moveToActive &&
+                        (s->CGame.screens.renderMode == 0 || s->CGame.screens.renderMode == 1);
+    return taking ? h : nullptr;
+  }
+  // After the keys are latched: a push against the facing starts a watch.
+  void watchTurnPress() {
+    const auto& k = getStaticClass()->CGame.keys;
+    const uint32_t down = (k.keysHeld | k.keysPressed) & (kLeftKey | kRightKey);
+    const uint32_t newlyDown = down & ~turnKeysDown;
+    turnKeysDown = down;
+    if (turnWatch.on) return;
+    if (newlyDown == 0 || (down != kLeftKey && down != kRightKey)) return;
+    const CHero* h = heroTakingInput();
+    if (!h || !turnsOnPush(h->anim)) return;
+    const bool left = down == kLeftKey;
+    if (static_cast<bool>(h->facingLeft) == left) return;
+    turnWatch = {true, left, h->x, frames, h->anim};
+  }
+  // After the frame's handler: the watched push has moved the hero, ended,
+  // or run out of frames.
+  void noteSlowTurn() {
+    if (!turnWatch.on) return;
+    const CHero* h = heroTakingInput();
+    const uint32_t key = turnWatch.left ? kLeftKey : kRightKey;
+    if (!h || turnKeysDown != key || !(turnsOnPush(h->anim) || h->anim == 59)) {
+      turnWatch.on = false;
+      return;
+    }
+    const int32_t moved = turnWatch.left ? turnWatch.fromX - h->x : h->x - turnWatch.fromX;
+    if (moved > 0) {
+      turnWatch.on = false;
+      return;
+    }
+    if (frames - turnWatch.pressFrame + 1 < kTurnFrames) return;
+    turnWatch.on = false;
+    if (slowTurns++ == 0) {
+      firstSlowTurn = "pushed " + std::string(turnWatch.left ? "west" : "east") + " in frame " +
+                      std::to_string(turnWatch.pressFrame) + " of level " +
+                      std::to_string(getStaticClass()->CGame.loading.currentLevel) + " in animation " +
+                      std::to_string(turnWatch.anim) + " at x " + std::to_string(turnWatch.fromX) +
+                      "; " + std::to_string(kTurnFrames) + " frames on, at x " + std::to_string(h->x) +
+                      " in animation " + std::to_string(h->anim);
+    }
+  }
+  struct TurnWatch {
+    bool on = false;
+    bool left = false;
+    int32_t fromX = 0;
+    int32_t pressFrame = 0;
+    int32_t anim = 0;
+  };
+  TurnWatch turnWatch;
+  // Left and right as latched for the frame (down: pressed or held).
+  uint32_t turnKeysDown = 0;
+  int32_t slowTurns = 0;
+  std::string firstSlowTurn;
 
   testdata::ScopedDeviceFolders folders;
   bool readDescriptor = false;

@@ -676,6 +676,60 @@ TEST_F(DemoRun, TheActionKeyReachesOnlyAGuardAtHand) {
   EXPECT_FALSE(guard->isDead());
 }
 
+// A push against the way the hero faces turns him and he goes that way
+// within five frames of it, whether he stood or ran: from the start of
+// night one (standing, facing east) the keypad's west, held; then, running
+// west, east. The turn shows pictures of its own, at most two frames of
+// them: neither the stand's picture nor the walk's (a turn drawn as the
+// walk cycle reads as walking on the spot).
+TEST_F(DemoRun, PushedAgainstHisFacingTheHeroTurnsAndGoesThatWayWithinFiveFrames) {
+  ASSERT_TRUE(playLevelZero());
+  auto* hero = static_cast<CHero*>(actor(0));
+  ASpriteEx* sprite = hero->sprite;
+  ASSERT_NE(sprite, nullptr);
+  std::set<int32_t> standOrWalk;
+  for (int32_t a : {54, 40}) {
+    for (int32_t k = 0; k < sprite->getAFrameCount(a); ++k) standOrWalk.insert(sprite->getAFrameFrame(a, k));
+  }
+  struct Push {
+    const char* from;
+    int32_t anim;  // the hero's state when the push comes
+    int32_t key;
+    bool west;
+  };
+  const Push pushes[] = {{"standing facing east", 54, '4', true}, {"running west", 40, '6', false}};
+  int32_t held = 0;
+  for (const Push& p : pushes) {
+    SCOPED_TRACE(p.from);
+    ASSERT_EQ(hero->anim, p.anim);
+    ASSERT_EQ(static_cast<bool>(hero->facingLeft), !p.west);
+    if (held) game->keyReleased(held);
+    held = p.key;
+    game->keyPressed(held);
+    const int32_t from = hero->x;
+    int framesTurning = 0;
+    int framesToMove = 0;
+    int turnShowingStandOrWalk = 0;
+    while (framesToMove < 12 && (p.west ? hero->x >= from : hero->x <= from)) {
+      frame();
+      ++framesToMove;
+      if (hero->anim != 59) continue;
+      ++framesTurning;
+      turnShowingStandOrWalk += standOrWalk.count(sprite->getAFrameFrame(hero->spriteAnim, hero->spriteFrame));
+    }
+    EXPECT_LE(framesToMove, 5) << "frames from the push to the first step that way";
+    EXPECT_GE(framesTurning, 1) << "no turn was shown";
+    EXPECT_LE(framesTurning, 2);
+    EXPECT_EQ(turnShowingStandOrWalk, 0) << "frames of the turn that show the stand's or the walk's picture";
+    EXPECT_EQ(static_cast<bool>(hero->facingLeft), p.west);
+    // On that way for a few steps: running.
+    runFrames(6);
+    EXPECT_EQ(hero->anim, 40);
+  }
+  game->keyReleased(held);
+  frame();
+}
+
 // Level 0 as it goes for a careless player: the hero walks up to the guard
 // and stands there; the guard turns at the end of his beat, sees him,
 // raises the alarm and shoots until the hero is down; the hero-down screen

@@ -176,16 +176,20 @@ class DemoNightServerRoom : public DemoLastNightsRun {
   }
 
   // Waits until the technician has just left the west (or the east) end of
-  // his beat.
+  // his beat: seen standing there or walking toward it, then walking away
+  // from it (met mid-beat walking that way, he is let walk on to the far
+  // end and back first).
   void waitForGuardWalking(bool west) {
     CActor* guard = actor(kGuard);
     int32_t before = guard->x;
+    bool atTheEnd = false;
     for (int i = 0; i < 400; ++i) {
       frame();
-      const bool leaving = west ? guard->x < before && guard->x < demo::column(29)
-                                : guard->x > before && guard->x > demo::column(21);
+      const bool thatWay = west ? guard->x < before : guard->x > before;
+      const bool leaving = thatWay && (west ? guard->x < demo::column(29) : guard->x > demo::column(21));
       before = guard->x;
-      if (leaving) break;
+      if (!thatWay) atTheEnd = true;
+      if (leaving && atTheEnd) break;
     }
     ASSERT_EQ(guard->facingLeft, west) << "the technician never walked that way";
   }
