@@ -65,6 +65,8 @@ class DemoArchiveTest : public RuntimeTest {
                                   << " frames; first " << firstBlindWalk;
     EXPECT_EQ(slowTurns, 0) << "a direction pushed against the way the hero faced moved him that way only after "
                             << kTurnFrames << " frames, " << slowTurns << " times; first " << firstSlowTurn;
+    EXPECT_EQ(offViewStarts, 0) << "play opened with the hero outside the view " << offViewStarts
+                                << " times; first " << firstOffViewStart;
     if (getRuntime()->started()) RuntimeTest::TearDown();
     for (int32_t i = 0; i < static_cast<int32_t>(StaticInit::kCount); ++i) {
       setStaticInitializer(static_cast<StaticInit>(i), nullptr);
@@ -78,10 +80,21 @@ class DemoArchiveTest : public RuntimeTest {
   // when start-up fails. The descriptor ("app.jad") is read when
   // readDescriptor is set.
   bool startGame() {
+    // Every start runs on the fake clock: a game on the machine's clock
+    // sees its frames as far apart as the build is slow, and what the keys
+    // do (a double press) then depends on the build.
+    EXPECT_TRUE(platform::fakeTickActive()) << "the game starts on the machine's clock";
     game = testdata::startGameWithoutMidlet(objectHeapBytes(), dataHeapBytes(), readDescriptor);
     if (!game) return false;
     back = getStaticClass()->CGame.frame.backBuffer;
     return true;
+  }
+  // The program ends (its runtime stops); the clock stays the fake one,
+  // where it stood, for the next start in the same install folder.
+  void endProgram() {
+    const uint32_t now = platform::tickCount();
+    RuntimeTest::TearDown();
+    platform::setFakeTick(now);
   }
 
   // One frame as the paint entry runs it: the latch, the frame count, the
@@ -97,6 +110,7 @@ class DemoArchiveTest : public RuntimeTest {
     game->runStateHandler(getStaticClass()->CGame.frame.frameGraphics);
     noteBlindWalk(before);
     noteSlowTurn();
+    noteFirstView(before.playing);
     CTouch::update(getStaticClass()->CGame.frame.touch);
     platform::advanceFakeTick(CGame::kFramePeriod);
     ++frames;
@@ -107,6 +121,33 @@ class DemoArchiveTest : public RuntimeTest {
   void runFrames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
+
+  // Play opens on the hero: in the frame that enters play (a night's start
+  // from its briefing, a restart from a checkpoint) the camera is already
+  // placed, and the next frame paints the level with it before it steps, so
+  // the box the hero is drawn in must lie wholly inside the 800x420 view it
+  // gives. Counted for every run; TearDown expects none.
+  void noteFirstView(bool wasPlaying) {
+    const ViewAhead now = viewAhead();
+    if (wasPlaying || !now.playing) return;
+    const StaticClass* s = getStaticClass();
+    const int32_t* box = s->CActor.hero->box->elements();
+    const int32_t camX = s->CGame.camera.cameraX;
+    const int32_t camY = s->CGame.camera.cameraY;
+    if (box[0] >= camX && box[2] < camX + CGame::kPlayfieldWidth && box[1] >= camY &&
+        box[3] < camY + CGame::kPlayfieldHeight) {
+      return;
+    }
+    if (offViewStarts++ == 0) {
+      firstOffViewStart = "in frame " + std::to_string(frames) + " of level " +
+                          std::to_string(s->CGame.loading.currentLevel) + ": the hero drawn in {" +
+                          std::to_string(box[0]) + ", " + std::to_string(box[1]) + ", " + std::to_string(box[2]) +
+                          ", " + std::to_string(box[3]) + "}, the view at (" + std::to_string(camX) + ", " +
+                          std::to_string(camY) + ")";
+    }
+  }
+  int32_t offViewStarts = 0;
+  std::string firstOffViewStart;
 
   // Boot, logo and title, the splash, then level 0 from the menu up to the
   // end of its loading (the briefing waits for a key).
@@ -214,9 +255,6 @@ class DemoArchiveTest : public RuntimeTest {
     const int32_t* box = h->box->elements();
     const int32_t left = box[0] - before.cameraX;
     const int32_t right = box[2] - before.cameraX;
-    // A box wholly off the view is a view not yet placed on the hero (a
-    // cut), not a walk toward its edge.
-    if (right < 0 || left >= CGame::kPlayfieldWidth) return;
     // The smooth step leaves the view a pixel short of where it heads.
     const bool blind = step > 0 ? right >= CGame::kPlayfieldWidth - kAheadMargin && before.cameraX < lastX - 1
                                 : left < kAheadMargin && before.cameraX > 1;

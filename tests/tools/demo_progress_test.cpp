@@ -81,8 +81,6 @@ class DemoNightProgress : public DemoLastNightsRun {
     ASSERT_GE(g().menus.menuSelection, 216);
     expectPagesAgree();
   }
-  // The program ends; the next start finds the same install folder.
-  void endProgram() { RuntimeTest::TearDown(); }
 };
 
 TEST_F(DemoNightProgress, EachNightStartsFromTheProgressTheNightBeforeSaved) {

@@ -156,7 +156,7 @@ class DemoSafeStart : public DemoLastNightsRun, public ::testing::WithParamInter
   // on the first frame of play and left there until it is taken; then the
   // retry from it.
   bool retryFromCheckpoint(int32_t id) {
-    RuntimeTest::TearDown();
+    endProgram();
     startNightOn(GetParam().level, GetParam().difficulty);
     if (!playing()) return false;
     CActor* zone = actor(id);
@@ -181,7 +181,10 @@ class DemoSafeStart : public DemoLastNightsRun, public ::testing::WithParamInter
     EXPECT_EQ(zone->done, 1) << "the checkpoint " << id << " at x " << zone->x << " was never taken";
     EXPECT_GT(hero()->hitPoints, 0);
     if (zone->done == 0 || hero()->hitPoints <= 0) return false;
-    CActor::restartFromCheckpoint();
+    // The restart state, as the hero-down screen enters it, run by the
+    // frame.
+    CGame::setState(9);
+    frame();
     EXPECT_TRUE(playing());
     return playing();
   }

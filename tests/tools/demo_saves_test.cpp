@@ -219,7 +219,7 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(saveByte(45), 1);
     EXPECT_TRUE(CGame::hasSavedProgress());
-    RuntimeTest::TearDown();  // the game ends
+    endProgram();  // the game ends
 
     ASSERT_TRUE(startGame());
     runFrames(13);
@@ -228,7 +228,7 @@ TEST_F(DemoSaves, ANewGameSavedThroughADamagedIndexIsThereAtTheNextBoot) {
     if (c.recordThree) {
       EXPECT_EQ(testdata::readFile(saveStoreRecordFile(3)), other);
     }
-    RuntimeTest::TearDown();
+    endProgram();
     for (const auto& entry : fs::directory_iterator(folders.installFolder())) {
       if (entry.path().filename() != "data.bar") fs::remove_all(entry.path());
     }
@@ -411,7 +411,7 @@ TEST_F(DemoSaveNotice, ANightOverAFailingStoreIsToldInPlayOverTheHintsAndAgainOn
       EXPECT_EQ(savenotice::drawnTop(), -1) << "the notice stayed after the results";
       EXPECT_EQ(g().loading.currentLevel, 1);
     }
-    RuntimeTest::TearDown();
+    endProgram();
   }
 }
 

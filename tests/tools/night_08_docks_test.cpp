@@ -170,7 +170,7 @@ TEST_F(DemoNightDocks, SeenOnTheQuayTheHeroIsShotDownSoonerOnHard) {
     EXPECT_EQ(static_cast<CEnemy*>(actor(kDocksDockhand))->alertMode, 0);
     EXPECT_EQ(g().ingame.alertMeter, 0);
     EXPECT_EQ(g().ingame.timeLimit, 150) << "the clock set as the checkpoint saved it";
-    RuntimeTest::TearDown();
+    endProgram();
   }
   EXPECT_EQ(runs[1].firstHit, 3 * runs[0].firstHit);
   EXPECT_GT(runs[0].hits, 2 * runs[1].hits);
