@@ -4,6 +4,8 @@
 // whole and one tap closes it, on its picture as anywhere on its band, as
 // it does without the pause. (The pause icon in the top corner lies under
 // the hint, which takes the whole view: a tap there is a tap on the hint.)
+// The same when the hint opens as the hero crawls through the vent, drawn
+// behind the wall: the hint, not play on his back plane, takes the taps.
 // The frames run through the game's own paint entry (focus changes, the
 // paused flag, the touch layer's step) on the fake clock.
 #include <gtest/gtest.h>
@@ -30,11 +32,14 @@ struct HintCase {
   Pause pause;
   bool whileOpening;  // paused while the band still opens, else once whole
   int32_t tapX, tapY;
+  // Up into the vent at its lower grille before the wall's hint: the hint
+  // opens as the hero crawls through, drawn behind the wall (his plane 1).
+  bool inTheVent = false;
 };
 
 std::string caseName(const HintCase& c) {
   return std::string(pauseName(c.pause)) + (c.whileOpening ? ", hint opening" : ", hint open") + ", tap at " +
-         std::to_string(c.tapX) + "," + std::to_string(c.tapY);
+         std::to_string(c.tapX) + "," + std::to_string(c.tapY) + (c.inTheVent ? ", opened in the vent" : "");
 }
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << caseName(c); }
@@ -87,7 +92,7 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
   // cupboard's hint on the way closed with the act key). Returns in the
   // hint's first frame, the band opening; from then on the frames run
   // through the paint entry.
-  bool toVentHint() {
+  bool toVentHint(bool inTheVent) {
     if (!startAtLevel(1)) return false;
     // The night was started straight from the title; a player's new game
     // leaves the new-game action menu current (the pause menu is entered
@@ -95,6 +100,23 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
     g().screens.currentMenu = 2;
     if (!enterPlay()) return false;
     const int32_t vent = demo::levelTextId(1, kVentHintText);
+    if (inTheVent) {
+      // Past the cupboard (its hint closed with the act key), stopped short
+      // of the wall's hint, then up at the grille.
+      CHero* h = hero();
+      hintChecks = false;
+      if (!holdUntil('6', [&] { return h->x >= demo::column(15) - 30; })) return false;
+      runFrames(8);
+      if (hintKind() != 0) return false;
+      game->keyPressed('2');
+      for (int i = 0; i < 30 && hintKind() == 0; ++i) frame();
+      game->keyReleased('2');
+      if (openHintText() != vent) return false;
+      EXPECT_EQ(h->paintLayerOverride, 1) << "the hint opened with the hero out of the vent";
+      g().frame.inPaint = false;
+      paintedFrame();
+      return true;
+    }
     game->keyPressed('6');
     for (int i = 0; i < 600; ++i) {
       frame();
@@ -153,7 +175,7 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
 TEST_P(DemoHintPause, OneTapClosesTheHint) {
   const HintCase c = GetParam();
   SCOPED_TRACE(caseName(c));
-  ASSERT_TRUE(toVentHint()) << "the vent hint never opened";
+  ASSERT_TRUE(toVentHint(c.inTheVent)) << "the vent hint never opened";
   if (!c.whileOpening) {
     for (int i = 0; i < 12 && hintCounter() < kHintOpen; ++i) paintedFrame();
     paintedFrames(3);
@@ -182,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{Pause::kFocus, true, kPictureX, kPictureY},
                       HintCase{Pause::kFocus, false, kTitleX, kTitleY},
                       HintCase{Pause::kKey, true, kTitleX, kTitleY},
-                      HintCase{Pause::kKey, false, kPictureX, kPictureY}));
+                      HintCase{Pause::kKey, false, kPictureX, kPictureY},
+                      HintCase{Pause::kNone, false, kPictureX, kPictureY, true},
+                      HintCase{Pause::kFocus, true, kPictureX, kPictureY, true},
+                      HintCase{Pause::kKey, false, kTitleX, kTitleY, true}));
 
 }  // namespace
+
