@@ -468,10 +468,12 @@ void CTouch::updateGame() {
       } else if (touchgame::minigame() == kGridKind &&
                  (touchgame::minigameState() == 3 || touchgame::minigameState() == 4)) {
         type = kTypeGridOver;
+      } else if (touchgame::hintKind() != 0) {
+        // A hint opened with the hero on his back plane (crawling through a
+        // vent, hidden) is still a hint: a tap anywhere closes it.
+        type = kTypeHint;
       } else if (CHero* h = touchgame::hero(); h && touchgame::heroPlane(h) == 1) {
         type = kTypePlaneOne;
-      } else if (touchgame::hintKind() != 0) {
-        type = kTypeHint;
       } else {
         type = kTypePlay;
       }
