@@ -55,7 +55,7 @@ $(TSAN_BUILD)/build.ninja:
 # The media tests hold FluidSynth's OpenMP pool (not instrumented) to one thread.
 tsan: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests classlib_tests device_shell_tests device_media_tests \
-	  device_net_tests platform_tests game_framework_tests game_screens_tests
+	  device_net_tests device_midlet_tests platform_tests game_framework_tests game_screens_tests
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/core_tests --gtest_filter='Thread*:Monitor*:*MonitorQueueStress*:Collector*:*CollectorStress*:RuntimeStop*:HeapLock*:HeapThreads*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
@@ -70,6 +70,10 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='BusyAnimationScreenTest.*:BusyAnimationThreadTest.*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='NetTeardownTest.*:*CloseInFlightTest.*:SocketClientTest.CloseOnAnotherThread*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/device_net_tests --gtest_filter='*ParkedCallTest.*'
+	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
+	  $(TSAN_BUILD)/tests/device_midlet_tests --gtest_filter='PlatformRequestThreadTest.*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \
 	  $(TSAN_BUILD)/tests/game_framework_tests --gtest_filter='*KeyInputStress*'
 	TSAN_OPTIONS=halt_on_error=1:detect_deadlocks=0 \

@@ -164,9 +164,21 @@ void releaseThreadSlot(int32_t index) {
 
 // ---- Park protocol --------------------------------------------------------
 
+namespace {
+// How deep the calling thread is in nested safe regions: only the outermost
+// one parks and unparks it (an inner region's anchor lies below the outer
+// one's; moving the scan's start down there would expose the outer body's
+// frames to it). The count changes while the thread is parked, so it lives
+// on the C heap: a thread's scan covers its thread-local storage too. Only
+// the outermost entering, which runs unparked, makes it.
+thread_local std::unique_ptr<int32_t> t_parkedDepth;
+}  // namespace
+
 void enterParked(uintptr_t stackPointer) {
   ThreadEntry* entry = currentEntry();
   if (!entry) return;
+  if (!t_parkedDepth) t_parkedDepth = std::make_unique<int32_t>(0);
+  if ((*t_parkedDepth)++ > 0) return;
   std::lock_guard<std::mutex> park(g_parkMutex);
   entry->savedStackPointer = stackPointer;
   entry->parked = 1;
@@ -176,6 +188,9 @@ void enterParked(uintptr_t stackPointer) {
 void leaveParked() {
   ThreadEntry* entry = currentEntry();
   if (!entry) return;
+  // A new thread leaves the parked state it was created in without having
+  // entered it (depth 0).
+  if (t_parkedDepth && *t_parkedDepth > 0 && --*t_parkedDepth > 0) return;
   std::unique_lock<std::mutex> park(g_parkMutex);
   Runtime* impl = getRuntime();
   waitWhileStopped(park, impl);

@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/lock.h"
 #include "platform/stack.h"
@@ -101,26 +104,58 @@ void retireCurrentThread();
 void releaseThreadSlot(int32_t index);
 
 // Safe regions (see above). Use runParked rather than the two halves.
+// Regions nest: inside one, entering and leaving another changes nothing.
 void enterParked(uintptr_t stackPointer);
 void leaveParked();
 
 // Runs body as a safe region of the calling managed thread (on a thread
-// outside the table it just runs it). The body must not touch managed
-// objects.
+// outside the table it just runs it) and gives back what body returns.
+//
+// The rule of every parked body: while the thread is parked, a collection
+// on another thread may scan its stack at any moment, from the anchor in
+// runParked up to the stack base, so the frames of runParked's callers
+// included. A body therefore touches no managed object, and writes only
+// memory that no collection scans: its own frames (they lie below the
+// anchor), the C heap and native objects, never a local of its caller
+// (no assignment through a by-reference capture, no mutable lambda). What
+// the body produces it returns: runParked keeps the value below the anchor
+// and hands it to the caller only after the thread has left the region.
+//   int n = runParked([fd, buffer] { return ::read(fd, buffer, 64); });
 template <class Body>
-__attribute__((noinline)) void runParkedBody(Body& body) {
-  body();
+using ParkedResult = std::invoke_result_t<const Body&>;
+
+// The part of runParked below the anchor: runs the body and leaves the
+// region before the result goes to the caller.
+template <class Body>
+__attribute__((noinline)) ParkedResult<Body> runParkedBody(const Body& body) {
+  using Result = ParkedResult<Body>;
+  static_assert(!std::is_reference_v<Result>, "a parked body returns a value, not a reference into a frame");
+  if constexpr (std::is_void_v<Result>) {
+    body();
+    leaveParked();
+  } else {
+    // Not returned by name: the value must not be built in the caller's
+    // frame while the thread is still parked.
+    std::optional<Result> result;
+    result.emplace(body());
+    leaveParked();
+    return std::move(*result);
+  }
 }
 
 template <class Body>
-__attribute__((noinline)) void runParked(Body&& body) {
+__attribute__((noinline)) ParkedResult<Body> runParked(const Body& body) {
   NF_SPILL_REGISTERS();
   volatile uintptr_t anchor = 0;
   enterParked(reinterpret_cast<uintptr_t>(&anchor));
-  // The body runs in a frame below the anchor: what it writes is never part
-  // of the scanned stack.
-  runParkedBody(body);
-  leaveParked();
+  if constexpr (std::is_void_v<ParkedResult<Body>>) {
+    runParkedBody(body);
+    static_cast<void>(anchor);  // the anchor's frame lives until the body is done
+  } else {
+    ParkedResult<Body> result = runParkedBody(body);
+    static_cast<void>(anchor);
+    return result;
+  }
 }
 
 // Long native work that still uses managed objects the caller's own frames
@@ -131,7 +166,7 @@ __attribute__((noinline)) void runParked(Body&& body) {
 void beginParkedWork();
 void endParkedWork();
 template <class Body>
-__attribute__((noinline)) void runParkedWork(Body&& body) {
+__attribute__((noinline)) void runParkedWork(const Body& body) {
   beginParkedWork();
   runParked([&body] {
     body();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -158,25 +159,28 @@ void applySignals() {
   }
 }
 
-// The backend's question, run as a blocking call.
+// The backend's question, run as a blocking call. The wrapper may run the
+// body parked, while a collection scans this frame: the answer goes into a
+// record on the heap, never into this frame.
 int askOnThisThread(const WindowBackendOps* ops, const std::u16string& text, const std::u16string& title) {
   struct Call {
     const WindowBackendOps* ops;
     const std::u16string* text;
     const std::u16string* title;
     int answer;
-  } call{ops, &text, &title, kAnswerNo};
+  };
+  auto call = std::make_unique<Call>(Call{ops, &text, &title, kAnswerNo});
   auto body = [](void* context) {
     auto* c = static_cast<Call*>(context);
     c->answer = c->ops->askYesNo(*c->text, *c->title);
   };
   BlockingCallWrapper wrapper = g_blockingWrapper.load();
   if (wrapper) {
-    wrapper(body, &call);
+    wrapper(body, call.get());
   } else {
-    body(&call);
+    body(call.get());
   }
-  return call.answer;
+  return call->answer;
 }
 
 bool onWindowThread() { return g_exists && std::this_thread::get_id() == g_windowThread; }

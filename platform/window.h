@@ -195,6 +195,8 @@ void releaseInstance();
 // How a blocking platform call (the question's dialog on the first thread)
 // is run: the runtime installs a wrapper that runs it as a parked managed
 // thread, so that a collection never waits for it. Default: a plain call.
+// body may then run while a collection scans the caller's stack: it writes
+// only through context, which points at the heap, never into a frame.
 using BlockingCallWrapper = void (*)(void (*body)(void* context), void* context);
 void setBlockingCallWrapper(BlockingCallWrapper wrapper);
 

@@ -49,8 +49,7 @@ bool javax_microedition_midlet_MIDlet::platformRequest(String* url) {
   for (int32_t i = 0; i < url->length(); ++i) link += url->units[i];
   platform::showWindow(platform::kShowMinimized);
   std::u16string question = getLocalizedText(8);
-  int answer = platform::kAnswerNo;
-  runParked([&] { answer = platform::askYesNo(question, u"Nightfold"); });
+  const int answer = runParked([&question] { return platform::askYesNo(question, u"Nightfold"); });
   if (answer != platform::kAnswerYes) {
     platform::bringToFront();
     platform::hideInputPanel();

@@ -44,7 +44,7 @@ void HttpConnectionImpl::construct(String* address, int32_t accessMode, bool tim
   if (!client) return;
   std::u16string text = nettext::unitsOf(url);
   WinInetHttpClient* c = client;
-  runParkedHolding(c, [&] { c->Connect(text); });  // a failure shows only in the empty response
+  runParkedHolding(c, [c, &text] { c->Connect(text); });  // a failure shows only in the empty response
 }
 
 void HttpConnectionImpl::finalize() {
@@ -78,7 +78,7 @@ void HttpConnectionImpl::sendRequest() {
   BusyAnimationThread* busy = startBusyAnimation(new (std::nothrow) BusyAnimationContext(kBusyX, kBusyY));
   // The animation ends inside the safe region, with the request: a thread
   // that teardown stops for good there leaves no animation behind.
-  runParkedHolding(c, [&] {
+  runParkedHolding(c, [c, busy, &pathText, &queryText] {
     c->SendByGet(pathText, queryText);
     stopBusyAnimation(busy);
   });

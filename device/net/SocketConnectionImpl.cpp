@@ -64,9 +64,10 @@ void SocketConnectionImpl::construct(String* address, int32_t accessMode, bool t
   bool nameOk = narrowHost(host, &name);
   int32_t target = port;
   WinSocketClient* c = client;
-  runParkedHolding(c, [&] {
+  const char* narrow = nameOk ? name.c_str() : nullptr;
+  runParkedHolding(c, [c, narrow, target] {
     c->Create(2);
-    c->Connect(nameOk ? name.c_str() : nullptr, target);
+    c->Connect(narrow, target);
   });
 }
 
@@ -168,9 +169,8 @@ int32_t NetInputStream::read() {
     throwNew<java_io_IOException>();
     return 0;
   }
-  int32_t n = -1;
   int8_t* into = received.get();
-  runParkedHolding(client, [&] { n = client->Recv(into, kReceiveBytes, 0); });
+  const int32_t n = runParkedHolding(client, [client, into] { return client->Recv(into, kReceiveBytes, 0); });
   if (n < 0) {
     throwNew<java_io_IOException>();
     return 0;
@@ -204,19 +204,14 @@ void NetOutputStream::setClient(SocketConnectionImpl* owner) { connection = owne
 
 bool NetOutputStream::sendAll(const int8_t* bytes, int32_t n) {
   WinSocketClient* client = clientOf(connection);
-  bool ok = client != nullptr;
-  if (ok) {
-    runParkedHolding(client, [&] {
-      for (int32_t done = 0; done < n;) {
-        int32_t sent = client->Send(bytes + done, n - done, 0);
-        if (sent <= 0) {
-          ok = false;
-          return;
-        }
-        done += sent;
-      }
-    });
-  }
+  const bool ok = client && runParkedHolding(client, [client, bytes, n] {
+    for (int32_t done = 0; done < n;) {
+      int32_t sent = client->Send(bytes + done, n - done, 0);
+      if (sent <= 0) return false;
+      done += sent;
+    }
+    return true;
+  });
   if (!ok) throwNew<java_io_IOException>();
   return ok;
 }

@@ -99,8 +99,18 @@ WinInetHttpClient::WinInetHttpClient()
       m_lastError(0) {}
 
 WinInetHttpClient::~WinInetHttpClient() {
+  // The last holder is gone: nothing else can hold or wait for the lock.
   std::lock_guard<std::mutex> guard(m_lock);
   closeLocked();
+}
+
+std::mutex& WinInetHttpClient::lockParked() const {
+  auto* self = const_cast<WinInetHttpClient*>(this);
+  while (!m_lock.try_lock()) {
+    // Waits out the holder as a safe region, then tries again outside it.
+    runParkedHolding(self, [this] { std::lock_guard<std::mutex> turn(m_lock); });
+  }
+  return m_lock;
 }
 
 void WinInetHttpClient::showBox(const char* title, const char* format, ...) {
@@ -125,17 +135,17 @@ void WinInetHttpClient::copyOut(std::u16string_view text, char16_t* buffer, uint
 // ---- Simple operations ----------------------------------------------------
 
 void WinInetHttpClient::SetListener(HttpProgressListener* listener) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   m_listener = listener;
 }
 
 void WinInetHttpClient::ClearListener() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   m_listener = nullptr;
 }
 
 void WinInetHttpClient::Reset() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   resetLocked();
 }
 
@@ -147,7 +157,7 @@ void WinInetHttpClient::resetLocked() {
 }
 
 int32_t WinInetHttpClient::ClearResponse() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   clearResponseLocked();
   return -1;
 }
@@ -169,7 +179,7 @@ void WinInetHttpClient::Close() {
     ++m_closesWaiting;
     if (m_inFlight) platform::httpCancelRequest(m_inFlight);
   }
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   closeLocked();
   std::lock_guard<std::mutex> flight(m_flightLock);
   --m_closesWaiting;
@@ -202,13 +212,13 @@ void WinInetHttpClient::closeLocked() {
 }
 
 void WinInetHttpClient::SetRequestHeader(std::u16string_view name, std::u16string_view value) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (name.empty() || value.empty()) return;
   m_requestHeaders.emplace(std::u16string(name), std::u16string(value));
 }
 
 bool WinInetHttpClient::GetRequestHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (!buffer || capacity == 0) return false;
   auto it = m_requestHeaders.find(std::u16string(name));
   if (it == m_requestHeaders.end()) return false;
@@ -217,7 +227,7 @@ bool WinInetHttpClient::GetRequestHeader(std::u16string_view name, char16_t* buf
 }
 
 bool WinInetHttpClient::GetResponseHeader(std::u16string_view name, char16_t* buffer, uint32_t capacity) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (!buffer || capacity == 0) return false;
   auto it = m_responseHeaders.find(std::u16string(name));
   if (it == m_responseHeaders.end()) return false;
@@ -226,43 +236,43 @@ bool WinInetHttpClient::GetResponseHeader(std::u16string_view name, char16_t* bu
 }
 
 bool WinInetHttpClient::GetResponseMessage(char16_t* buffer, uint32_t capacity) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (!m_responseMessage || !buffer || capacity == 0 || capacity < m_responseMessage->size()) return false;
   copyOut(*m_responseMessage, buffer, capacity);
   return true;
 }
 
 bool WinInetHttpClient::GetResponseHeaders(char16_t* buffer, uint32_t capacity) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (!m_responseHeaderText || !buffer || capacity == 0 || capacity < m_responseHeaderText->size()) return false;
   copyOut(*m_responseHeaderText, buffer, capacity);
   return true;
 }
 
 bool WinInetHttpClient::GetResponseContent(uint8_t* buffer, uint32_t capacity) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   if (!m_responseContent || !buffer || capacity == 0 || capacity < m_responseContentBufferSize) return false;
   std::memcpy(buffer, m_responseContent->data(), m_responseContentBufferSize);
   return true;
 }
 
 int32_t WinInetHttpClient::GetResponseCode() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   return m_responseCode;
 }
 
 uint32_t WinInetHttpClient::GetResponseContentLength() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   return m_responseContentBufferSize;
 }
 
 void WinInetHttpClient::SetError(uint32_t code) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   m_lastError = code;
 }
 
 void WinInetHttpClient::SetError(uint32_t code, std::u16string_view text) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   m_lastError = code;
   m_lastErrorText = std::u16string(text);
 }
@@ -324,7 +334,7 @@ bool WinInetHttpClient::OpenConnMgr() {
 }
 
 bool WinInetHttpClient::Connect(std::u16string_view url) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   closeLocked();
   m_hostName.emplace();
   platform::httpCrackUrlHost(url, &*m_hostName);  // a URL that does not crack leaves the name empty
@@ -354,7 +364,7 @@ bool WinInetHttpClient::Connect(std::u16string_view url) {
 // ---- Requests -----------------------------------------------------------------
 
 int32_t WinInetHttpClient::SendByGet(std::u16string_view path, std::u16string_view query) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
   clearResponseLocked();
 
   std::optional<std::u16string> acceptType;

@@ -30,7 +30,9 @@
 // operation holds the client's lock while it runs (a request through all
 // its waits), and Close first cancels the request in flight, which then
 // fails at once (-1) and closes its own handles, before Close takes the
-// lock. Nothing a request still uses is freed under it.
+// lock. Nothing a request still uses is freed under it. A managed thread
+// that finds the lock taken waits for it parked (lockParked), so a getter
+// called during a request never holds up a collection.
 
 #include <cstdint>
 #include <map>
@@ -96,16 +98,16 @@ class WinInetHttpClient : public HttpClient, public SharedClient {
 
   // For inspection.
   uint32_t lastError() const {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
     return m_lastError;
   }
   const char16_t* errorText() const { return m_errorText; }
   bool isConnected() const {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
     return m_connect != nullptr;
   }
   void setShowErrors(bool show) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(lockParked(), std::adopt_lock);
     m_showErrors = show;
   }
 
@@ -125,6 +127,13 @@ class WinInetHttpClient : public HttpClient, public SharedClient {
   // Copies text into buffer (at most capacity characters, terminated when
   // shorter).
   static void copyOut(std::u16string_view text, char16_t* buffer, uint32_t capacity);
+
+  // Takes m_lock (for a lock_guard that adopts it). A thread that finds it
+  // taken waits for it as a safe region holding the client, and takes it
+  // only once it is back: a stop never finds it holding the lock outside a
+  // call in flight, and a teardown that stops it for good there has let go
+  // of the client.
+  std::mutex& lockParked() const;
 
   // Held by every operation while it runs.
   mutable std::mutex m_lock;

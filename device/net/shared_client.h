@@ -34,14 +34,22 @@ class SharedClient {
 };
 
 // Runs call() as a safe region of the calling thread, holding client
-// meanwhile. The hold ends inside the region: a thread that teardown stops
-// for good as it leaves the region has let go of the client by then. call
-// must not touch managed objects (runParked's rule).
+// meanwhile, and gives back what call returns once the thread has left the
+// region. The hold ends inside the region: a thread that teardown stops for
+// good as it leaves the region has let go of the client by then. call keeps
+// runParked's rule: no managed object, no write into the caller's frame (it
+// returns its result instead).
 template <class Call>
-void runParkedHolding(SharedClient* client, Call&& call) {
+ParkedResult<Call> runParkedHolding(SharedClient* client, const Call& call) {
   client->hold();
-  runParked([&] {
-    call();
-    SharedClient::release(client);
+  return runParked([client, &call] {
+    if constexpr (std::is_void_v<ParkedResult<Call>>) {
+      call();
+      SharedClient::release(client);
+    } else {
+      ParkedResult<Call> result = call();
+      SharedClient::release(client);
+      return result;
+    }
   });
 }

@@ -17,6 +17,9 @@ void setScreenSize(int width, int height);
 void failWindowCreation(bool fail);
 // The answer of the next questions (kAnswerYes or kAnswerNo).
 void setQuestionAnswer(int answer);
+// Each question stays open this long before it is answered (0: answered at
+// once); no call from another thread shortens it.
+void setQuestionDelay(int milliseconds);
 int questionsAsked();
 std::u16string lastQuestion();
 std::u16string lastQuestionTitle();

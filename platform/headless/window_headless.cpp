@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless_window.h"
@@ -27,6 +28,7 @@ std::condition_variable g_framed;
 int g_screenWidth = 480, g_screenHeight = 800;
 bool g_failCreation = false;
 int g_answer = kAnswerNo;
+int g_questionDelayMs = 0;
 int g_questions = 0;
 std::u16string g_question, g_questionTitle;
 int g_frames = 0;
@@ -83,11 +85,18 @@ void collectInput() {}
 void fullScreen(bool) {}
 
 int askYesNo(const std::u16string& text, const std::u16string& title) {
-  std::lock_guard<std::mutex> g(g_mutex);
-  ++g_questions;
-  g_question = text;
-  g_questionTitle = title;
-  return g_answer;
+  int answer, delayMs;
+  {
+    std::lock_guard<std::mutex> g(g_mutex);
+    ++g_questions;
+    g_question = text;
+    g_questionTitle = title;
+    answer = g_answer;
+    delayMs = g_questionDelayMs;
+  }
+  // The user takes a while to answer: the question stays open meanwhile.
+  if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  return answer;
 }
 
 bool openUrl(const std::u16string& url) {
@@ -114,6 +123,7 @@ void reset() {
   g_screenHeight = 800;
   g_failCreation = false;
   g_answer = kAnswerNo;
+  g_questionDelayMs = 0;
   g_questions = 0;
   g_question.clear();
   g_questionTitle.clear();
@@ -137,6 +147,11 @@ void failWindowCreation(bool fail) {
 void setQuestionAnswer(int answer) {
   std::lock_guard<std::mutex> g(g_mutex);
   g_answer = answer;
+}
+
+void setQuestionDelay(int milliseconds) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_questionDelayMs = milliseconds;
 }
 
 int questionsAsked() {
