@@ -227,7 +227,7 @@ class DemoFrameTest : public DemoArchiveTest {
     int32_t lampsSweeping = 0;    // 5: sweeping lamps left whole
     int32_t promptsAnswered = 0;  // 6: fight prompts answered in time
     int32_t promptsMissed = 0;    // 7: fight prompts missed
-    int32_t retries = 0;          // 8: starts again after going down
+    int32_t retries = 0;          // 8: starts again after going down or failing
     int32_t pagesFound = 0;       // 10: ledger pages taken, of the night's pages
   };
   // The night's results, counted to the whole table, read row by row as the
