@@ -346,17 +346,25 @@ const TextTable& generalTextTable() {
             "The stairway door is at the far end of the roof."},
       // The results of a level: the prompt (also the loaded level's: a tap
       // anywhere goes on from either), the header, the rows, the total.
+      // Each row's label says what the game counts in it (points each):
+      // guards alive at the end (+200); guards down that were neither
+      // finished with a fight's last blow nor shot or blown up (+150); those
+      // finished off (-200); those shot or caught in a blast (-200); alarms
+      // beyond the night's allowance (-100); sweeping lamps not put out
+      // (+100); fight prompts answered in time (+20) and missed (-20);
+      // retries (-200); the play time; the ledger pages found of the
+      // night's pages.
       {260, "Tap to go on"},
       {261, "Level complete"},
       {262, "Results"},
-      {263, "Objectives"},
-      {264, "Guards taken out"},
-      {265, "Guards knocked out"},
-      {266, "Guards struck down"},
-      {267, "Extra alarms"},
-      {268, "Secrets"},
-      {269, "Quick reactions"},
-      {270, "Missed reactions"},
+      {263, "Guards left standing"},
+      {264, "Guards knocked out"},
+      {265, "Guards finished off"},
+      {266, "Guards shot or blown up"},
+      {267, "Alarms over the allowance"},
+      {268, "Lamps left sweeping"},
+      {269, "Fight prompts answered"},
+      {270, "Fight prompts missed"},
       {271, "Retries"},
       {272, "Time"},
       {273, "Ledger pages"},

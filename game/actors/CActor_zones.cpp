@@ -273,6 +273,11 @@ void CActor::applyZone() {
       break;
     case 4: {
       CGame::playMusic(kLevelEndMusic, 1, true);
+      // The counts since the last checkpoint join the night's first: the
+      // level-end count takes the guards finished off or shot out of those
+      // put down, and the night's allowance out of its alarms, over the
+      // whole night, not only over what a checkpoint had committed.
+      CGame::commitStats();
       CGame::recordStat(kStatLevelEnd);
       CGame::commitStats();
       CGame_Statics& g = gameStatics();

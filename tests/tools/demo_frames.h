@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/string.h"
 #include "game/actors/CActor.h"
 #include "game/actors/CEnemy.h"
 #include "game/hero/CHero.h"
 #include "game/screens/CTouch.h"
 #include "tests/support/png_writers.h"
 #include "tests/tools/demo_fixture.h"
+#include "tools/demo_nights.h"
 
 #ifndef NF_SOURCE_DIR
 #error "NF_SOURCE_DIR names the source tree (where the reference frames live)"
@@ -210,5 +212,113 @@ class DemoFrameTest : public DemoArchiveTest {
                   << (read ? std::to_string(differing) + " pixels differ from " : "has no reference ")
                   << reference << "; this run's frame is " << out
                   << " (make frames rewrites the references)";
+  }
+
+  // ---- The results' rows --------------------------------------------------------
+  // What a night's run knows of the night it played, row by row of the
+  // results: what it did to the guards, the alarms and lamps it left, the
+  // fight prompts, the retries and the ledger pages it took.
+  struct ResultsCounts {
+    int32_t standing = 0;         // 0: guards still standing at the night's end
+    int32_t knockedOut = 0;       // 1: guards put down, neither finished off nor shot
+    int32_t finishedOff = 0;      // 2: guards finished with a fight's last blow
+    int32_t shotOrBlownUp = 0;    // 3: guards shot, or caught in a blast
+    int32_t extraAlarms = 0;      // 4: alarms raised beyond what the night allows
+    int32_t lampsSweeping = 0;    // 5: sweeping lamps left whole
+    int32_t promptsAnswered = 0;  // 6: fight prompts answered in time
+    int32_t promptsMissed = 0;    // 7: fight prompts missed
+    int32_t retries = 0;          // 8: starts again after going down or failing
+    int32_t pagesFound = 0;       // 10: ledger pages taken, of the night's pages
+  };
+  // The night's results, counted to the whole table, read row by row as the
+  // player sees them: each row's label (the text the painter draws for it)
+  // says what the row counts, its value (what the painter reads) is the
+  // run's count, and the row drawn on the screen shows that label and that
+  // value. The time row shows the play clock the HUD showed at the end. Runs
+  // one frame of the complete table.
+  void expectResultsRows(const ResultsCounts& c) {
+    CGame_Statics& g = getStaticClass()->CGame;
+    for (int i = 0; i < 300 && g.frame.gameSubState == 6 && g.menus.menuSelection < 216; ++i) frame();
+    ASSERT_EQ(g.frame.gameSubState, 6) << "not on the results";
+    ASSERT_GE(g.menus.menuSelection, 216) << "the results never counted to the end";
+    frame();
+    ASSERT_EQ(g.frame.gameSubState, 6) << "the results were left";
+    const int32_t level = g.loading.currentLevel;
+    SCOPED_TRACE("the results of night " + std::to_string(level + 1));
+
+    const CActor_Statics& a = getStaticClass()->CActor;
+    int32_t pages = 0;
+    for (int32_t i = 0; i < a.actorCount; ++i) {
+      const auto* o = static_cast<const CActor*>(a.actors->elements()[i]);
+      pages += o && o->actorType == demo::type::kCollectable;
+    }
+    const int64_t seconds = g.frame.playTime / 1000;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+    struct Row {
+      const char* label;
+      int32_t value;
+      std::string shown;
+    };
+    auto counted = [](const char* label, int32_t n) { return Row{label, n, std::to_string(n)}; };
+    const std::array<Row, 11> rows{{
+        counted("Guards left standing", c.standing),
+        counted("Guards knocked out", c.knockedOut),
+        counted("Guards finished off", c.finishedOff),
+        counted("Guards shot or blown up", c.shotOrBlownUp),
+        counted("Alarms over the allowance", c.extraAlarms),
+        counted("Lamps left sweeping", c.lampsSweeping),
+        counted("Fight prompts answered", c.promptsAnswered),
+        counted("Fight prompts missed", c.promptsMissed),
+        counted("Retries", c.retries),
+        Row{"Time", static_cast<int32_t>(seconds), clock},
+        Row{"Ledger pages", pages, std::to_string(c.pagesFound) + "/" + std::to_string(pages)},
+    }};
+    EXPECT_EQ(g.ingame.itemsCollected, c.pagesFound) << "the ledger pages row: pages found";
+
+    // What the player sees: each row drawn again, over its own stripe,
+    // with the label and value expected, in the font the results draw with.
+    ASpriteEx* font = g.spriteSlots.titleFont;
+    ASSERT_NE(font, nullptr);
+    javax_microedition_lcdui_Image* expected = javax_microedition_lcdui_Image::createMutableImage(demo::kViewWidth, demo::kViewHeight);
+    ASSERT_NE(expected, nullptr);
+    javax_microedition_lcdui_Graphics* eg = expected->getGraphics();
+    ASSERT_NE(eg, nullptr);
+    for (int32_t i = 0; i < 11; ++i) {
+      const Row& r = rows[static_cast<size_t>(i)];
+      SCOPED_TRACE(std::string("row ") + std::to_string(i) + " \"" + r.label + "\"");
+      EXPECT_EQ(narrow(CGame::lookupString(263 + i)), r.label) << "the row's label";
+      auto* stat = static_cast<IntArray*>(g.tables.stats->elements()[i]);
+      EXPECT_EQ(stat->elements()[0], r.value) << "the row's count";
+
+      // The stripe as drawn (its colour and its top line taken from the
+      // screen), then the label at the left and the value ending at x 400.
+      // The pixels are looked up after the texts are made (the data heap
+      // may move them on an allocation).
+      String* label = newStringFromCString(r.label);
+      String* value = newStringFromCString(r.shown.c_str());
+      lcdui::PixelSurface want{};
+      lcdui::PixelSurface seen{};
+      ASSERT_TRUE(expected->surface(&want));
+      ASSERT_TRUE(back->surface(&seen));
+      const int32_t top = 56 + 30 * i;
+      const int32_t line = 64 + 30 * i;
+      for (int32_t y = top; y < top + 26; ++y) {
+        const uint16_t fill = seen.pixels[790 + (y == top ? top : top + 13) * seen.pitch];
+        for (int32_t x = 0; x < demo::kViewWidth; ++x) want.pixels[x + y * want.pitch] = fill;
+      }
+      font->drawString(eg, label, 20, line, -1,
+                       javax_microedition_lcdui_Graphics::LEFT | javax_microedition_lcdui_Graphics::TOP);
+      font->drawString(eg, value, 400, line, -1,
+                       javax_microedition_lcdui_Graphics::RIGHT | javax_microedition_lcdui_Graphics::TOP);
+      ASSERT_TRUE(expected->surface(&want));
+      ASSERT_TRUE(back->surface(&seen));
+      int32_t differing = 0;
+      for (int32_t y = top; y < top + 26; ++y) {
+        for (int32_t x = 5; x <= 400; ++x) differing += want.pixels[x + y * want.pitch] != seen.pixels[x + y * seen.pitch];
+      }
+      EXPECT_EQ(differing, 0) << "pixels of the row on the screen differ from \"" << r.label << "\" with \"" << r.shown
+                              << "\"";
+    }
   }
 };

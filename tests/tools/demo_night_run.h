@@ -184,14 +184,17 @@ class DemoNightRun : public DemoFrameTest {
   }
   // From the level's end through the counted results to the next night's
   // briefing, its loading done; the frame of the complete results is the
-  // results' reference when a name is given.
-  bool resultsToNextNight(const std::string& resultsFrame = "") {
+  // results' reference when a name is given. The results' rows are read
+  // against what the night's run counted.
+  bool resultsToNextNight(const ResultsCounts& counts, const std::string& resultsFrame = "") {
     for (int i = 0; i < 300 && subState() == 6 && g().menus.menuSelection < 216; ++i) frame();
     if (g().menus.menuSelection < 216) return false;
     expectPagesAgree();
     frame();
     while (g().frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
     if (!resultsFrame.empty()) checkFrame(resultsFrame);
+    expectResultsRows(counts);
+    if (subState() != 6) return false;
     const int32_t level = g().loading.currentLevel;
     press('5');
     for (int i = 0; i < 400 && !(state() == 6 && g().screens.loadDone); ++i) frame();
@@ -255,6 +258,10 @@ class DemoNightRun : public DemoFrameTest {
     runFrames(10);
     ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200));
   }
+  // The rooftop's results after finishRooftop: its one guard struck down at
+  // a blow as the hero comes up behind him (no fight, so no prompts), the
+  // page on the way taken, the one behind the start left.
+  static ResultsCounts rooftopCounts() { return {.finishedOff = 1, .pagesFound = 1}; }
   // The office's hints, by their level text (the title; the body is five
   // on): the cupboard, the vent, the terminal, the lift.
   enum OfficeHint { kCupboardHintText = 0, kVentHintText, kTerminalHintText, kLiftHintText };
@@ -436,6 +443,10 @@ class DemoNightRun : public DemoFrameTest {
     EXPECT_EQ(h->y, upper);
     EXPECT_EQ(g().ingame.alertMeter, 0);
   }
+
+  // The office's results after finishOffice: the watchman, its one guard,
+  // taken down in a fight of two prompts, both answered; no page taken.
+  static ResultsCounts officeCounts() { return {.finishedOff = 1, .promptsAnswered = 2}; }
 
   void finishOffice(bool frames) {
     officeToUpperFloor(frames);

@@ -44,7 +44,7 @@ TEST_F(DemoNightRun, NightsOneTwoAndThreeThroughTheirTransitions) {
   EXPECT_GT(sceneryShare(), 0.5);
   finishNight(0);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(resultsToNextNight());
+  ASSERT_TRUE(resultsToNextNight(rooftopCounts()));
 
   ASSERT_TRUE(enterPlay());
   frame();
@@ -52,7 +52,7 @@ TEST_F(DemoNightRun, NightsOneTwoAndThreeThroughTheirTransitions) {
   checkFrame("20_night_two_first_view");
   finishNight(1);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(resultsToNextNight());
+  ASSERT_TRUE(resultsToNextNight(officeCounts()));
 
   ASSERT_TRUE(enterPlay());
   frame();

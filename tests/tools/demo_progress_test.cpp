@@ -80,7 +80,19 @@ class DemoNightProgress : public DemoLastNightsRun {
     for (int i = 0; i < 300 && g().menus.menuSelection < 216; ++i) frame();
     ASSERT_GE(g().menus.menuSelection, 216);
     expectPagesAgree();
+    // Put at the end, the hero passed everything by: every guard of the
+    // night still standing, every sweeping lamp whole, no fight, alarm or
+    // retry; the first page only when it was taken.
+    int32_t guards = 0;
+    int32_t lamps = 0;
+    for (int32_t i = 0; i < a.actorCount; ++i) {
+      const CActor* o = actor(i);
+      guards += o && o->actorType == demo::type::kGuard;
+      lamps += o && o->actorType == kSweepingLamp;
+    }
+    expectResultsRows({.standing = guards, .lampsSweeping = lamps, .pagesFound = takeFirstPage ? 1 : 0});
   }
+  static constexpr int16_t kSweepingLamp = 84;
 };
 
 TEST_F(DemoNightProgress, EachNightStartsFromTheProgressTheNightBeforeSaved) {

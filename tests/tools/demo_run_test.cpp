@@ -360,6 +360,8 @@ TEST_F(DemoRun, LevelZeroPlayedThroughToItsResultsAndTheNextNight) {
   frame();  // the first frame of the complete table
   while (g.frame.frameCount % 10 >= 5) frame();  // the prompt blinks: a frame that shows it
   checkFrame("12_results");
+  // The guard struck down at a blow, the page on the way taken.
+  expectResultsRows({.finishedOff = 1, .pagesFound = 1});
   {
     // Each row's label lies inside its stripe, its letters' feet too: no
     // label pixel (white) between two stripes nor on the next one.

@@ -19,7 +19,7 @@ TEST_F(DemoNightRun, OfficePlayedThroughToItsResultsAndTheNextNight) {
   finishOffice(true);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(subState(), 6);
-  ASSERT_TRUE(resultsToNextNight());
+  ASSERT_TRUE(resultsToNextNight(officeCounts()));
   EXPECT_EQ(g().loading.currentLevel, 2);
 }
 

@@ -206,7 +206,8 @@ TEST_F(DemoNightCourtyard, CourtyardPlayedThroughToItsResultsAndTheNextNight) {
   ASSERT_FALSE(HasFatalFailure());
   rimToArchive(true);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(resultsToNextNight("courtyard_08_results"));
+  // No guard, lamp or fight on the way; neither page taken.
+  ASSERT_TRUE(resultsToNextNight({}, "courtyard_08_results"));
   EXPECT_EQ(g().loading.currentLevel, 3);
 }
 

@@ -341,7 +341,9 @@ TEST_F(VaultRun, VaultPlayedThroughToItsResultsAndTheNextNight) {
   upToTheVaultDoor(true);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(subState(), 6);
-  ASSERT_TRUE(resultsToNextNight("vault_09_results"));
+  // The crate on the plate put the door's lamp out; the hall's lamp
+  // sweeps on. One page of the two taken; no guard.
+  ASSERT_TRUE(resultsToNextNight({.lampsSweeping = 1, .pagesFound = 1}, "vault_09_results"));
   EXPECT_EQ(g().loading.currentLevel, 4);
 }
 

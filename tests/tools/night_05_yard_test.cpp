@@ -436,7 +436,11 @@ TEST_F(DemoNightYard, YardPlayedThroughToItsResultsAndTheNextNight) {
   finishYard(true);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(subState(), 6);
-  ASSERT_TRUE(resultsToNextNight("yard_11_results"));
+  // The sentry taken down in a fight of two prompts (woken, then shot
+  // again, he is counted once); the relief, the gunman and the gatekeeper
+  // shot. The one alarm of the fights is the one the yard allows. The yard
+  // holds no page.
+  ASSERT_TRUE(resultsToNextNight({.finishedOff = 1, .shotOrBlownUp = 3, .promptsAnswered = 2}, "yard_11_results"));
   EXPECT_EQ(g().loading.currentLevel, 5);
 }
 

@@ -363,7 +363,8 @@ TEST_F(DemoNightMeeting, MeetingPlayedThroughToItsResultsAndTheNextNight) {
   ASSERT_FALSE(HasFatalFailure());
   corridor(true);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(resultsToNextNight("meeting_14_results"));
+  // Talked through: no guard, lamp or fight; the page not taken.
+  ASSERT_TRUE(resultsToNextNight({}, "meeting_14_results"));
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 

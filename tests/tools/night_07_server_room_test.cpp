@@ -290,7 +290,9 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   // Into the bay: the night's results, then night eight's briefing.
   ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200)) << "the loading bay";
   EXPECT_EQ(g().ingame.alertMeter, 0);
-  ASSERT_TRUE(resultsToNextNight("server_09_results"));
+  // The technician seized from behind and struck while held (no fight
+  // prompts); the keypad lost once, so one retry. The page not taken.
+  ASSERT_TRUE(resultsToNextNight({.knockedOut = 1, .retries = 1}, "server_09_results"));
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 

@@ -117,7 +117,10 @@ TEST_F(DemoNightDocks, DocksPlayedThroughToItsResultsAndTheLastNight) {
   EXPECT_LT(furthestWhileShut, gate->x);
   EXPECT_EQ(g().ingame.alertMeter, 0);
 
-  ASSERT_TRUE(resultsToNextNight("docks_06_results"));
+  // The dockhand taken down in a fight, every prompt answered; the page
+  // taken.
+  ASSERT_TRUE(resultsToNextNight(
+      {.finishedOff = 1, .promptsAnswered = static_cast<int32_t>(asked.size()), .pagesFound = 1}, "docks_06_results"));
   EXPECT_EQ(g().loading.currentLevel, 8);
   // The records: the docks finished on Easy with its one page.
   EXPECT_EQ(g().tables.saveData->elements()[45], 9);

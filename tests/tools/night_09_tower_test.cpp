@@ -166,6 +166,9 @@ TEST_F(DemoNightTower, TowerPlayedThroughToItsResultsAndTheClosingMenus) {
   frame();
   while (g().frame.frameCount % 10 >= 5) frame();
   checkFrame("tower_05_results");
+  // The watchman taken down in a fight, every prompt answered; both pages
+  // taken.
+  expectResultsRows({.finishedOff = 1, .promptsAnswered = static_cast<int32_t>(asked.size()), .pagesFound = 2});
   int8_t* save = g().tables.saveData->elements();
   EXPECT_EQ(save[55 + 9 * 1 + kTowerLevel], 2) << "both pages kept";
   EXPECT_EQ(save[190 + 2 * 1], kTowerLevel + 1);

@@ -81,6 +81,43 @@ TEST_F(ZoneEffects, TheLevelEndOpensTheResultsAndStartsTheUnload) {
   EXPECT_EQ(zone()->activity, CActor::kFinished);
 }
 
+// The level end counts the whole night: the guards finished off (kind 2)
+// and shot (kind 3) come out of those put down (kind 1), and the night's
+// allowance out of its alarms (kind 4), whether they happened before the
+// last checkpoint (committed there) or after it (still pending).
+TEST_F(ZoneEffects, TheLevelEndCountsWhatHappenedSinceTheLastCheckpointWithTheRest) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> committed;  // recorded, then a checkpoint
+    std::vector<int32_t> pending;    // recorded since
+    int32_t knockedOut, finishedOff, shot, extraAlarms;
+  };
+  const Case cases[] = {
+      {"no checkpoint", {}, {1, 1, 1, 2, 3, 4, 4}, 1, 1, 1, 1},
+      {"a checkpoint between", {1, 1, 2, 4}, {1, 3}, 1, 1, 1, 0},
+      {"all before the checkpoint", {1, 1, 2, 4, 4}, {}, 1, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zoneLevel(4);
+    statics()->CGame.loading.currentLevel = 0;
+    IntArray* allowance = statics()->CGame.tables.alarmAllowance;
+    ASSERT_TRUE(allowance && allowance->length > 0 && allowance->elements()[0] == 1) << "one alarm allowed";
+    CGame::resetStats();
+    for (int32_t k : c.committed) CGame::recordStat(k);
+    CGame::commitStats();
+    for (int32_t k : c.pending) CGame::recordStat(k);
+    heroInside();
+    zone()->updateByType();
+    ASSERT_EQ(statics()->CGame.frame.gameSubState, 6);
+    auto row = [&](int32_t i) { return static_cast<IntArray*>(statics()->CGame.tables.stats->elements()[i])->elements()[0]; };
+    EXPECT_EQ(row(1), c.knockedOut) << "guards put down, neither finished off nor shot";
+    EXPECT_EQ(row(2), c.finishedOff);
+    EXPECT_EQ(row(3), c.shot);
+    EXPECT_EQ(row(4), c.extraAlarms) << "alarms beyond the allowance";
+  }
+}
+
 TEST_F(ZoneEffects, ADeadlyZoneFlipsTheSwitchesAndSetsOffTheLeversInItOnce) {
   // Actors 1..4: a switch and a lever inside, a switch outside, a lever in
   // another animation inside.
