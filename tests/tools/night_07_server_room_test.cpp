@@ -290,9 +290,10 @@ TEST_F(DemoNightServerRoom, ServerRoomPlayedThroughToItsResultsAndTheNextNight) 
   // Into the bay: the night's results, then night eight's briefing.
   ASSERT_TRUE(holdUntil('6', [&] { return subState() == 6; }, 200)) << "the loading bay";
   EXPECT_EQ(g().ingame.alertMeter, 0);
-  // The technician seized from behind and struck while held (no fight
-  // prompts); the keypad lost once, so one retry. The page not taken.
-  ASSERT_TRUE(resultsToNextNight({.knockedOut = 1, .retries = 1}, "server_09_results"));
+  // The technician, come up on from behind at a sneak, finished with the
+  // fight's last blow after its two prompts; the keypad lost once, so one
+  // retry. The page not taken.
+  ASSERT_TRUE(resultsToNextNight({.finishedOff = 1, .promptsAnswered = 2, .retries = 1}, "server_09_results"));
   EXPECT_EQ(g().loading.currentLevel, kLevel + 1);
 }
 
