@@ -11,6 +11,7 @@
 #include "core/classlib/java_lang_Runnable.h"
 #include "core/classlib/java_lang_Thread.h"
 #include "core/object.h"
+#include "core/threads.h"
 
 // Stress tests under a sanitizer run the same rounds, fewer of them: their
 // counts are divided by this.
@@ -49,4 +50,23 @@ inline void awaitFlag(const std::atomic<int>& flag, int value = 1) {
     ASSERT_LT(std::chrono::steady_clock::now(), until) << "timed out";
     java_lang_Thread::sleep(1);
   }
+}
+
+// Waits as a managed thread (collections go on), sleeping 2 ms a turn,
+// until flag is set; false when it is not within limit.
+inline bool flagSetWithin(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (flag.load() == 0) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    java_lang_Thread::sleep(2);
+  }
+  return true;
+}
+
+// Takes the calling thread's pending exception: its class id, 0 for none.
+inline int32_t takePendingClassId() {
+  ThreadState* state = currentThreadState();
+  Object* exc = state->pendingException;
+  state->pendingException = nullptr;
+  return exc ? exc->classId : 0;
 }

@@ -34,24 +34,6 @@ constexpr int kMostChunks = 1024;  // 64 MB: far beyond what loopback buffers ho
 // How long a cancelled call may take to come back.
 constexpr auto kPromptly = std::chrono::seconds(3);
 
-int32_t takePendingHere() {
-  ThreadState* state = currentThreadState();
-  Object* exc = state->pendingException;
-  state->pendingException = nullptr;
-  return exc ? exc->classId : 0;
-}
-
-// Waits as a managed thread (so that collections go on) until the managed
-// call has come back; false when it did not within limit.
-bool callReturnsWithin(std::chrono::steady_clock::duration limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (g_callReturned.load() == 0) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    java_lang_Thread::sleep(2);
-  }
-  return true;
-}
-
 // The peer's side: does nothing that could end the client's call until
 // the call has come back (10 s at most), then reads to the client's end
 // (bounded by the socket's receive limit).
@@ -94,7 +76,7 @@ class CloseInFlightTest : public NetTest {
     ASSERT_EQ(g_callReturned.load(), 0);
     auto closed = std::chrono::steady_clock::now();
     connection->close();
-    EXPECT_TRUE(callReturnsWithin(kPromptly));
+    EXPECT_TRUE(flagSetWithin(g_callReturned, kPromptly));
     EXPECT_LT(std::chrono::steady_clock::now() - closed, kPromptly);
     EXPECT_EQ(g_exception.load(), cid::java_io_IOException);
   }
@@ -111,7 +93,7 @@ void openBody(void*) {
   auto* c = static_cast<HttpConnectionImpl*>(testRoot(0));
   g_callStarted = 1;
   java_io_InputStream* in = c->openInputStream();
-  g_exception = takePendingHere();
+  g_exception = takePendingClassId();
   g_result = in == nullptr ? c->getResponseCode() : 1000;
   g_callReturned = 1;
 }
@@ -152,7 +134,7 @@ TEST_P(CloseInFlightTest, HttpRequestInFlightFailsAtOnce) {
     EXPECT_EQ(platform::connMgrOpenConnections(), 0);
     server.join();
     // A call that the close did not end is waited for before the next case.
-    EXPECT_TRUE(callReturnsWithin(std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
     testRoot(0) = nullptr;
   }
 }
@@ -178,7 +160,7 @@ void readByte(void*) {
   auto* in = static_cast<java_io_InputStream*>(testRoot(1));
   g_callStarted = 1;
   g_result = in->read();
-  g_exception = takePendingHere();
+  g_exception = takePendingClassId();
   g_callReturned = 1;
 }
 
@@ -190,7 +172,7 @@ void writeUntilBlocked(void*) {
   g_callStarted = 1;
   for (int i = 0; i < kMostChunks && g_exception.load() == 0; ++i) {
     out->writeBytes(chunk);
-    g_exception = takePendingHere();
+    g_exception = takePendingClassId();
     g_result = i + 1;  // chunks the call came back from
   }
   g_callReturned = 1;
@@ -233,7 +215,7 @@ TEST_P(CloseInFlightTest, SocketCallInFlightFailsAtOnce) {
     else EXPECT_LT(g_result.load(), kMostChunks);
     server.join();  // the server ends once it sees the client's end
     // A call that the close did not end is waited for before the next case.
-    EXPECT_TRUE(callReturnsWithin(std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
     testRoot(0) = testRoot(1) = testRoot(2) = nullptr;
   }
 }

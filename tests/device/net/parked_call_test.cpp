@@ -39,24 +39,6 @@ std::atomic<int> g_exception{0};
 constexpr uint32_t kRequestDeadlineMs = 4000;
 constexpr auto kCollectionLimit = std::chrono::seconds(1);
 
-int32_t takePendingHere() {
-  ThreadState* state = currentThreadState();
-  Object* exc = state->pendingException;
-  state->pendingException = nullptr;
-  return exc ? exc->classId : 0;
-}
-
-// Waits as a managed thread (collections go on) until flag is set; false
-// when it is not within limit.
-bool setWithin(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (flag.load() == 0) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    java_lang_Thread::sleep(2);
-  }
-  return true;
-}
-
 void resetFlags() {
   for (std::atomic<int>* flag : {&g_peerHasRequest, &g_released, &g_requestReturned, &g_callStarted,
                                  &g_callReturned, &g_peerSent, &g_result, &g_exception}) {
@@ -100,7 +82,7 @@ void silentPeer(int fd) {
 
 void requestBody(void*) {
   httpConnection()->getResponseCode();
-  takePendingHere();
+  takePendingClassId();
   g_requestReturned = 1;
 }
 
@@ -159,8 +141,8 @@ TEST_P(ParkedCallTest, CallWaitingForARequestLetsACollectionRun) {
 
     // The close ends the request; the second call then gets the client.
     httpConnection()->close();
-    EXPECT_TRUE(setWithin(g_requestReturned, std::chrono::seconds(10)));
-    EXPECT_TRUE(setWithin(g_callReturned, std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_requestReturned, std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
     if (call.body != setRequestProperty) {
       EXPECT_LE(g_result.load(), 0);  // no response
     }
@@ -193,7 +175,7 @@ void readOneByte(void*) {
   auto* in = static_cast<java_io_InputStream*>(testRoot(1));
   g_callStarted = 1;
   g_result = in->read();
-  g_exception = takePendingHere();
+  g_exception = takePendingClassId();
   g_callReturned = 1;
 }
 
@@ -215,7 +197,7 @@ TEST_P(ParkedCallTest, ReceiveParkedWhileAnotherThreadCollects) {
     java_lang_Thread::sleep(20);
   }
   ASSERT_EQ(g_peerSent.load(), 0) << "the collections came too late to overlap the receive";
-  EXPECT_TRUE(setWithin(g_callReturned, std::chrono::seconds(10)));
+  EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
   EXPECT_EQ(g_result.load(), 'Z');
   EXPECT_EQ(g_exception.load(), 0);
   server.join();
