@@ -184,8 +184,8 @@ std::vector<std::string> officeTexts() {
       "At the cupboard push the stick up to step in: no guard sees you there. Up again steps out.";
   t[kVentHintText] = "Vents";
   t[kHintBodies + kVentHintText] =
-      "The archive wall is in the way. Stand at the grille low in the wall behind you and push the "
-      "stick up: you crawl through the vent and come out beyond the wall.";
+      "The archive wall ahead is in the way. Stand at the grille low in the wall just ahead and push "
+      "the stick up: you crawl through the vent and come out beyond the wall.";
   t[kTerminalHintText] = "Terminals";
   t[kHintBodies + kTerminalHintText] =
       "Stand at the terminal and tap Act to work it. Once it is done, the glass door ahead opens.";
@@ -323,13 +323,17 @@ Bytes officeLevel() {
   r[kGuardId] = actorRecord(type::kGuard, fixed(8, kGuardSlot, 0, 22, upper, kStanding), {0, 1, 0, 0});
   r[kCheckpointId] = actorRecord(type::kZone, fixed(0, -1, 1, 35, upper, {-20, -120, 20, 0}), {});
   offTheMainWay(r);
-  // The hints: the cupboard as the hero comes up to it, the vent where the
-  // archive wall stops him, the terminal before it, the lift past the
-  // shutter.
+  // The hints: the cupboard as the hero comes up to it, the vent between
+  // the cupboard and the grille (a player on his way to the grille meets it
+  // before he can go up into the vent), the terminal before it, the lift
+  // past the shutter.
   const std::array<int16_t, 4> step{-20, -120, 20, 0};
   hintZone(r, kCupboardHintTriggerId, kCupboardHintId, kHeroId, column(12), ground, step,
            levelTextId(1, kCupboardHintText));
-  hintZone(r, kVentHintTriggerId, kVentHintId, kHeroId, column(16), ground, step, levelTextId(1, kVentHintText));
+  // The vent's zone is the east half of the column between them, clear of
+  // the hero standing at the cupboard.
+  hintZone(r, kVentHintTriggerId, kVentHintId, kHeroId, static_cast<int16_t>(column(14) + 10), ground,
+           {-10, -120, 10, 0}, levelTextId(1, kVentHintText));
   hintZone(r, kTerminalHintTriggerId, kTerminalHintId, kHeroId, column(23), ground, step,
            levelTextId(1, kTerminalHintText));
   hintZone(r, kLiftHintTriggerId, kLiftHintId, kHeroId, column(34), ground, step, levelTextId(1, kLiftHintText));

@@ -330,7 +330,12 @@ void CTouch::queueKeyRelease(int32_t keyCode) {
 
 void CTouch::processKeyZones(int32_t x, int32_t y) {
   if (seenState == kNoState) return;
-  for (int32_t i = 0; i < kKeyZoneCount; ++i) {
+  // The pause button in the top corner comes first: nothing of play lies
+  // under it, but a screen whose fire zone covers the whole view (a hint)
+  // would otherwise take a tap on the button as a tap on itself.
+  const bool pauseFirst = leftSoftKeyAtTop && keyZoneField(kRowLeftSoft, kState) > kZoneOff;
+  for (int32_t n = 0; n < kKeyZoneCount; ++n) {
+    const int32_t i = !pauseFirst ? n : n == 0 ? kRowLeftSoft : n <= kRowLeftSoft ? n - 1 : n;
     int32_t state = keyZoneField(i, kState);
     if (state <= kZoneOff) continue;
     int32_t key = keyZoneField(i, kKey);

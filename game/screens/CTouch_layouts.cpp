@@ -337,7 +337,11 @@ void CTouch::buildGameKeyZones() {
       softKeys(false, true, false);
       break;
     case kTypeHint:
-      softKeys(true, false, leftSoftKeyAtTop);
+      // The pause button stays drawn in the top corner over the hint (the
+      // touch controls are painted with it), so its zone is there too,
+      // whatever screen came before; the key-zone step tests it before the
+      // fire zone that covers the rest of the view.
+      softKeys(true, false, true);
       setKeyZoneTap(kRowFire, 0, 0, 800, 480);
       break;
     case kTypePlay:

@@ -1,11 +1,9 @@
 // A hint paused and resumed: night two's vent hint, opening or open, when
-// the window loses the focus or the pause key is pressed, then Resume
+// the window loses the focus, the pause key is pressed or the pause button
+// in the top corner is tapped (it stays drawn over the hint), then Resume
 // chosen on the pause menu with the stylus. Back in play the hint shows
 // whole and one tap closes it, on its picture as anywhere on its band, as
-// it does without the pause. (The pause icon in the top corner lies under
-// the hint, which takes the whole view: a tap there is a tap on the hint.)
-// The same when the hint opens as the hero crawls through the vent, drawn
-// behind the wall: the hint, not play on his back plane, takes the taps.
+// it does without the pause; the pause button pauses again.
 // The frames run through the game's own paint entry (focus changes, the
 // paused flag, the touch layer's step) on the fake clock.
 #include <gtest/gtest.h>
@@ -17,13 +15,14 @@
 
 namespace {
 
-enum class Pause { kNone, kFocus, kKey };
+enum class Pause { kNone, kFocus, kKey, kButton };
 
 const char* pauseName(Pause p) {
   switch (p) {
     case Pause::kNone: return "no pause";
     case Pause::kFocus: return "focus lost";
     case Pause::kKey: return "pause key";
+    case Pause::kButton: return "pause button";
   }
   return "?";
 }
@@ -32,24 +31,22 @@ struct HintCase {
   Pause pause;
   bool whileOpening;  // paused while the band still opens, else once whole
   int32_t tapX, tapY;
-  // Up into the vent at its lower grille before the wall's hint: the hint
-  // opens as the hero crawls through, drawn behind the wall (his plane 1).
-  bool inTheVent = false;
 };
 
 std::string caseName(const HintCase& c) {
   return std::string(pauseName(c.pause)) + (c.whileOpening ? ", hint opening" : ", hint open") + ", tap at " +
-         std::to_string(c.tapX) + "," + std::to_string(c.tapY) + (c.inTheVent ? ", opened in the vent" : "");
+         std::to_string(c.tapX) + "," + std::to_string(c.tapY);
 }
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << caseName(c); }
 
 // Where the player taps: the hint's picture (the illustration's window in
-// the middle of the band), the band's title, the pause icon in the top
-// corner (the hint covers the whole view, so a tap there is a tap on it).
+// the middle of the band), the band's title, just beside the pause button
+// (on the band's dark edge above it), the pause button in the top corner.
 constexpr int32_t kPictureX = 400, kPictureY = 255;
 constexpr int32_t kTitleX = 150, kTitleY = 130;
-constexpr int32_t kCornerX = 769, kCornerY = 31;
+constexpr int32_t kBesideX = 730, kBesideY = 31;
+constexpr int32_t kButtonX = 769, kButtonY = 31;
 
 class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<HintCase> {
  protected:
@@ -92,7 +89,7 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
   // cupboard's hint on the way closed with the act key). Returns in the
   // hint's first frame, the band opening; from then on the frames run
   // through the paint entry.
-  bool toVentHint(bool inTheVent) {
+  bool toVentHint() {
     if (!startAtLevel(1)) return false;
     // The night was started straight from the title; a player's new game
     // leaves the new-game action menu current (the pause menu is entered
@@ -100,23 +97,6 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
     g().screens.currentMenu = 2;
     if (!enterPlay()) return false;
     const int32_t vent = demo::levelTextId(1, kVentHintText);
-    if (inTheVent) {
-      // Past the cupboard (its hint closed with the act key), stopped short
-      // of the wall's hint, then up at the grille.
-      CHero* h = hero();
-      hintChecks = false;
-      if (!holdUntil('6', [&] { return h->x >= demo::column(15) - 30; })) return false;
-      runFrames(8);
-      if (hintKind() != 0) return false;
-      game->keyPressed('2');
-      for (int i = 0; i < 30 && hintKind() == 0; ++i) frame();
-      game->keyReleased('2');
-      if (openHintText() != vent) return false;
-      EXPECT_EQ(h->paintLayerOverride, 1) << "the hint opened with the hero out of the vent";
-      g().frame.inPaint = false;
-      paintedFrame();
-      return true;
-    }
     game->keyPressed('6');
     for (int i = 0; i < 600; ++i) {
       frame();
@@ -132,6 +112,21 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
     }
     game->keyReleased('6');
     return false;
+  }
+
+  // The pause menu up over the open hint: the pause closed nothing.
+  void expectPauseMenu() {
+    ASSERT_EQ(state(), 8);
+    ASSERT_EQ(g().screens.currentMenu, 19);
+    EXPECT_NE(hintKind(), 0) << "the pause closed the hint";
+  }
+  // Resume chosen with the stylus, as a player does: the tap confirms the
+  // first row, its transition runs, the game is back in play.
+  void resume() {
+    paintedFrames(4);
+    paintedTap(kResumeX, kResumeY);
+    for (int i = 0; i < 12 && state() != 7; ++i) paintedFrame();
+    ASSERT_TRUE(playing()) << "Resume did not return to play";
   }
 
   // The game paused the way given, the pause menu up.
@@ -155,27 +150,25 @@ class DemoHintPause : public DemoNightRun, public ::testing::WithParamInterface<
         game->keyReleased(-6);
         paintedFrame();
         break;
+      case Pause::kButton:
+        paintedTap(kButtonX, kButtonY);
+        break;
     }
     paintedFrames(2);
-    ASSERT_EQ(state(), 8);
-    ASSERT_EQ(g().screens.currentMenu, 19);
-    EXPECT_NE(hintKind(), 0) << "the pause closed the hint";
-    // Resume chosen with the stylus, as a player does: the tap confirms
-    // the first row, its transition runs, the game is back in play.
-    paintedFrames(4);
-    paintedTap(kResumeX, kResumeY);
-    for (int i = 0; i < 12 && state() != 7; ++i) paintedFrame();
-    ASSERT_TRUE(playing()) << "Resume did not return to play";
+    expectPauseMenu();
+    if (HasFatalFailure()) return;
+    resume();
   }
 };
 
 // The vent hint reached, paused (or not) while it opens or once it is
-// whole, resumed; it shows whole with its picture; then one tap closes it
-// and play goes on without it.
+// whole, resumed; it shows whole with its picture; the pause button still
+// pauses, and after Resume again one tap anywhere else closes it and play
+// goes on without it.
 TEST_P(DemoHintPause, OneTapClosesTheHint) {
   const HintCase c = GetParam();
   SCOPED_TRACE(caseName(c));
-  ASSERT_TRUE(toVentHint(c.inTheVent)) << "the vent hint never opened";
+  ASSERT_TRUE(toVentHint()) << "the vent hint never opened";
   if (!c.whileOpening) {
     for (int i = 0; i < 12 && hintCounter() < kHintOpen; ++i) paintedFrame();
     paintedFrames(3);
@@ -188,6 +181,15 @@ TEST_P(DemoHintPause, OneTapClosesTheHint) {
   paintedFrames(2);
   EXPECT_GE(hintCounter(), kHintOpen) << "the hint is not whole";
   EXPECT_EQ(popupElements(), 0) << "a popup left over from the frame before";
+  if (c.pause != Pause::kNone) {
+    // Back from the pause, the button drawn in the corner pauses again.
+    paintedTap(kButtonX, kButtonY);
+    paintedFrames(2);
+    expectPauseMenu();
+    resume();
+    ASSERT_FALSE(HasFatalFailure());
+    paintedFrames(2);
+  }
   paintedTap(c.tapX, c.tapY);
   paintedFrames(2);
   EXPECT_EQ(hintKind(), 0) << "one tap did not close the hint";
@@ -200,14 +202,44 @@ TEST_P(DemoHintPause, OneTapClosesTheHint) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoHintPause,
     ::testing::Values(HintCase{Pause::kNone, false, kPictureX, kPictureY},
-                      HintCase{Pause::kNone, false, kCornerX, kCornerY},
+                      HintCase{Pause::kNone, false, kBesideX, kBesideY},
+                      HintCase{Pause::kButton, true, kPictureX, kPictureY},
+                      HintCase{Pause::kButton, false, kBesideX, kBesideY},
                       HintCase{Pause::kFocus, true, kPictureX, kPictureY},
                       HintCase{Pause::kFocus, false, kTitleX, kTitleY},
                       HintCase{Pause::kKey, true, kTitleX, kTitleY},
-                      HintCase{Pause::kKey, false, kPictureX, kPictureY},
-                      HintCase{Pause::kNone, false, kPictureX, kPictureY, true},
-                      HintCase{Pause::kFocus, true, kPictureX, kPictureY, true},
-                      HintCase{Pause::kKey, false, kTitleX, kTitleY, true}));
+                      HintCase{Pause::kKey, false, kPictureX, kPictureY}));
+
+// A player on his way east from the cupboard to the vent's lower grille
+// meets the vent's hint before he stands at the grille, so one who goes
+// straight up into the vent has read it; closed, up at the grille takes
+// him through.
+class DemoVentHint : public DemoNightRun {};
+
+TEST_F(DemoVentHint, OpensBeforeTheGrille) {
+  ASSERT_TRUE(startAtLevel(1));
+  ASSERT_TRUE(enterPlay());
+  CHero* h = hero();
+  const int32_t vent = demo::levelTextId(1, kVentHintText);
+  const int32_t grille = demo::column(15);
+  int32_t openedAt = -1;
+  game->keyPressed('6');
+  for (int i = 0; i < 600 && h->x < grille - 4; ++i) {
+    frame();
+    if (g().screens.hintPopupTimer == 0) continue;
+    game->keyReleased('6');
+    if (openHintText() == vent && openedAt < 0) openedAt = h->x;
+    press('5');
+    game->keyPressed('6');
+  }
+  game->keyReleased('6');
+  ASSERT_GE(h->x, grille - 4) << "the hero never reached the grille";
+  ASSERT_GE(openedAt, 0) << "the hero stood at the grille without the vent's hint";
+  EXPECT_LT(openedAt, grille - 20) << "the hint opened with the hero already at the grille";
+  runFrames(3);
+  press('2');
+  for (int i = 0; i < 30 && h->x != actor(kVentOut)->x; ++i) frame();
+  EXPECT_EQ(h->x, actor(kVentOut)->x) << "up at the grille did not take him through the vent";
+}
 
 }  // namespace
-

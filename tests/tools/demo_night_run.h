@@ -337,10 +337,11 @@ class DemoNightRun : public DemoFrameTest {
     EXPECT_FALSE(g().ingame.heroHidden) << "out of the cupboard";
     EXPECT_EQ(h->paintLayerOverride, 2);
 
-    // The vent: the archive wall stops a walk; up at the grille takes the
-    // hero through to the other grille beyond it.
+    // The vent: its hint opens on the way from the cupboard to the grille;
+    // the archive wall stops a walk; up at the grille takes the hero
+    // through to the other grille beyond it.
     ASSERT_FALSE(holdUntil('6', [&] { return h->x >= demo::column(18); }, 40)) << "through the archive wall";
-    expectHint(kVentHintText, 16);
+    expectHint(kVentHintText, 14);
     ASSERT_TRUE(holdUntil('4', [&] { return h->x <= demo::column(15) + 4; }));
     runFrames(3);
     press('2');

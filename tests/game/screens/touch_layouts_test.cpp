@@ -1,5 +1,7 @@
 // The touch regions of each screen and the screens' touch steps.
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "game/framework/ASpriteEx.h"
 #include "game/framework/array_literals.h"
@@ -255,6 +257,10 @@ TEST_P(TouchLayouts, InGameScreenTypes) {
       {"restart", 2, [] {}, -1},
       {"quit", 4, [] {}, -1},
       {"hint", 1, [&] { g().screens.hintPopupTimer = 1; }, 2},
+      {"hint on plane 1", 1, [&] {
+         g().screens.hintPopupTimer = 1;
+         statics()->CActor.hero->paintLayerOverride = 1;
+       }, 2},
       {"plane 1", 1, [&] { statics()->CActor.hero->paintLayerOverride = 1; }, 8},
       {"grid out of time", 1, [&] { g().ingame.minigame = 1, g().popups.minigameState = 3; }, 7},
       {"grid short of pieces", 1, [&] { g().ingame.minigame = 1, g().popups.minigameState = 4; }, 7},
@@ -292,7 +298,7 @@ TEST_P(TouchLayouts, InGameKeyZonesByScreenType) {
       {"play", [] {}, {0, 5, 12}, {610, 365, 90, 85}, true},
       {"code lock", [&] { g().ingame.minigame = 2; }, {5, 12}, {610, 365, 90, 85}, true},
       {"grid", [&] { g().ingame.minigame = 1, g().popups.minigameState = 1; }, {12}, kOff, true},
-      {"hint", [&] { g().screens.hintPopupTimer = 3; }, {5, 12}, {0, 0, 800, 480}, false},
+      {"hint", [&] { g().screens.hintPopupTimer = 3; }, {5, 12}, {0, 0, 800, 480}, true},
       {"line at the top", [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 1; }, {5, 13},
        {0, 0, 800, 240}, false},
       {"answer at the bottom", [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 2; }, {5, 13},
@@ -397,6 +403,51 @@ TEST_P(TouchLayouts, AScreenOpenedUnderAHeldStickTakesOnlyANewPress) {
     EXPECT_TRUE(pressed('5')) << "a tap made on the screen";
     frame();
     EXPECT_TRUE(released('5'));
+  }
+}
+
+// The pause button stays drawn in the top corner while a hint is open: a
+// tap on it is the left soft key (the pause), whatever screen the hint
+// opened from, and a tap anywhere else is fire (the hint closes). The
+// button, pressed, is held down without the fire zone's press.
+TEST_P(TouchLayouts, AHintKeepsThePauseButtonInTheTopCorner) {
+  makeHero();
+  struct {
+    const char* what;
+    std::function<void()> before;  // the screen the hint opens over
+  } table[] = {
+      {"play", [] {}},
+      {"a conversation line", [&] { g().screens.conversationActive = true, g().conversation.conversationBox = 1; }},
+      {"the hero's back plane", [&] { statics()->CActor.hero->paintLayerOverride = 1; }},
+  };
+  for (auto& c : table) {
+    SCOPED_TRACE(c.what);
+    resetInGame();
+    ts().dialogBoxSide = 1;
+    c.before();
+    enterPlay();
+    g().screens.conversationActive = false;
+    g().screens.hintPopupTimer = 1;
+    frames(2);  // the new screen, then its regions
+    ASSERT_EQ(touch()->screenType, CTouch::kTypeHint);
+    ASSERT_EQ(zoneIfOn(12), (Rect{739, 1, 60, 60}));
+    for (const auto& [x, y] : {std::pair{769, 31}, std::pair{740, 2}, std::pair{799, 61}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      press(x, y);
+      frame();
+      EXPECT_TRUE(CTouch::isKeyZonePressed(12)) << "the pause button drawn pressed";
+      release(x, y);
+      frame();
+      EXPECT_TRUE(pressed(-6)) << "a tap on the pause button";
+      EXPECT_FALSE(pressed('5')) << "the tap also closed the hint";
+      frame();
+      EXPECT_TRUE(released(-6));
+    }
+    tap(738, 31);  // beside the button
+    frame();
+    EXPECT_TRUE(pressed('5'));
+    EXPECT_FALSE(pressed(-6));
+    frame();
   }
 }
 
