@@ -218,6 +218,14 @@ class DemoFrameTest : public DemoArchiveTest {
   // What a night's run knows of the night it played, row by row of the
   // results: what it did to the guards, the alarms and lamps it left, the
   // fight prompts, the retries and the ledger pages it took.
+  // The play clock at the night's end as the time row shows it: its whole
+  // seconds, the minutes and seconds drawn, and the points drawn for it
+  // (8,000 less 10 a second, never below 0).
+  struct ShownTime {
+    int32_t seconds = 0;
+    const char* clock = "00:00";
+    const char* score = "8,000";
+  };
   struct ResultsCounts {
     int32_t standing = 0;         // 0: guards still standing at the night's end
     int32_t knockedOut = 0;       // 1: guards put down, neither finished off nor shot
@@ -228,14 +236,15 @@ class DemoFrameTest : public DemoArchiveTest {
     int32_t promptsAnswered = 0;  // 6: fight prompts answered in time
     int32_t promptsMissed = 0;    // 7: fight prompts missed
     int32_t retries = 0;          // 8: starts again after going down or failing
+    ShownTime time{};             // 9: the runs' frames leave the clock where it was put
     int32_t pagesFound = 0;       // 10: ledger pages taken, of the night's pages
   };
   // The night's results, counted to the whole table, read row by row as the
   // player sees them: each row's label (the text the painter draws for it)
   // says what the row counts, its value (what the painter reads) is the
   // run's count, and the row drawn on the screen shows that label and that
-  // value. The time row shows the play clock the HUD showed at the end. Runs
-  // one frame of the complete table.
+  // value; the time row also its points. Runs one frame of the complete
+  // table.
   void expectResultsRows(const ResultsCounts& c) {
     CGame_Statics& g = getStaticClass()->CGame;
     for (int i = 0; i < 300 && g.frame.gameSubState == 6 && g.menus.menuSelection < 216; ++i) frame();
@@ -252,9 +261,6 @@ class DemoFrameTest : public DemoArchiveTest {
       const auto* o = static_cast<const CActor*>(a.actors->elements()[i]);
       pages += o && o->actorType == demo::type::kCollectable;
     }
-    const int64_t seconds = g.frame.playTime / 1000;
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
     struct Row {
       const char* label;
       int32_t value;
@@ -271,7 +277,7 @@ class DemoFrameTest : public DemoArchiveTest {
         counted("Fight prompts answered", c.promptsAnswered),
         counted("Fight prompts missed", c.promptsMissed),
         counted("Retries", c.retries),
-        Row{"Time", static_cast<int32_t>(seconds), clock},
+        Row{"Time", c.time.seconds, c.time.clock},
         Row{"Ledger pages", pages, std::to_string(c.pagesFound) + "/" + std::to_string(pages)},
     }};
     EXPECT_EQ(g.ingame.itemsCollected, c.pagesFound) << "the ledger pages row: pages found";
@@ -295,8 +301,10 @@ class DemoFrameTest : public DemoArchiveTest {
       // screen), then the label at the left and the value ending at x 400.
       // The pixels are looked up after the texts are made (the data heap
       // may move them on an allocation).
+      const bool timeRow = i == 9;
       String* label = newStringFromCString(r.label);
       String* value = newStringFromCString(r.shown.c_str());
+      String* score = timeRow ? newStringFromCString(c.time.score) : nullptr;
       lcdui::PixelSurface want{};
       lcdui::PixelSurface seen{};
       ASSERT_TRUE(expected->surface(&want));
@@ -311,14 +319,20 @@ class DemoFrameTest : public DemoArchiveTest {
                        javax_microedition_lcdui_Graphics::LEFT | javax_microedition_lcdui_Graphics::TOP);
       font->drawString(eg, value, 400, line, -1,
                        javax_microedition_lcdui_Graphics::RIGHT | javax_microedition_lcdui_Graphics::TOP);
+      if (score) {
+        font->drawString(eg, score, 785, line, -1,
+                         javax_microedition_lcdui_Graphics::RIGHT | javax_microedition_lcdui_Graphics::TOP);
+      }
       ASSERT_TRUE(expected->surface(&want));
       ASSERT_TRUE(back->surface(&seen));
       int32_t differing = 0;
       for (int32_t y = top; y < top + 26; ++y) {
-        for (int32_t x = 5; x <= 400; ++x) differing += want.pixels[x + y * want.pitch] != seen.pixels[x + y * seen.pitch];
+        for (int32_t x = 5; x <= (timeRow ? 789 : 400); ++x) {
+          differing += want.pixels[x + y * want.pitch] != seen.pixels[x + y * seen.pitch];
+        }
       }
       EXPECT_EQ(differing, 0) << "pixels of the row on the screen differ from \"" << r.label << "\" with \"" << r.shown
-                              << "\"";
+                              << "\"" << (timeRow ? std::string(" and \"") + c.time.score + "\"" : std::string());
     }
   }
 };

@@ -7,6 +7,7 @@
 // a lesser one does not; the records page lists every night finished.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ class DemoNightProgress : public DemoLastNightsRun {
       if (o && o->actorType == demo::type::kZone && o->anim == 4) end = o;
     }
     ASSERT_NE(end, nullptr) << "night " << level << " has no end";
+    // The play clock put where the night's time row must show a known
+    // time (the runs' frames do not move it): under ten and over, minutes
+    // and seconds, the milliseconds cut off.
+    const KnownTime& known = kKnownTimes[static_cast<size_t>(level)];
+    g().frame.playTime = known.ms;
     a.hero->setPosition(end->x, end->y);
     for (int i = 0; i < 150 && subState() != 6; ++i) frame();
     ASSERT_EQ(subState(), 6) << "night " << level << " did not end";
@@ -90,8 +96,24 @@ class DemoNightProgress : public DemoLastNightsRun {
       guards += o && o->actorType == demo::type::kGuard;
       lamps += o && o->actorType == kSweepingLamp;
     }
-    expectResultsRows({.standing = guards, .lampsSweeping = lamps, .pagesFound = takeFirstPage ? 1 : 0});
+    expectResultsRows(
+        {.standing = guards, .lampsSweeping = lamps, .time = known.shown, .pagesFound = takeFirstPage ? 1 : 0});
   }
+  struct KnownTime {
+    int64_t ms;
+    ShownTime shown;
+  };
+  static constexpr std::array<KnownTime, 9> kKnownTimes{{
+      {9'999, {9, "00:09", "7,910"}},
+      {65'400, {65, "01:05", "7,350"}},
+      {600'000, {600, "10:00", "2,000"}},
+      {59'999, {59, "00:59", "7,410"}},
+      {61'000, {61, "01:01", "7,390"}},
+      {1'000, {1, "00:01", "7,990"}},
+      {119'999, {119, "01:59", "6,810"}},
+      {129'500, {129, "02:09", "6,710"}},
+      {754'321, {754, "12:34", "460"}},
+  }};
   static constexpr int16_t kSweepingLamp = 84;
 };
 
