@@ -258,10 +258,18 @@ const TextTable& generalTextTable() {
       {63, "Checkpoint"},
       {64, "Alarm!"},
       {65, "All clear"},
-      {66, "Night one"},
+      // The banner along the bottom while the second view is open (the key
+      // card at a slot): what the window shows and how it is worked.
+      {66, "Second view: the stick looks around, Act closes it."},
+      // Over the hero in a hiding spot that counts its uses: its first uses,
+      // then after the fourth.
+      {76, "Hidden."},
+      {68, "Hidden once more."},
+      // Over the alert meter while the guards are alerted.
+      {73, "ALERT"},
       // Pick-ups: a thing to throw (a bait), the lock pick, a weapon first
       // found or more of its ammunition, the ledger page, the key card, the
-      // file.
+      // file (the first and another), the launcher with its rounds.
       {78, "Something to throw: aim and fire."},
       {79, "A bait: throw it where a dog will go."},
       {80, "Lock pick taken."},
@@ -274,6 +282,10 @@ const TextTable& generalTextTable() {
       {87, "Pistol rounds taken."},
       {88, "Rifle rounds taken."},
       {89, "Shells for the spread gun."},
+      {90, "Another file taken."},
+      {75, "Launcher taken."},
+      // Fire at a lock without a lock pick: blinking in the middle.
+      {92, "You need a lock pick."},
       // What the guards say: giving up the search, going to a body.
       {77, "Must have been the wind."},
       {93, "Man down! Hold on, I'm coming."},
@@ -285,7 +297,6 @@ const TextTable& generalTextTable() {
       // Typed out a letter a frame: whole before the question appears.
       {96, "You went down before the night's work was done."},
       {67, "Checkpoint reached."},
-      {68, "The whole collection is found: a new difficulty is open."},
       // The mission failed: a guard who waited for the hero has him, or the
       // alarm went up while he was in disguise (one text for both); too
       // many alarms.
@@ -334,6 +345,8 @@ const TextTable& generalTextTable() {
       {203, "Hard"},
       {204, "Extreme"},
       {205, "Unlimited items"},
+      // The lock hint of Extreme's row (its text, 204, + 54): how it opens.
+      {258, "Finish night nine on Hard to open Extreme."},
       {208, "More games"},
       {211, "Sound effects: "},
       {212, "Music: "},
@@ -376,6 +389,8 @@ const TextTable& generalTextTable() {
       // After night nine, when the promotion screen has pages: it is
       // offered before the main menu.
       {297, "More games from the makers of Nightfold come next.|Back on their screen leads to the main menu."},
+      // The collection notice (menu 25).
+      {298, "The whole collection is found: a new difficulty is open."},
   };
   return table;
 }
@@ -433,7 +448,10 @@ std::vector<std::array<int32_t, 6>> nights() {
 // The 30 menus; every menu id the screens name has an entry. Items the game
 // names by id sit at their ids: 19..22 the options (menu 11, with the reset
 // entry after them), 39 the pause menu's first item, 49..52 the options of
-// the pause menu (menu 23); the rest follow one another.
+// the pause menu (menu 23); the rest follow one another. A row that can be
+// locked shows the text 54 on from its own as its lock hint, so Extreme's
+// row names the difficulty by 204 (its hint 258): 15 + 54 is the mission's
+// failure text.
 const std::vector<MenuSpec>& menuSpecs() {
   static const std::vector<MenuSpec> specs = {
       {7, -1, question(3, 1)},                                                        // 0 sound question
@@ -443,7 +461,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {0, -1, {item(6, 6), item(7, 18, kOk, kNone, kSavedProgress), item(8, 11),
                item(9, 5), item(27, 13), item(10, 12), item(208, 9, kOk, kNone, kPromotion), item(11, 22)}},  // 4 main menu
       {3, -1, {item(47, kBack, kNone, kBackKey)}},                                    // 5 how to play
-      {0, -1, {difficulty(12), difficulty(13), difficulty(14), difficulty(15, kDifficultyReached)}},  // 6 difficulty
+      {0, -1, {difficulty(12), difficulty(13), difficulty(14), difficulty(204, kDifficultyReached)}},  // 6 difficulty
       {7, -1, question(140, 2)},                                                      // 7 new game over a game in progress
       {0, -1, {entry(27, 13), entry(10, 12)}},                                        // 8 extras (plain list)
       {6, -1, {item(29, 4)}},                                                         // 9 action: promotion
@@ -466,7 +484,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {7, -1, question(35, 3)},                                                       // 22 exit question
       {0, 49, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle)}},  // 23 pause options
       {9, -1, {item(297, 9, kOk, kNone)}},                                            // 24 the promotion offered
-      {9, -1, {item(68, kBack)}},                                                     // 25 collection notice
+      {9, -1, {item(298, kBack)}},                                                    // 25 collection notice
       {6, -1, {item(29, 4)}},                                                         // 26 action: resume
       {6, -1, {item(29, 4)}},                                                         // 27 action: checkpoint
       {6, -1, {item(29, 4)}},                                                         // 28 action: restart
