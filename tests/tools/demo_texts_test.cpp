@@ -1,13 +1,16 @@
 // The demo's words where the game draws them, read back through the game's
-// own text packs.
+// own text packs and measured with the archive's fonts.
 //
 // Every text the game names by its id outside the nights' own texts (the
 // screens' titles, prompts, labels and soft keys, the HUD's word, the
 // notices of pick-ups and checkpoints, the failures, the results, the
 // menus' rows and their lock hints) holds the words meant for the place
-// that shows it.
+// that shows it. And every line of the nights' conversations, every notice
+// and every hint body fits the box its painter draws it in, wrapped as the
+// painter wraps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,198 @@ TEST_F(DemoTexts, EveryMenuRowSaysWhatItChoosesAndHowALockedOneOpens) {
                                                                    << text + kLockHintOffset << ")";
       }
     }
+  }
+}
+
+// ---- The words in their boxes --------------------------------------------------------
+
+// The text font is the menus' too, and its line spacing is what the last
+// screen left: 5 from the title's loading, 7 after a conversation, 3 after
+// the menus' text page. A text fits at the widest; the conversation sets
+// its own.
+constexpr int32_t kLineSpacings[] = {3, 5, 7};
+constexpr int32_t kConversationSpacing = 7;
+
+// The painters' boxes, as wide as they wrap and as high as they show.
+// The conversation pages three rows at a time: the line box above the
+// level and the single answer's box below it each show one page, and a
+// line is drawn whole, so a fourth row runs over the box's edges.
+constexpr int32_t kPageRows = 3;
+constexpr int32_t kLineWidth = 360;
+constexpr int32_t kAnswerWidth = 280;
+// A choice: the answers' box grows with them up from the view's bottom, and
+// must stay under the line box (0 to 95); each answer's label stands
+// right-aligned at x 30, before its answer, so it must not pass x 0.
+constexpr int32_t kChoiceWidth = 585;
+constexpr int32_t kChoiceBoxMost = 480 - 96;
+constexpr int32_t kLabelWidth = 30;
+// A hint's body (the text five on from its title), centred 30 px below the
+// illustration's window (which ends at 290), in the band under it.
+constexpr int32_t kHintBodyOffset = 5;
+constexpr int32_t kHintBodyWidth = 770;
+constexpr int32_t kHintBodyMost = 2 * 30;
+// A sign at the top (a message bar): centred in the 60 px band over the
+// level, wrapped in 240 px.
+constexpr int32_t kBarWidth = 240;
+constexpr int32_t kBarMost = 60;
+// A message box: a band across the middle of the view that grows with its
+// text (7 px above and below), within the playfield (60 to 480).
+constexpr int32_t kMessageWidthAlone = 220;
+constexpr int32_t kMessageWidthWithPicture = 500;
+constexpr int32_t kMessageMost = 2 * (180 - 7);
+// A banner: it slides up from the view's bottom edge, 6 px taller than its
+// text, and stays below the bar over the level.
+constexpr int32_t kBannerWidth = 800;
+constexpr int32_t kBannerMost = 420 - 6;
+// The mission-failed band: 120 px across the middle.
+constexpr int32_t kFailedWidth = 800;
+constexpr int32_t kFailedMost = 120;
+
+class DemoTextBoxes : public DemoNightRun {
+ protected:
+  ASpriteEx* font() const { return g().spriteSlots.textFont; }
+  // The text's height wrapped in the width at the line spacing.
+  int32_t heightAt(String* s, int32_t width, int32_t spacing) const {
+    ASpriteEx* f = font();
+    const int32_t kept = f->lineSpacing;
+    f->setLineSpacing(spacing);
+    const int32_t h = f->getPageHeight(s, width);
+    f->setLineSpacing(kept);
+    return h;
+  }
+  // The tallest the text stands wrapped in the width, whatever spacing the
+  // screens left.
+  int32_t tallest(String* s, int32_t width) const {
+    int32_t h = 0;
+    for (int32_t spacing : kLineSpacings) h = std::max(h, heightAt(s, width, spacing));
+    return h;
+  }
+  // A page of the conversation: its rows at its spacing.
+  int32_t pageHeight() const {
+    std::u16string rows = u"x";
+    for (int32_t r = 1; r < kPageRows; ++r) rows += u"|x";
+    return heightAt(newStringFromWideString(rows.c_str()), kLineWidth, kConversationSpacing);
+  }
+
+  // The text fits the box: what it is, where it shows, its id.
+  void expectFits(String* s, int32_t height, int32_t most, const std::string& what) {
+    ASSERT_NE(s, nullptr) << what << ": no text";
+    EXPECT_LE(height, most) << what << " stands " << height << " px in a box of " << most << " px: \"" << asText(s)
+                            << "\"";
+  }
+
+  // An object's parameters, copied: measuring allocates, and the heap may
+  // move the array meanwhile.
+  static std::vector<int32_t> paramsOf(CActor* o) {
+    return std::vector<int32_t>(o->params->elements(), o->params->elements() + o->params->length);
+  }
+
+  // The night's conversation records: the line in the box above, then its
+  // single answer in the box below, or its choice.
+  void expectConversationFits(CActor* record) {
+    const std::vector<int32_t> p = paramsOf(record);
+    ASSERT_GE(p.size(), 9u);
+    const std::string at = "conversation record " + std::to_string(record->actorId);
+    const int32_t page = pageHeight();
+    String* line = CGame::getLevelString(p[2]);
+    if (line) expectFits(line, heightAt(line, kLineWidth, kConversationSpacing), page, at + ": its line");
+    // No answer box after the last line, nor when the answer has no text
+    // (it is taken at once).
+    if (p[3] != 0 || p[4] < 0 || p[4] == 0xFFFF) return;
+    std::vector<int32_t> answers;
+    for (int32_t k = 4; k <= 8; k += 2) {
+      if (p[k] >= 0 && p[k] != 0xFFFF) answers.push_back(p[k]);
+    }
+    if (answers.size() == 1) {
+      String* answer = CGame::getLevelString(answers[0]);
+      expectFits(answer, heightAt(answer, kAnswerWidth, kConversationSpacing), page, at + ": its answer");
+      return;
+    }
+    String* separator = getStringConstant(81);
+    int32_t box = 7;
+    for (int32_t id : answers) {
+      String* text = CGame::getLevelString(id);
+      ASSERT_NE(text, nullptr) << at << ": answer " << id;
+      const int32_t cut = separator ? text->indexOfString(separator) : -1;
+      String* label = cut >= 0 ? text->substring(0, cut + separator->length()) : nullptr;
+      String* answer = cut >= 0 ? text->substringFrom(cut + separator->length())->trim() : text;
+      box += heightAt(answer, kChoiceWidth, kConversationSpacing) + 7;
+      if (label) {
+        const int32_t width = font()->getPageWidth(label, 600);
+        EXPECT_LE(width, kLabelWidth) << at << ": the label of answer " << id << " is " << width << " px wide: \""
+                                      << asText(label) << "\"";
+      }
+    }
+    EXPECT_LE(box, kChoiceBoxMost) << at << ": its choice's box is " << box << " px high";
+  }
+
+  // The night's hints, signs and notices (type-121 indicators by kind).
+  void expectIndicatorFits(CActor* indicator) {
+    const std::vector<int32_t> p = paramsOf(indicator);
+    ASSERT_GE(p.size(), 5u);
+    const int32_t kind = p[0];
+    const int32_t id = p[1];
+    const std::string at = "indicator " + std::to_string(indicator->actorId) + " (text " + std::to_string(id) + ")";
+    if (id < 0) return;
+    String* s = CGame::lookupString(id);
+    switch (kind) {
+      case 6: {
+        String* body = CGame::lookupString(id + kHintBodyOffset);
+        expectFits(body, tallest(body, kHintBodyWidth), kHintBodyMost, at + ": the hint's body");
+        break;
+      }
+      case 2: {
+        const int32_t width = p[4] == -1 ? kMessageWidthAlone : kMessageWidthWithPicture;
+        expectFits(s, tallest(s, width), kMessageMost, at + ": the notice");
+        break;
+      }
+      case 3:
+      case 7:
+        expectFits(s, tallest(s, kBarWidth), kBarMost, at + ": the sign at the top");
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+// Every night loaded in turn, and every conversation record, hint, sign and
+// notice its level holds measured, whether or not a run shows it; then the
+// notices any night shows: the banners of pick-ups, checkpoints and pieces,
+// the message boxes and the mission-failed band.
+TEST_F(DemoTextBoxes, EveryLineNoticeAndHintOfTheNightsFitsItsBox) {
+  for (int32_t level = 0; level < demo::kLevelCount; ++level) {
+    SCOPED_TRACE(demo::nightOfLevel(level).place);
+    if (level > 0) endProgram();
+    ASSERT_TRUE(startAtLevel(level));
+    const CActor_Statics& a = getStaticClass()->CActor;
+    int32_t measured = 0;
+    for (int32_t i = 0; i < a.actorCount; ++i) {
+      CActor* o = actor(i);
+      if (!o || !o->params) continue;
+      if (o->actorType == 120) {
+        expectConversationFits(o);
+        ++measured;
+      } else if (o->actorType == 121) {
+        expectIndicatorFits(o);
+        ++measured;
+      }
+    }
+    EXPECT_GT(measured, 0) << "the night shows no hint, sign, notice or conversation";
+  }
+  for (int32_t id : {67, 75, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 172}) {
+    String* s = CGame::lookupString(id);
+    expectFits(s, tallest(s, kBannerWidth), kBannerMost, "the banner " + std::to_string(id));
+  }
+  String* page = CGame::lookupString(19);
+  expectFits(page, tallest(page, kMessageWidthWithPicture), kMessageMost, "the first ledger page's message");
+  for (int32_t id : {71, 176}) {
+    String* s = CGame::lookupString(id);
+    expectFits(s, tallest(s, kMessageWidthAlone), kMessageMost, "the patch panel's message " + std::to_string(id));
+  }
+  for (int32_t id : {69, 70, 72, 91}) {
+    String* s = CGame::lookupString(id);
+    expectFits(s, tallest(s, kFailedWidth), kFailedMost, "the mission failed, text " + std::to_string(id));
   }
 }
 
