@@ -356,8 +356,8 @@ Bytes hud() {
 // top bar, 9, 10, 13 and 14 the weapon icons (weapons 1, 2 and 7, 5, 6),
 // 31..40 and 44..53 the large and small digits, 54 the clock's colon, 110
 // the clock's frame (also the pause backdrop's corner); animations 3
-// (puzzle piece), 5 (air), 6 (health), 7 (alert meter), 8 and 10..14
-// (wire, carried object, remote, charge). The meter and health animations
+// (puzzle piece), 5 (air), 6 (health), 7 (alert meter), 8 to 14 (wire,
+// the thing to throw carried and in hand, remote, charge). The meter and health animations
 // are drawn 16 px left of the view's edge: their pictures start 16 px in.
 Bytes inGameHud() {
   SpriteBuilder b;
@@ -481,10 +481,21 @@ Bytes inGameHud() {
     c.rect(11, 13, 9, 1, kInk);
     return b.frame(c, 0, 0);
   };
+  // The thing to throw (item 3), a can as the night shows it: 9 carried,
+  // 11 in hand.
+  auto can = [&](uint8_t edge) {
+    Indexed c(24, 24);
+    c.rect(5, 1, 14, 22, edge);
+    c.rect(6, 2, 12, 20, kDark);
+    c.rect(7, 3, 10, 18, kGrey);
+    c.rect(7, 3, 10, 2, kWhite);
+    c.rect(7, 10, 10, 4, kAccent);
+    return b.frame(c, 0, 0);
+  };
   const int empty = frames.front();
   const int anims[15] = {empty, empty, empty, icon(kLight, false), empty,
-                         air, health, meter, icon(kGrey, false), empty,
-                         keyCard(kGrey), icon(kLight, false), keyCard(kWhite), icon(kAccent, false),
+                         air, health, meter, icon(kGrey, false), can(kGrey),
+                         keyCard(kGrey), can(kWhite), keyCard(kWhite), icon(kAccent, false),
                          icon(kWhite, false)};
   for (int a : anims) b.anim({{a, 1}});
   return b.build();

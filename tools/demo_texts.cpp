@@ -231,9 +231,11 @@ const TextTable& generalTextTable() {
       {47, "The mouse (or your finger on a touch screen) is the stylus.|"
            "{Stick}: hold the round stick at the bottom left and lean it: right and left walk, "
            "up jumps or climbs, down crouches.|"
-           "{Act}: tap the big button at the bottom right to take a guard down from behind, "
-           "to answer the prompts of a fight, or to fire a gun you carry. "
-           "The small button above it raises and lowers the gun.|"
+           "{Act}: tap the round button at the bottom right. With its fist you take a guard down from "
+           "behind and answer the prompts of a fight; while your gun is raised it shows a crosshair and fires. "
+           "The button with the pistol above it raises and lowers the gun.|"
+           "{Top bar}: what you carry shows there: tap a thing to choose it (the key card, the scanner's red "
+           "square, a can), then Act to use it. Tap the gun at the top right to change weapons.|"
            "{Pause}: the button in the top right corner.|"
            "{F1 and F2} are the soft keys: F1 chooses and answers yes, F2 goes back and answers no.|"
            "In the menus tap a row to choose it, and the arrows to scroll.|"
@@ -258,10 +260,18 @@ const TextTable& generalTextTable() {
       {63, "Checkpoint"},
       {64, "Alarm!"},
       {65, "All clear"},
-      {66, "Night one"},
+      // The banner along the bottom while the second view is open (the key
+      // card at a slot): what the window shows and how it is worked.
+      {66, "Second view: the stick looks around, Act closes it."},
+      // Over the hero in a hiding spot that counts its uses: its first uses,
+      // then after the fourth.
+      {76, "Hidden."},
+      {68, "Hidden once more."},
+      // Over the alert meter while the guards are alerted.
+      {73, "ALERT"},
       // Pick-ups: a thing to throw (a bait), the lock pick, a weapon first
       // found or more of its ammunition, the ledger page, the key card, the
-      // file.
+      // file (the first and another), the launcher with its rounds.
       {78, "Something to throw: aim and fire."},
       {79, "A bait: throw it where a dog will go."},
       {80, "Lock pick taken."},
@@ -274,6 +284,10 @@ const TextTable& generalTextTable() {
       {87, "Pistol rounds taken."},
       {88, "Rifle rounds taken."},
       {89, "Shells for the spread gun."},
+      {90, "Another file taken."},
+      {75, "Launcher taken."},
+      // Fire at a lock without a lock pick: blinking in the middle.
+      {92, "You need a lock pick."},
       // What the guards say: giving up the search, going to a body.
       {77, "Must have been the wind."},
       {93, "Man down! Hold on, I'm coming."},
@@ -285,7 +299,6 @@ const TextTable& generalTextTable() {
       // Typed out a letter a frame: whole before the question appears.
       {96, "You went down before the night's work was done."},
       {67, "Checkpoint reached."},
-      {68, "The whole collection is found: a new difficulty is open."},
       // The mission failed: a guard who waited for the hero has him, or the
       // alarm went up while he was in disguise (one text for both); too
       // many alarms.
@@ -334,6 +347,8 @@ const TextTable& generalTextTable() {
       {203, "Hard"},
       {204, "Extreme"},
       {205, "Unlimited items"},
+      // The lock hint of Extreme's row (its text, 204, + 54): how it opens.
+      {258, "Finish night nine on Hard to open Extreme."},
       {208, "More games"},
       {211, "Sound effects: "},
       {212, "Music: "},
@@ -376,6 +391,8 @@ const TextTable& generalTextTable() {
       // After night nine, when the promotion screen has pages: it is
       // offered before the main menu.
       {297, "More games from the makers of Nightfold come next.|Back on their screen leads to the main menu."},
+      // The collection notice (menu 25).
+      {298, "The whole collection is found: a new difficulty is open."},
   };
   return table;
 }
@@ -433,7 +450,10 @@ std::vector<std::array<int32_t, 6>> nights() {
 // The 30 menus; every menu id the screens name has an entry. Items the game
 // names by id sit at their ids: 19..22 the options (menu 11, with the reset
 // entry after them), 39 the pause menu's first item, 49..52 the options of
-// the pause menu (menu 23); the rest follow one another.
+// the pause menu (menu 23); the rest follow one another. A row that can be
+// locked shows the text 54 on from its own as its lock hint, so Extreme's
+// row names the difficulty by 204 (its hint 258): 15 + 54 is the mission's
+// failure text.
 const std::vector<MenuSpec>& menuSpecs() {
   static const std::vector<MenuSpec> specs = {
       {7, -1, question(3, 1)},                                                        // 0 sound question
@@ -443,7 +463,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {0, -1, {item(6, 6), item(7, 18, kOk, kNone, kSavedProgress), item(8, 11),
                item(9, 5), item(27, 13), item(10, 12), item(208, 9, kOk, kNone, kPromotion), item(11, 22)}},  // 4 main menu
       {3, -1, {item(47, kBack, kNone, kBackKey)}},                                    // 5 how to play
-      {0, -1, {difficulty(12), difficulty(13), difficulty(14), difficulty(15, kDifficultyReached)}},  // 6 difficulty
+      {0, -1, {difficulty(12), difficulty(13), difficulty(14), difficulty(204, kDifficultyReached)}},  // 6 difficulty
       {7, -1, question(140, 2)},                                                      // 7 new game over a game in progress
       {0, -1, {entry(27, 13), entry(10, 12)}},                                        // 8 extras (plain list)
       {6, -1, {item(29, 4)}},                                                         // 9 action: promotion
@@ -466,7 +486,7 @@ const std::vector<MenuSpec>& menuSpecs() {
       {7, -1, question(35, 3)},                                                       // 22 exit question
       {0, 49, {entry(211, kToggle), entry(212, kToggle), entry(213, kToggle), entry(214, kToggle)}},  // 23 pause options
       {9, -1, {item(297, 9, kOk, kNone)}},                                            // 24 the promotion offered
-      {9, -1, {item(68, kBack)}},                                                     // 25 collection notice
+      {9, -1, {item(298, kBack)}},                                                    // 25 collection notice
       {6, -1, {item(29, 4)}},                                                         // 26 action: resume
       {6, -1, {item(29, 4)}},                                                         // 27 action: checkpoint
       {6, -1, {item(29, 4)}},                                                         // 28 action: restart

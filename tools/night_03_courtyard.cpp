@@ -149,12 +149,12 @@ std::vector<std::string> courtyardTexts() {
       "hand over hand. Down lets go.";
   t[kSwimHintText] = "Swimming";
   t[kHintBodies + kSwimHintText] =
-      "Let go over the cistern and swim across with the stick. Under water your air runs out: watch its "
-      "gauge. At the far rim push up to climb out.";
+      "Let go over the cistern and swim across with the stick. Under water watch your air bar. At the far "
+      "rim push up to climb out.";
   t[kRopeHintText] = "Ropes";
   t[kHintBodies + kRopeHintText] =
-      "Spikes line the dry well. From the rim push the stick up to jump for the well rope. It swings you: "
-      "push up again as it swings east to leap to the far wall.";
+      "Spikes line the dry well. From the rim push the stick up to jump for the rope; as it swings east push "
+      "up again to leap to the far wall.";
   t[kRampHintText] = "Slopes";
   t[kHintBodies + kRampHintText] = "Walk down the coal ramp with the stick to the archive's door.";
   return t;

@@ -129,16 +129,16 @@ std::vector<std::string> vaultTexts() {
   std::vector<std::string> t(kHintBodies + kClimbHintText + 1);
   t[kCrateHintText] = "Crates";
   t[kHintBodies + kCrateHintText] =
-      "Walk up against the crate and tap Act to grip it; then the stick pulls or pushes it a tile at a time. "
-      "At the trench's edge hold Act to kick it in, and climb over on it.";
+      "Walk up to the crate and tap Act to grip it; the stick then pulls or pushes it. At the trench hold Act "
+      "to kick it in, and cross on it.";
   t[kLampHintText] = "Lamps";
   t[kHintBodies + kLampHintText] =
       "The lamp's beam sweeps the hall: if it falls on you, the alarm sounds. Wait until it swings away, then "
       "keep to the shadow under the shelf.";
   t[kPenHintText] = "The pen";
   t[kHintBodies + kPenHintText] =
-      "The strongbox over the pit gives way soon after you step onto it: keep going. On the trolley tap Act: "
-      "it carries you over the dog's pen. The dog barks, but cannot reach you.";
+      "The strongbox over the pit soon gives way: keep going. On the trolley tap Act to ride over the dog's "
+      "pen, out of his reach.";
   t[kPlateHintText] = "Plates";
   t[kHintBodies + kPlateHintText] =
       "Grip the tall crate and push it into the pit: its weight on the plate at the bottom puts out the lamp "

@@ -169,28 +169,28 @@ std::vector<std::string> yardTexts() {
       "prompt to take him down.";
   t[kViewHintText] = "The second view";
   t[kHintBodies + kViewHintText] =
-      "With the key card you can look through the slot in the container: choose the view button at the top, "
-      "then tap Act at the slot. The stick pans the view; Act closes it.";
+      "Look through the container's slot: tap the key card at the top, then Act at the slot. The stick looks "
+      "around; Act closes the view.";
   t[kShellsHintText] = "Weapons";
   t[kHintBodies + kShellsHintText] =
-      "Walk over the box of shells to take the spread gun. The gun button raises and lowers your weapon, Act "
-      "fires it, and the weapon button at the top chooses another.";
+      "Take the spread gun from the box of shells. The gun button raises or lowers it, Act fires; the gun at "
+      "the top right changes weapons.";
   t[kScannerHintText] = "The scanner";
   t[kHintBodies + kScannerHintText] =
-      "Choose the scanner at the top and tap Act: for a while no guard sees you. The guard beyond will find "
-      "the sentry and wake him.";
+      "Tap the scanner, the red square at the top, then Act: for a while no guard sees you. The guard beyond "
+      "will find the sentry and wake him.";
   t[kCanHintText] = "Throwing";
   t[kHintBodies + kCanHintText] =
-      "Walk over the can to carry it. The hand button at the top puts it in your hand; aim with the stick, "
-      "then tap Act to throw it. Its noise draws the guards.";
+      "Walk over the can: it shows at the top. Tap it there to hold it, aim with the stick and tap Act to "
+      "throw: the noise draws guards.";
   t[kCrouchHintText] = "Crouching";
   t[kHintBodies + kCrouchHintText] =
       "The gate is guarded. Push the stick down to crouch: you are harder to hit. Raise your gun with the gun "
       "button and tap Act to fire.";
   t[kDroneHintText] = "The drone";
   t[kHintBodies + kDroneHintText] =
-      "The drone's rockets hurt. Raise your gun, aim up with the stick and tap Act to wear it down. A shot at "
-      "the crate beside the fuel drum sets off a blast that brings it down.";
+      "Raise your gun, aim up and tap Act to wear the drone down; a shot at the crate by the fuel drum brings "
+      "it down. Its rockets hurt.";
   return t;
 }
 

@@ -121,6 +121,7 @@ enum : int16_t {
   kAlarmShotId,    // the alarm in the bar: the bodyguard's shot
   kArrowShowerId,  // shows the door's sign once the informant is gone
   kPageId,         // the ledger page in the lobby, behind the hero where he starts
+  kArchiveOnId,    // the right name's second line: its answer starts the scene
   kActorCount
 };
 
@@ -149,6 +150,7 @@ enum : int16_t {
   kDoormanText,
   kWaitText,
   kGoodbyeText,
+  kArchiveOnText,
   kTextCount
 };
 static_assert(kHintBodyText == kHintTitleText + 5, "a hint's body follows its title by five");
@@ -240,8 +242,9 @@ Bytes meetingLevel() {
   r[kHurryId] = record(conversation(kInformant, kHeroSpeaker, kHurryText, {{kTellMeText, kNamesId}}));
   r[kDrownedId] = record(conversation(kInformant, kHeroSpeaker, kDrownedText, {{kThenText, kArchiveId}}));
   // Answers without a text of their own are taken as soon as the line is
-  // read: the scene starts, or the bodyguard fires.
-  r[kArchiveId] = record(conversation(kInformant, kHeroSpeaker, kArchiveText, {{-1, kSceneId}}));
+  // read: the informant's next line follows, or the scene starts.
+  r[kArchiveId] = record(conversation(kInformant, kHeroSpeaker, kArchiveText, {{-1, kArchiveOnId}}));
+  r[kArchiveOnId] = record(conversation(kInformant, kHeroSpeaker, kArchiveOnText, {{-1, kSceneId}}));
   r[kWrongNameId] = record(conversation(kBodyguard, kHeroSpeaker, kWrongNameText, {{kWaitText, kGoodbyeId}}));
   r[kGoodbyeId] = record(conversation(kBodyguard, kHeroSpeaker, kGoodbyeText, {}, kAlarmLine));
   // The alarm in the bar (alert meter above 0, condition 2) sets off the
@@ -469,7 +472,10 @@ std::vector<std::string> meetingTexts() {
   t[kSenderText] = "{Me} The man who sent you.";
   t[kHurryText] = "Then be quick. They will not look for long.";
   t[kTellMeText] = "{Me} Tell me what you know.";
-  t[kArchiveText] = "The accountant keeps the ledger in the archive. I leave by the service door and leave it open. Watch.";
+  // A line's box holds three rows: a longer reply is two lines, one record
+  // leading to the next.
+  t[kArchiveText] = "The accountant keeps the ledger in the archive.";
+  t[kArchiveOnText] = "I leave by the service door and leave it open. Watch.";
   t[kWrongNameText] = "Wrong name, friend.";
   t[kWaitText] = "{Me} Wait. I meant the accountant.";
   t[kGoodbyeText] = "Too late. You were never here.";

@@ -475,15 +475,15 @@ std::vector<std::string> serverRoomTexts() {
   t.resize(kHintBodies + kPanelHintText + 1);
   t[kKeypadHintText] = "Keypads";
   t[kHintBodies + kKeypadHintText] =
-      "Stand at the keypad and tap Act. It shows one sign: tap the stick right to reach its column, up or "
-      "down to put the cursor on it, then tap Act. Three signs open the cage; a wrong one seals it.";
+      "At the keypad tap Act. Put the red frame on the lit sign with the stick and tap Act. Three signs open "
+      "the cage; a wrong one seals it.";
   t[kModulesHintText] = "Patch modules";
   t[kHintBodies + kModulesHintText] =
       "Walk over the patch modules to take them: the patch panel at the hall's end needs them.";
   t[kPanelHintText] = "Patch panels";
   t[kHintBodies + kPanelHintText] =
-      "Stand at the panel and tap Act. Tap an empty socket, then a module in the tray to put it there, "
-      "until every row and column adds up to fifteen.";
+      "At the panel tap Act. Tap an empty socket, then a module in the tray to put it there, until every row "
+      "and column adds up to fifteen.";
   return t;
 }
 

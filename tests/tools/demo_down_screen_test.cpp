@@ -60,14 +60,6 @@ class DemoDownScreen : public DemoNightRun, public ::testing::WithParamInterface
     }
   }
 
- protected:
-  // The game's text of the id as plain ASCII.
-  static std::string text(int32_t id) {
-    String* s = CGame::lookupString(id);
-    std::string out;
-    for (int32_t i = 0; s && i < s->length(); ++i) out.push_back(static_cast<char>(s->units[i]));
-    return out;
-  }
 };
 
 TEST_P(DemoDownScreen, TheScreenSaysWhatHappened) {
@@ -85,10 +77,10 @@ TEST_P(DemoDownScreen, TheScreenSaysWhatHappened) {
     // Every letter typed out: the title, the text under the picture.
     for (int i = 0; i < 60 && g().menus.menuSelection < 50; ++i) frame();
     EXPECT_GT(heroDownBandPixels(), 0) << "no title band";
-    words = text(94) + " " + text(96);
+    words = gameText(94) + " " + gameText(96);
   } else {
     runFrames(2);
-    words = text(g().ingame.failTextId);
+    words = gameText(g().ingame.failTextId);
   }
   SCOPED_TRACE("the screen says \"" + words + "\"");
   ASSERT_FALSE(words.empty());

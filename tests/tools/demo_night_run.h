@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "core/string.h"
 #include "game/actors/CEnemy.h"
 #include "game/hero/CHero.h"
 #include "tests/tools/demo_frames.h"
@@ -19,6 +20,14 @@ class DemoNightRun : public DemoFrameTest {
   int32_t state() const { return g().frame.gameState; }
   int32_t subState() const { return g().frame.gameSubState; }
   bool playing() const { return state() == 7 && subState() == 1; }
+  // A text of the game's as plain ASCII (the demo's texts are), empty for
+  // none; and the text of an id as the game's text packs hold it.
+  static std::string asText(String* s) {
+    std::string out;
+    for (int32_t i = 0; s && i < s->length(); ++i) out.push_back(static_cast<char>(s->units[i]));
+    return out;
+  }
+  static std::string gameText(int32_t id) { return asText(CGame::lookupString(id)); }
   // The level's actor of the id (its record's place in the level data).
   CActor* actor(int32_t id) const { return static_cast<CActor*>(getStaticClass()->CActor.actors->elements()[id]); }
   CHero* hero() const { return static_cast<CHero*>(actor(0)); }

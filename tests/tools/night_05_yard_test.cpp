@@ -80,6 +80,22 @@ class DemoNightYard : public DemoNightRun {
   }
   void tapGunButton() { tap(kGunButtonX, kGunButtonY); }
 
+  // The picture of the top bar's button for the thing to throw, as the
+  // last frame drew it (the HUD's icon at 339, 34): its pixels that are
+  // not the bar's black, as a string a change of picture changes.
+  std::string carryButtonPicture() const {
+    const std::vector<uint32_t> px = backPixels();
+    std::string picture;
+    for (int32_t y = 34; y < 58; ++y) {
+      for (int32_t x = kCarryButtonX; x < kCarryButtonX + 24; ++x) {
+        const uint32_t c = px[static_cast<size_t>(y * demo::kViewWidth + x)];
+        if (c != 0) picture += std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(c) + " ";
+      }
+    }
+    return picture;
+  }
+  std::string carriedPicture;
+
   // The sentry walks his beat east, away from the hero, who comes up
   // behind him unseen and takes him down (fire at every prompt).
   void takeDownSentry() {
@@ -136,6 +152,7 @@ class DemoNightYard : public DemoNightRun {
     CEnemy* relief = guard(kRelief);
     CEnemy* sentry = guard(kSentry);
     runFrames(4);
+    EXPECT_EQ(carryButtonPicture(), "") << "a button for a can not carried yet";
     EXPECT_EQ(relief->state, 259) << "the relief waits until he is in view; " << where();
     tap(kScannerButtonX, kScannerButtonY);
     EXPECT_EQ(h->gadget, 8) << where();
@@ -152,6 +169,10 @@ class DemoNightYard : public DemoNightRun {
       return h->x >= demo::column(15) + 10;
     }, 100)) << where();
     EXPECT_EQ(actor(kCan)->state, 1) << "the can is carried; " << where();
+    // Carried, the can shows at the top, where its hint says a tap takes
+    // it in hand.
+    carriedPicture = carryButtonPicture();
+    EXPECT_NE(carriedPicture, "") << "the can is carried, but the top bar shows no button for it";
     expectHint(kCanHint, 15);
     EXPECT_EQ(h->itemValue(3, 0), 1);
     EXPECT_EQ(h->itemValue(3, 3), kCan);
@@ -224,10 +245,15 @@ class DemoNightYard : public DemoNightRun {
     tapGunButton();
     for (int i = 0; i < 6 && h->anim != 54; ++i) frame();
     ASSERT_EQ(h->anim, 54) << "the weapon lowered; " << where();
+    EXPECT_EQ(carryButtonPicture(), carriedPicture) << "the can's button changed before it was tapped";
     tap(kCarryButtonX, kCarryButtonY);
     EXPECT_EQ(h->gadget, 3) << where();
     EXPECT_EQ(h->anim, 121) << "the can in hand; " << where();
     EXPECT_EQ(can->state, 4);
+    frame();  // the tap is taken after its frame was drawn
+    const std::string inHand = carryButtonPicture();
+    EXPECT_NE(inHand, "") << "the can in hand has no button";
+    EXPECT_NE(inHand, carriedPicture) << "the button does not show the can taken in hand";
     hold('2', 45);
     EXPECT_LT(h->aimAngle, 0) << "aimed up; " << where();
     tapActButton();

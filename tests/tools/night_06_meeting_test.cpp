@@ -55,6 +55,8 @@ class DemoNightMeeting : public DemoLastNightsRun {
     kGoodbye,
     kAlarmShot,
     kArrowShower,
+    kPage,
+    kArchiveOn,
   };
   // Screen element types.
   enum { kTextBox = 4, kMessageBox = 5, kGaugeBar = 6, kMessageBar = 8, kBanner = 14, kHintPopup = 16,
@@ -262,7 +264,13 @@ class DemoNightMeeting : public DemoLastNightsRun {
     tapSingleAnswer();
     ASSERT_EQ(talk().conversationActor, kArchive) << "the right name at last";
 
-    // The last line; its answer without text starts the scene.
+    // The last two lines: the first's answer without text leads on to the
+    // second, whose answer without text starts the scene.
+    EXPECT_FALSE(sceneRunning());
+    ASSERT_TRUE(readLine());
+    ASSERT_EQ(talk().conversationActor, kArchiveOn) << "the informant goes on";
+    EXPECT_TRUE(talking());
+    EXPECT_EQ(answerCount(), 0) << "no answer box between the two lines";
     EXPECT_FALSE(sceneRunning());
     ASSERT_TRUE(readLine());
     EXPECT_FALSE(talking()) << "the conversation ends with the line";
@@ -432,6 +440,8 @@ TEST_F(DemoNightMeeting, TheWrongNameBringsTheBodyguardAndTheHeroTriesAgain) {
   ASSERT_TRUE(readLine());
   tapAnswer(0);
   ASSERT_EQ(talk().conversationActor, kArchive);
+  ASSERT_TRUE(readLine());
+  ASSERT_EQ(talk().conversationActor, kArchiveOn);
   ASSERT_TRUE(readLine());
   ASSERT_TRUE(sceneRunning());
 
