@@ -87,6 +87,9 @@ const std::map<int32_t, std::string>& constantTable() {
       {146, ": "},
       {147, "%"},
       {148, "progress"},
+      // The patch panel's count of carried pieces when there are none:
+      // after "You carry:".
+      {149, " nothing"},
       {150, ""},
       {151, ","},
       // The text names (language codes).
@@ -505,8 +508,12 @@ std::vector<std::string> textsOf(const TextTable& table, size_t count) {
 
 std::vector<std::u16string> constants() {
   std::vector<std::u16string> pool(kConstantCount);
-  for (const auto& [index, text] : constantTable()) pool[static_cast<size_t>(index)] = widen(text);
+  // The promotion screen's constants first: where both name one index the
+  // game's own wins. Only 75 is shared: the promotion screen inserts it as
+  // a break into long texts of a language the demo does not have, while the
+  // hint popup joins its title with it.
   for (const auto& [index, text] : promoConstants()) pool[static_cast<size_t>(index)] = widen(text);
+  for (const auto& [index, text] : constantTable()) pool[static_cast<size_t>(index)] = widen(text);
   return pool;
 }
 

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/constants.h"
 #include "core/string.h"
+#include "core/string_buffer.h"
 #include "tests/tools/demo_night_run.h"
 
 namespace {
@@ -192,6 +194,13 @@ TEST_F(DemoTexts, EveryTextTheGameNamesSaysWhatItsPlaceShows) {
       EXPECT_EQ(gameText(276 + slot), night.briefing) << "its briefing";
     }
   }
+  // The string constants drawn among those texts: the hint popup's title
+  // joins text 55 and the hint's own title with 75; the patch panel says
+  // 149 after "You carry:" when no piece is carried.
+  const std::pair<int32_t, const char*> kDrawnConstants[] = {{75, ": "}, {149, " nothing"}};
+  for (const auto& [index, words] : kDrawnConstants) {
+    EXPECT_EQ(asText(getStringConstant(index)), words) << "string constant " << index;
+  }
 }
 
 // The menus' rows by the menu file: each row shows the words of what it
@@ -255,6 +264,11 @@ constexpr int32_t kLabelWidth = 30;
 constexpr int32_t kHintBodyOffset = 5;
 constexpr int32_t kHintBodyWidth = 770;
 constexpr int32_t kHintBodyMost = 2 * 30;
+// Its title: the popup's word (text 55), the separator (string constant
+// 75) and the hint's own title, centred at y 130 between the band's top
+// once open (240 - 133) and the illustration's window (150).
+constexpr int32_t kHintTitleWidth = 770;
+constexpr int32_t kHintTitleMost = 2 * 20;
 // A sign at the top (a message bar): centred in the 60 px band over the
 // level, wrapped in 240 px.
 constexpr int32_t kBarWidth = 240;
@@ -361,6 +375,11 @@ class DemoTextBoxes : public DemoNightRun {
     String* s = CGame::lookupString(id);
     switch (kind) {
       case 6: {
+        StringBuffer* joined = newStringBuffer(64);
+        ASSERT_NE(joined, nullptr);
+        String* title =
+            joined->appendString(CGame::lookupString(55))->appendString(getStringConstant(75))->appendString(s)->toString();
+        expectFits(title, tallest(title, kHintTitleWidth), kHintTitleMost, at + ": the hint's title");
         String* body = CGame::lookupString(id + kHintBodyOffset);
         expectFits(body, tallest(body, kHintBodyWidth), kHintBodyMost, at + ": the hint's body");
         break;
