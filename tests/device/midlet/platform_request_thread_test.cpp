@@ -37,17 +37,6 @@ void askForLink(void* url) {
   g_answered = 1;
 }
 
-// Waits as a managed thread until done is true; false after 20 s.
-template <class Done>
-bool within20s(Done done) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    java_lang_Thread::sleep(2);
-  }
-  return true;
-}
-
 using PlatformRequestThreadTest = ShellTest;
 
 // The game thread asks; the first thread collects while the question is
@@ -62,7 +51,8 @@ TEST_F(PlatformRequestThreadTest, QuestionOpenWhileAnotherThreadCollects) {
     platform::headless::setQuestionDelay(kQuestionOpenMs);
     g_asking = g_answered = g_result = 0;
     startTask(askForLink, const_cast<char*>(kUrl));
-    ASSERT_TRUE(within20s([] { return g_asking.load() != 0 && platform::headless::questionsAsked() == 1; }));
+    ASSERT_TRUE(trueWithin([] { return g_asking.load() != 0 && platform::headless::questionsAsked() == 1; },
+                           std::chrono::seconds(20)));
     java_lang_Thread::sleep(50);
     for (int i = 0; i < 3; ++i) {
       auto start = std::chrono::steady_clock::now();
@@ -70,7 +60,7 @@ TEST_F(PlatformRequestThreadTest, QuestionOpenWhileAnotherThreadCollects) {
       EXPECT_LT(std::chrono::steady_clock::now() - start, kCollectionLimit);
     }
     EXPECT_EQ(g_answered.load(), 0) << "the collections came too late to overlap the question";
-    ASSERT_TRUE(within20s([] { return g_answered.load() != 0; }));
+    ASSERT_TRUE(flagSetWithin(g_answered, std::chrono::seconds(20)));
     EXPECT_EQ(g_result.load(), 0);  // the MIDlet need not end first
     if (answer == platform::kAnswerYes) {
       EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{kUrl});
