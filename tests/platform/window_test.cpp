@@ -143,8 +143,10 @@ struct WrappedCall {
 };
 WrappedCall g_wrapped;
 
-// Stands in for the runtime's wrapper, which runs body as a safe region: a
-// collection on another thread may then scan this thread's stack from the
+// Stands in for the runtime's wrapper, which runs body as a safe region.
+// When that region is the thread's outermost one (a thread that asks while
+// running, as the first thread does for a question handed to it), a
+// collection on another thread may scan this thread's stack from the
 // wrapper's frame up, the asking frames included, while body runs and
 // writes the answer through context. So context must lie outside the stack.
 __attribute__((noinline)) void stackCheckingWrapper(void (*body)(void* context), void* context) {
