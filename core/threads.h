@@ -114,13 +114,26 @@ void leaveParked();
 // The rule of every parked body: while the thread is parked, a collection
 // on another thread may scan its stack at any moment, from the anchor in
 // runParked up to the stack base, so the frames of runParked's callers
-// included. A body therefore touches no managed object, and writes only
-// memory that no collection scans: its own frames (they lie below the
-// anchor), the C heap and native objects, never a local of its caller
-// (no assignment through a by-reference capture, no mutable lambda). What
-// the body produces it returns: runParked keeps the value below the anchor
-// and hands it to the caller only after the thread has left the region.
+// included and, on a thread the runtime started, its thread-local storage,
+// which the C library keeps at the top of the thread's stack. A body
+// therefore touches no managed object, and writes only memory that no
+// collection scans: its own frames (they lie below the anchor), the C heap
+// and native objects, never a local of its caller (no assignment through a
+// by-reference capture, no mutable lambda) and no thread-local variable of
+// ours (per-thread state that changes while parked lives on the C heap, as
+// the region depth does). What the body produces it returns: runParked
+// keeps the value below the anchor and hands it to the caller only after
+// the thread has left the region.
 //   int n = runParked([fd, buffer] { return ::read(fd, buffer, 64); });
+//
+// The C library's own thread-local storage is written all the same: a
+// system call that fails in a body sets errno there. That store is
+// harmless. errno holds an error number, never a reference, so a scan
+// reading it before or after the store finds the same objects (a number
+// that looks like an address at most keeps an object until the next
+// collection), and the store is the C library's own, which ThreadSanitizer
+// does not see. Code that needs the number reads it inside the body, right
+// after the call that set it, as the socket layer does.
 template <class Body>
 using ParkedResult = std::invoke_result_t<const Body&>;
 

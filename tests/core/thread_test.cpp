@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -244,6 +245,82 @@ TEST_F(ThreadTest, CollectionWhileAnotherThreadWaits) {
   monitorExit(s.monitor);
   thread->join();
   EXPECT_EQ(s.survived.load(), 1);
+}
+
+// ---- Nested safe regions ------------------------------------------------------
+
+// A thread inside an outer safe region runs inner ones there and then waits
+// on inside the outer one. Shared with the test in a global: with again set
+// the thread writes it while the test collects, and the collection scans
+// the test's frame.
+struct Nesting {
+  int32_t depth = 0;  // inner regions inside one another
+  bool again = false;  // enters them over and over until released, not once
+  std::atomic<int> rounds{0};  // times the inner regions returned
+  std::atomic<int> entered{0};  // inner regions of the last round
+};
+Nesting g_nesting;
+
+// depth regions inside one another; how many ran.
+int32_t innerRegions(int32_t depth) {
+  if (depth == 0) return 0;
+  return runParked([depth] { return innerRegions(depth - 1) + 1; });
+}
+
+void blockInsideNestedRegions(Survivor* s) {
+  std::atomic<int>* release = &s->flags.release;
+  runParked([release] {
+    // Not a managed wait: the thread stays in this one region until released.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool enter = true;
+    while (release->load() == 0 && std::chrono::steady_clock::now() < until) {
+      if (enter) {
+        g_nesting.entered = innerRegions(g_nesting.depth);
+        ++g_nesting.rounds;
+        enter = g_nesting.again;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  s->flags.done = 1;
+}
+
+// Only the outermost region parks and unparks the thread: after its inner
+// regions returned it still counts as parked, and a collection on another
+// thread goes on while it waits in the outer region. A thread let go at an
+// inner region's end would hold the collection up for ever (the time limit
+// ends the test program then).
+TEST_F(ThreadTest, CollectionWhileAnotherThreadWaitsInsideAnOuterRegion) {
+  struct Shape {
+    const char* name;
+    int32_t depth;
+    bool again;
+  };
+  const Shape shapes[] = {
+      {"one inner region", 1, false},
+      {"an inner region inside an inner one", 2, false},
+      // The depth changes during the collection's scan of the thread.
+      {"inner regions over and over while the collection runs", 1, true},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    g_nesting.depth = shape.depth;
+    g_nesting.again = shape.again;
+    g_nesting.rounds = 0;
+    g_nesting.entered = 0;
+    Survivor s;
+    auto* thread = startTask(holdLocalAcross<blockInsideNestedRegions>, &s);
+    awaitFlag(g_nesting.rounds);
+    scrubStack();
+    returnWithin(2000, std::string("a collection beside a thread in nested regions (") + shape.name + ")",
+                 [this] { collect(); });
+    EXPECT_EQ(s.flags.done.load(), 0) << "the thread left its outer region before the collection";
+    EXPECT_EQ(g_nesting.entered.load(), shape.depth);
+    s.flags.release = 1;
+    thread->join();
+    EXPECT_EQ(s.survived.load(), 1);  // its local, above the outer anchor, was scanned
+  }
 }
 
 TEST_F(ThreadTest, CollectionRequestedFromAnotherThread) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless_window.h"
+#include "platform/stack.h"
 #include "platform/window.h"
 
 namespace {
@@ -130,6 +132,45 @@ TEST_F(WindowTest, PresentKeepsAndCountsFrames) {
   platform::destroyWindow();
   EXPECT_FALSE(platform::presentFrame(pixels.data(), 4, 3, 8));
   EXPECT_EQ(platform::headless::framesPresented(), 1);
+}
+
+// ---- The question ----------------------------------------------------------
+
+// What the blocking-call wrapper saw of the question's call.
+struct WrappedCall {
+  int calls = 0;
+  bool contextOnStack = false;
+};
+WrappedCall g_wrapped;
+
+// Stands in for the runtime's wrapper, which runs body as a safe region.
+// When that region is the thread's outermost one (a thread that asks while
+// running, as the first thread does for a question handed to it), a
+// collection on another thread may scan this thread's stack from the
+// wrapper's frame up, the asking frames included, while body runs and
+// writes the answer through context. So context must lie outside the stack.
+__attribute__((noinline)) void stackCheckingWrapper(void (*body)(void* context), void* context) {
+  volatile char here = 0;
+  const auto at = reinterpret_cast<uintptr_t>(context);
+  ++g_wrapped.calls;
+  g_wrapped.contextOnStack = at > reinterpret_cast<uintptr_t>(&here) && at < platform::currentStackBase();
+  body(context);
+}
+
+TEST_F(WindowTest, QuestionRunsAsABlockingCallWithItsAnswerOffTheStack) {
+  platform::setBlockingCallWrapper(stackCheckingWrapper);
+  for (int answer : {platform::kAnswerYes, platform::kAnswerNo}) {
+    SCOPED_TRACE(answer == platform::kAnswerYes ? "yes" : "no");
+    g_wrapped = WrappedCall{};
+    platform::headless::reset();
+    platform::headless::setQuestionAnswer(answer);
+    EXPECT_EQ(platform::askYesNo(u"Connect?", u"Nightfold"), answer);
+    EXPECT_EQ(platform::headless::lastQuestion(), u"Connect?");
+    EXPECT_EQ(platform::headless::lastQuestionTitle(), u"Nightfold");
+    EXPECT_EQ(g_wrapped.calls, 1);
+    EXPECT_FALSE(g_wrapped.contextOnStack) << "the answer would be written into a frame a collection scans";
+  }
+  platform::setBlockingCallWrapper(nullptr);
 }
 
 TEST(WindowLanguage, LocaleChoosesTheLanguageIdAndTheOverrideWins) {

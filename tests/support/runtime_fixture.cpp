@@ -56,24 +56,28 @@ std::string narrow(String* s) {
   return out;
 }
 
-void stopRuntimeWithin(uint32_t limitMs) {
+void returnWithin(uint32_t limitMs, const std::string& what, const std::function<void()>& work) {
   std::mutex mutex;
   std::condition_variable changed;
   bool returned = false;
   std::thread watchdog([&] {
     std::unique_lock<std::mutex> g(mutex);
     if (changed.wait_for(g, std::chrono::milliseconds(limitMs), [&] { return returned; })) return;
-    std::fprintf(stderr, "FAILED: Runtime::stop did not return within %u ms\n", limitMs);
+    std::fprintf(stderr, "FAILED: %s did not return within %u ms\n", what.c_str(), limitMs);
     std::fflush(stderr);
     std::_Exit(1);
   });
-  getRuntime()->stop();
+  work();
   {
     std::lock_guard<std::mutex> g(mutex);
     returned = true;
   }
   changed.notify_all();
   watchdog.join();
+}
+
+void stopRuntimeWithin(uint32_t limitMs) {
+  returnWithin(limitMs, "Runtime::stop", [] { getRuntime()->stop(); });
 }
 
 bool awaitMonitorWaiter(Object* obj) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/runtime.h"
@@ -62,9 +63,13 @@ std::string movingHeapName(const testing::TestParamInfo<bool>& info);
 // finished calls cannot keep objects alive in a conservative scan.
 void scrubStack();
 
-// Runs the runtime's teardown; when it has not returned within limitMs the
-// test program ends with a failure (a teardown that hangs fails the run
-// instead of stalling it).
+// Runs work; when it has not returned within limitMs the test program ends
+// with a failure naming what (a call that hangs, such as a collection
+// waiting for a thread that never parks, fails the run instead of stalling
+// it).
+void returnWithin(uint32_t limitMs, const std::string& what, const std::function<void()>& work);
+
+// Runs the runtime's teardown within limitMs (see returnWithin).
 void stopRuntimeWithin(uint32_t limitMs);
 
 // Waits (sleeping as a managed thread) until some thread is listed as a

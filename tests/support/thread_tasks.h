@@ -53,14 +53,20 @@ inline void awaitFlag(const std::atomic<int>& flag, int value = 1) {
 }
 
 // Waits as a managed thread (collections go on), sleeping 2 ms a turn,
-// until flag is set; false when it is not within limit.
-inline bool flagSetWithin(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit) {
+// until done() is true; false when it is not within limit.
+template <class Done>
+bool trueWithin(Done done, std::chrono::steady_clock::duration limit) {
   auto until = std::chrono::steady_clock::now() + limit;
-  while (flag.load() == 0) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     java_lang_Thread::sleep(2);
   }
   return true;
+}
+
+// The same until flag is set.
+inline bool flagSetWithin(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit) {
+  return trueWithin([&flag] { return flag.load() != 0; }, limit);
 }
 
 // Takes the calling thread's pending exception: its class id, 0 for none.
@@ -70,3 +76,14 @@ inline int32_t takePendingClassId() {
   state->pendingException = nullptr;
   return exc ? exc->classId : 0;
 }
+
+// What a call made on another managed thread tells the test, in the order
+// it is set. Kept in a global, never in the test's frame: the collector
+// scans that frame while the call runs.
+struct CallReport {
+  std::atomic<int> started{0};    // the thread is about to make its call
+  std::atomic<int> result{0};     // what the call answered
+  std::atomic<int> exception{0};  // class id of what it left pending
+  std::atomic<int> returned{0};   // it came back
+  void reset() { started = result = exception = returned = 0; }
+};

@@ -1,8 +1,11 @@
 // The platform request's question runs as a safe region of the asking
 // thread: a collection on another thread goes on while the question is
-// open, and the answer reaches the asking frame only once the thread is back
-// (a write into that frame during the collection's scan is a race that
-// ThreadSanitizer reports).
+// open, and the answer reaches the asking frames only once the thread is
+// back (a write into a frame during the collection's scan of it is a race
+// that ThreadSanitizer reports). Asked inside the MIDlet's region, the
+// platform's own frames lie below its anchor; asked by a running thread,
+// they lie above the anchor of the platform's region, and the answer goes
+// into a record off the stack.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,15 +40,14 @@ void askForLink(void* url) {
   g_answered = 1;
 }
 
-// Waits as a managed thread until done is true; false after 20 s.
-template <class Done>
-bool within20s(Done done) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    java_lang_Thread::sleep(2);
-  }
-  return true;
+// The asking thread is inside the question.
+bool questionOpen() { return g_asking.load() != 0 && platform::headless::questionsAsked() == 1; }
+
+// One collection on this thread, which must not wait for the question.
+void collectBesideTheQuestion() {
+  auto start = std::chrono::steady_clock::now();
+  getObjectManager()->gc(kGcFull);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kCollectionLimit);
 }
 
 using PlatformRequestThreadTest = ShellTest;
@@ -62,15 +64,11 @@ TEST_F(PlatformRequestThreadTest, QuestionOpenWhileAnotherThreadCollects) {
     platform::headless::setQuestionDelay(kQuestionOpenMs);
     g_asking = g_answered = g_result = 0;
     startTask(askForLink, const_cast<char*>(kUrl));
-    ASSERT_TRUE(within20s([] { return g_asking.load() != 0 && platform::headless::questionsAsked() == 1; }));
+    ASSERT_TRUE(trueWithin(questionOpen, std::chrono::seconds(20)));
     java_lang_Thread::sleep(50);
-    for (int i = 0; i < 3; ++i) {
-      auto start = std::chrono::steady_clock::now();
-      getObjectManager()->gc(kGcFull);
-      EXPECT_LT(std::chrono::steady_clock::now() - start, kCollectionLimit);
-    }
+    for (int i = 0; i < 3; ++i) collectBesideTheQuestion();
     EXPECT_EQ(g_answered.load(), 0) << "the collections came too late to overlap the question";
-    ASSERT_TRUE(within20s([] { return g_answered.load() != 0; }));
+    ASSERT_TRUE(flagSetWithin(g_answered, std::chrono::seconds(20)));
     EXPECT_EQ(g_result.load(), 0);  // the MIDlet need not end first
     if (answer == platform::kAnswerYes) {
       EXPECT_EQ(platform::headless::openedUrls(), std::vector<std::string>{kUrl});
@@ -80,6 +78,40 @@ TEST_F(PlatformRequestThreadTest, QuestionOpenWhileAnotherThreadCollects) {
     }
     turn();  // the focus messages of the minimised window
   }
+}
+
+// Asked by a thread that is running, not parked: the blocking-call
+// wrapper's region is then the thread's outermost one, so the frames of the
+// platform's question lie above its anchor, in the part of the stack that a
+// collection scans while the question is open. That is the first thread's
+// case when a backend asks only there: it answers a question handed to it
+// from its message loop. The answer goes into a record off the stack.
+void askWhileRunning(void*) {
+  g_asking = 1;
+  g_result = platform::askYesNo(u"Connect?", u"Nightfold");
+  g_answered = 1;
+}
+
+// Collections follow one another while the question is open, so that one
+// scans the asking frames close to the answer's arrival.
+TEST_F(PlatformRequestThreadTest, QuestionOfARunningThreadWhileAnotherThreadCollects) {
+  startShell();
+  platform::headless::reset();
+  platform::headless::setQuestionAnswer(platform::kAnswerYes);
+  platform::headless::setQuestionDelay(kQuestionOpenMs);
+  g_asking = g_answered = g_result = 0;
+  startTask(askWhileRunning, nullptr);
+  ASSERT_TRUE(trueWithin(questionOpen, std::chrono::seconds(20)));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int collections = 0;
+  while (g_answered.load() == 0 && std::chrono::steady_clock::now() < until) {
+    collectBesideTheQuestion();
+    ++collections;
+    java_lang_Thread::sleep(10);
+  }
+  EXPECT_GT(collections, 1) << "the collections came too late to overlap the question";
+  ASSERT_EQ(g_answered.load(), 1);
+  EXPECT_EQ(g_result.load(), platform::kAnswerYes);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "device/net/javax_microedition_io_Connector.h"
 #include "platform/net_http.h"
 #include "tests/device/net/net_test_support.h"
+#include "tests/support/stream_tasks.h"
 #include "tests/support/thread_tasks.h"
 
 namespace {
@@ -24,10 +25,7 @@ namespace {
 // Shared with the server and the managed thread: globals, never the test's
 // stack frame, which the collector scans.
 std::atomic<int> g_peerWaiting{0};  // the server got what it waited for and now waits for the call to end
-std::atomic<int> g_callStarted{0};  // the managed thread is about to make its call
-std::atomic<int> g_callReturned{0};
-std::atomic<int> g_result{0};
-std::atomic<int> g_exception{0};  // class id of what the call left pending
+CallReport g_call;  // the managed thread's call
 
 constexpr int kChunkBytes = 64 * 1024;
 constexpr int kMostChunks = 1024;  // 64 MB: far beyond what loopback buffers hold
@@ -39,7 +37,7 @@ constexpr auto kPromptly = std::chrono::seconds(3);
 // (bounded by the socket's receive limit).
 void awaitClientsEnd(int fd) {
   g_peerWaiting = 1;
-  for (int waited = 0; waited < 10000 && g_callReturned.load() == 0; waited += 5) {
+  for (int waited = 0; waited < 10000 && g_call.returned.load() == 0; waited += 5) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   LoopbackServer::readAll(fd);
@@ -65,20 +63,17 @@ class CloseInFlightTest : public NetTest {
   }
   static void resetFlags() {
     g_peerWaiting = 0;
-    g_callStarted = 0;
-    g_callReturned = 0;
-    g_result = 0;
-    g_exception = 0;
+    g_call.reset();
   }
   // Closes the connection on this thread while the managed call waits: the
   // call comes back at once with a java_io_IOException pending.
   static void closeEndsTheCall(javax_microedition_io_InputConnection* connection) {
-    ASSERT_EQ(g_callReturned.load(), 0);
+    ASSERT_EQ(g_call.returned.load(), 0);
     auto closed = std::chrono::steady_clock::now();
     connection->close();
-    EXPECT_TRUE(flagSetWithin(g_callReturned, kPromptly));
+    EXPECT_TRUE(flagSetWithin(g_call.returned, kPromptly));
     EXPECT_LT(std::chrono::steady_clock::now() - closed, kPromptly);
-    EXPECT_EQ(g_exception.load(), cid::java_io_IOException);
+    EXPECT_EQ(g_call.exception.load(), cid::java_io_IOException);
   }
   void TearDown() override {
     platform::setHttpRequestDeadlineMs(0);
@@ -91,11 +86,11 @@ class CloseInFlightTest : public NetTest {
 
 void openBody(void*) {
   auto* c = static_cast<HttpConnectionImpl*>(testRoot(0));
-  g_callStarted = 1;
+  g_call.started = 1;
   java_io_InputStream* in = c->openInputStream();
-  g_exception = takePendingClassId();
-  g_result = in == nullptr ? c->getResponseCode() : 1000;
-  g_callReturned = 1;
+  g_call.exception = takePendingClassId();
+  g_call.result = in == nullptr ? c->getResponseCode() : 1000;
+  g_call.returned = 1;
 }
 
 struct HttpStall {
@@ -129,12 +124,12 @@ TEST_P(CloseInFlightTest, HttpRequestInFlightFailsAtOnce) {
     awaitFlag(g_peerWaiting);
     java_lang_Thread::sleep(100);  // the request is waiting for what comes next
     closeEndsTheCall(static_cast<HttpConnectionImpl*>(testRoot(0)));
-    EXPECT_EQ(g_result.load(), -1);  // no response
+    EXPECT_EQ(g_call.result.load(), -1);  // no response
     // The closed connection holds nothing of the network.
     EXPECT_EQ(platform::connMgrOpenConnections(), 0);
     server.join();
     // A call that the close did not end is waited for before the next case.
-    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_call.returned, std::chrono::seconds(10)));
     testRoot(0) = nullptr;
   }
 }
@@ -156,26 +151,18 @@ TEST_P(CloseInFlightTest, HttpRequestAfterCloseFails) {
 
 // ---- Sockets -------------------------------------------------------------------
 
-void readByte(void*) {
-  auto* in = static_cast<java_io_InputStream*>(testRoot(1));
-  g_callStarted = 1;
-  g_result = in->read();
-  g_exception = takePendingClassId();
-  g_callReturned = 1;
-}
-
 // Writes 64 KB at a time into a peer that does not read, until a send
 // blocks or fails.
 void writeUntilBlocked(void*) {
   auto* out = static_cast<java_io_OutputStream*>(testRoot(1));
   auto* chunk = static_cast<ByteArray*>(testRoot(2));
-  g_callStarted = 1;
-  for (int i = 0; i < kMostChunks && g_exception.load() == 0; ++i) {
+  g_call.started = 1;
+  for (int i = 0; i < kMostChunks && g_call.exception.load() == 0; ++i) {
     out->writeBytes(chunk);
-    g_exception = takePendingClassId();
-    g_result = i + 1;  // chunks the call came back from
+    g_call.exception = takePendingClassId();
+    g_call.result = i + 1;  // chunks the call came back from
   }
-  g_callReturned = 1;
+  g_call.returned = 1;
 }
 
 struct SocketCall {
@@ -205,17 +192,17 @@ TEST_P(CloseInFlightTest, SocketCallInFlightFailsAtOnce) {
     testRoot(1) = call.reads ? static_cast<Object*>(c->openInputStream()) : c->openOutputStream();
     testRoot(2) = newByteArray(kChunkBytes);
     c = nullptr;
-    startTask(call.reads ? readByte : writeUntilBlocked, nullptr);
-    awaitFlag(g_callStarted);
+    startTask(call.reads ? readOneByte : writeUntilBlocked, &g_call);
+    awaitFlag(g_call.started);
     // The call is waiting on the peer.
     if (call.reads) java_lang_Thread::sleep(300);
-    else ASSERT_TRUE(settles(g_result));
+    else ASSERT_TRUE(settles(g_call.result));
     closeEndsTheCall(static_cast<SocketConnectionImpl*>(testRoot(0)));
-    if (call.reads) EXPECT_EQ(g_result.load(), 0);  // failed, not the peer's end (-1)
-    else EXPECT_LT(g_result.load(), kMostChunks);
+    if (call.reads) EXPECT_EQ(g_call.result.load(), 0);  // failed, not the peer's end (-1)
+    else EXPECT_LT(g_call.result.load(), kMostChunks);
     server.join();  // the server ends once it sees the client's end
     // A call that the close did not end is waited for before the next case.
-    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_call.returned, std::chrono::seconds(10)));
     testRoot(0) = testRoot(1) = testRoot(2) = nullptr;
   }
 }

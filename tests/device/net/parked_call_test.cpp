@@ -12,13 +12,13 @@
 #include <string>
 #include <thread>
 
-#include "device/io/java_io_InputStream.h"
 #include "device/net/HttpConnectionImpl.h"
 #include "device/net/SocketConnectionImpl.h"
 #include "device/net/WinInetHttpClient.h"
 #include "device/net/javax_microedition_io_Connector.h"
 #include "platform/net_http.h"
 #include "tests/device/net/net_test_support.h"
+#include "tests/support/stream_tasks.h"
 #include "tests/support/thread_tasks.h"
 
 namespace {
@@ -28,11 +28,8 @@ namespace {
 std::atomic<int> g_peerHasRequest{0};  // the peer read the request and now stays silent
 std::atomic<int> g_released{0};        // the test is done with the silent peer
 std::atomic<int> g_requestReturned{0};
-std::atomic<int> g_callStarted{0};
-std::atomic<int> g_callReturned{0};
 std::atomic<int> g_peerSent{0};
-std::atomic<int> g_result{0};
-std::atomic<int> g_exception{0};
+CallReport g_call;  // the second call, or the receive
 
 // A request that nothing ends still ends by this deadline; without the
 // fix a collection waits for it, so the test fails in these seconds.
@@ -40,10 +37,8 @@ constexpr uint32_t kRequestDeadlineMs = 4000;
 constexpr auto kCollectionLimit = std::chrono::seconds(1);
 
 void resetFlags() {
-  for (std::atomic<int>* flag : {&g_peerHasRequest, &g_released, &g_requestReturned, &g_callStarted,
-                                 &g_callReturned, &g_peerSent, &g_result, &g_exception}) {
-    *flag = 0;
-  }
+  for (std::atomic<int>* flag : {&g_peerHasRequest, &g_released, &g_requestReturned, &g_peerSent}) *flag = 0;
+  g_call.reset();
 }
 
 class ParkedCallTest : public NetTest {
@@ -87,23 +82,23 @@ void requestBody(void*) {
 }
 
 void readClientCode(void*) {
-  g_callStarted = 1;
-  g_result = httpConnection()->client->GetResponseCode();
-  g_callReturned = 1;
+  g_call.started = 1;
+  g_call.result = httpConnection()->client->GetResponseCode();
+  g_call.returned = 1;
 }
 
 void readClientLength(void*) {
-  g_callStarted = 1;
-  g_result = static_cast<int>(httpConnection()->client->GetResponseContentLength());
-  g_callReturned = 1;
+  g_call.started = 1;
+  g_call.result = static_cast<int>(httpConnection()->client->GetResponseContentLength());
+  g_call.returned = 1;
 }
 
 void setRequestProperty(void*) {
   String* name = newStringFromCString("X-Probe");
   String* value = newStringFromCString("1");
-  g_callStarted = 1;
+  g_call.started = 1;
   httpConnection()->setRequestProperty(name, value);
-  g_callReturned = 1;
+  g_call.returned = 1;
 }
 
 struct SecondCall {
@@ -132,9 +127,9 @@ TEST_P(ParkedCallTest, CallWaitingForARequestLetsACollectionRun) {
     awaitFlag(g_peerHasRequest);
     java_lang_Thread::sleep(100);  // the request waits for the response, holding the client
     startTask(call.body, nullptr);
-    awaitFlag(g_callStarted);
+    awaitFlag(g_call.started);
     java_lang_Thread::sleep(200);  // the second call waits for the client
-    EXPECT_EQ(g_callReturned.load(), 0);
+    EXPECT_EQ(g_call.returned.load(), 0);
 
     EXPECT_LT(timedCollection(), kCollectionLimit);
     EXPECT_EQ(g_requestReturned.load(), 0);  // the collection did not wait for the request's end
@@ -142,9 +137,9 @@ TEST_P(ParkedCallTest, CallWaitingForARequestLetsACollectionRun) {
     // The close ends the request; the second call then gets the client.
     httpConnection()->close();
     EXPECT_TRUE(flagSetWithin(g_requestReturned, std::chrono::seconds(10)));
-    EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
+    EXPECT_TRUE(flagSetWithin(g_call.returned, std::chrono::seconds(10)));
     if (call.body != setRequestProperty) {
-      EXPECT_LE(g_result.load(), 0);  // no response
+      EXPECT_LE(g_call.result.load(), 0);  // no response
     }
     g_released = 1;
     server.join();
@@ -166,17 +161,9 @@ void lateByte(int fd) {
   LoopbackServer::sendAll(fd, "Z");
   // Stays until the byte was read, so the receive does not see the end
   // instead (10 s at most).
-  for (int waited = 0; waited < 10000 && g_callReturned.load() == 0; waited += 5) {
+  for (int waited = 0; waited < 10000 && g_call.returned.load() == 0; waited += 5) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-void readOneByte(void*) {
-  auto* in = static_cast<java_io_InputStream*>(testRoot(1));
-  g_callStarted = 1;
-  g_result = in->read();
-  g_exception = takePendingClassId();
-  g_callReturned = 1;
 }
 
 TEST_P(ParkedCallTest, ReceiveParkedWhileAnotherThreadCollects) {
@@ -188,8 +175,8 @@ TEST_P(ParkedCallTest, ReceiveParkedWhileAnotherThreadCollects) {
   testRoot(0) = c;
   testRoot(1) = c->openInputStream();
   c = nullptr;
-  startTask(readOneByte, nullptr);
-  awaitFlag(g_callStarted);
+  startTask(readOneByte, &g_call);
+  awaitFlag(g_call.started);
   java_lang_Thread::sleep(100);  // the receive waits for the peer, parked
   // Collections scan the receiver's frame while it waits.
   for (int i = 0; i < 3; ++i) {
@@ -197,9 +184,9 @@ TEST_P(ParkedCallTest, ReceiveParkedWhileAnotherThreadCollects) {
     java_lang_Thread::sleep(20);
   }
   ASSERT_EQ(g_peerSent.load(), 0) << "the collections came too late to overlap the receive";
-  EXPECT_TRUE(flagSetWithin(g_callReturned, std::chrono::seconds(10)));
-  EXPECT_EQ(g_result.load(), 'Z');
-  EXPECT_EQ(g_exception.load(), 0);
+  EXPECT_TRUE(flagSetWithin(g_call.returned, std::chrono::seconds(10)));
+  EXPECT_EQ(g_call.result.load(), 'Z');
+  EXPECT_EQ(g_call.exception.load(), 0);
   server.join();
 }
 
