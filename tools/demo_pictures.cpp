@@ -357,8 +357,9 @@ Bytes hud() {
 // 31..40 and 44..53 the large and small digits, 54 the clock's colon, 110
 // the clock's frame (also the pause backdrop's corner); animations 3
 // (puzzle piece), 5 (air), 6 (health), 7 (alert meter), 8 to 14 (wire,
-// the thing to throw carried and in hand, remote, charge). The meter and health animations
-// are drawn 16 px left of the view's edge: their pictures start 16 px in.
+// the thing to throw carried and in hand, remote, charge). The meter and
+// health animations are drawn 16 px left of the view's edge: their
+// pictures start 16 px in.
 Bytes inGameHud() {
   SpriteBuilder b;
   b.palette = standardPalette();

@@ -184,8 +184,8 @@ std::vector<std::string> officeTexts() {
       "At the cupboard push the stick up to step in: no guard sees you there. Up again steps out.";
   t[kVentHintText] = "Vents";
   t[kHintBodies + kVentHintText] =
-      "The archive wall ahead is in the way. At the grille low in the wall just ahead push the stick up to "
-      "crawl through the vent.";
+      "The archive wall ahead bars the way. At the grille low in the wall a few steps on, push the stick up "
+      "to crawl through the vent.";
   t[kTerminalHintText] = "Terminals";
   t[kHintBodies + kTerminalHintText] =
       "Stand at the terminal and tap Act to work it. Once it is done, the glass door ahead opens.";

@@ -250,9 +250,9 @@ TEST_F(ThreadTest, CollectionWhileAnotherThreadWaits) {
 // ---- Nested safe regions ------------------------------------------------------
 
 // A thread inside an outer safe region runs inner ones there and then waits
-// on inside the outer one. Shared with the test in a global: with again set
-// the thread writes it while the test collects, and the collection scans
-// the test's frame.
+// on inside the outer one. What it shares with the test lies in a global,
+// not in the test's frame: with again set the thread writes it while the
+// test's collection scans that frame.
 struct Nesting {
   int32_t depth = 0;  // inner regions inside one another
   bool again = false;  // enters them over and over until released, not once

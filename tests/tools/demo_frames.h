@@ -215,9 +215,6 @@ class DemoFrameTest : public DemoArchiveTest {
   }
 
   // ---- The results' rows --------------------------------------------------------
-  // What a night's run knows of the night it played, row by row of the
-  // results: what it did to the guards, the alarms and lamps it left, the
-  // fight prompts, the retries and the ledger pages it took.
   // The play clock at the night's end as the time row shows it: its whole
   // seconds, the minutes and seconds drawn, and the points drawn for it
   // (8,000 less 10 a second, never below 0).
@@ -226,6 +223,9 @@ class DemoFrameTest : public DemoArchiveTest {
     const char* clock = "00:00";
     const char* score = "8,000";
   };
+  // What a night's run knows of the night it played, row by row of the
+  // results: what it did to the guards, the alarms and lamps it left, the
+  // fight prompts, the retries, the play clock and the ledger pages it took.
   struct ResultsCounts {
     int32_t standing = 0;         // 0: guards still standing at the night's end
     int32_t knockedOut = 0;       // 1: guards put down, neither finished off nor shot
